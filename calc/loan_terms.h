@@ -1,0 +1,45 @@
+// Loan terms held by a calculator, the readers that turn field texts into
+// terms, and the validation every calculation passes first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
+
+struct LoanTerms {
+    int32_t amountYen = 0;
+    int32_t startYear = 0;
+    int32_t startMonth = 0;
+    double annualRate = 0.0;  // a fraction: 0.03 for 3 %
+    int32_t paymentCount = 0;
+    PeriodMode periodMode = PeriodMode::Monthly;
+};
+
+// The rate field is fetched into a buffer of this many bytes, terminator
+// included, so only the first (size - 1) characters are read.
+constexpr std::size_t kEqualPaymentRateBufferSize = 10;
+constexpr std::size_t kEqualPrincipalRateBufferSize = 7;
+
+// Reads a plain unsigned decimal number ("0".."4294967295"); anything else,
+// including an empty text, a sign, blanks or an out-of-range value, reads as 0.
+uint32_t ReadUnsignedField(std::string_view text);
+
+// The amount field is in units of 10,000 yen. A product that does not fit is
+// held as a value above 1,000,000,000 so that validation rejects it.
+int32_t AmountYenFromField(uint32_t tenThousands);
+
+// Year, month and payment count are stored in signed fields: a reading of
+// 2^31 or more becomes negative and fails validation.
+int32_t SignedFromField(uint32_t reading);
+
+// Reads a rate typed in percent and returns it as a fraction. Only the first
+// maxChars bytes of the text count (the rest is cut off as the field buffer
+// would). Accepts leading blanks, a sign, digits with an optional ".", and an
+// exponent introduced by e, E, d or D; a malformed exponent is ignored and so
+// is anything after the number. No digits gives 0; overflow gives infinity.
+double ReadRatePercent(std::string_view text, std::size_t maxChars);
+
+// The same gate for both calculators; the period mode is not checked.
+bool ValidateTerms(const LoanTerms& terms);
