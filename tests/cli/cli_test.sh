@@ -1,1 +1,108 @@
-exit 0
+#!/bin/bash
+# End-to-end test of pelmaro-cli: exit codes, the listing, the exported
+# Shift-JIS bytes, invalid input and usage errors.
+set -u
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name" >&2
+  fi
+}
+
+typical=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 12)
+
+# The export document of the typical request, built from readable text:
+# CRLF line ends, no line end after the total, then Shift-JIS.
+expected_document() {
+  printf '%s\r\n' \
+    "借りたお金：1000,0000円" "年利　　　：3％" "返済回数　：12回" "" "(元利均等)" \
+    "   年.月   |   返金   |   元金   |   利息  |    残金   |" \
+    "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|" \
+    "　2004.5 　|　846936　|　823991　|　22945　|　8354073　|" \
+    "　2004.6 　|　846936　|　826051　|　20885　|　7528022　|" \
+    "　2004.7 　|　846936　|　828116　|　18820　|　6699906　|" \
+    "　2004.8 　|　846936　|　830187　|　16749　|　5869719　|" \
+    "　2004.9 　|　846936　|　832262　|　14674　|　5037457　|" \
+    "　2004.10　|　846936　|　834343　|　12593　|　4203114　|" \
+    "　2004.11　|　846936　|　836429　|　10507　|　3366685　|" \
+    "　2004.12　|　846936　|　838520　|　 8416　|　2528165　|" \
+    "　2005.1 　|　846936　|　840616　|　 6320　|　1687549　|" \
+    "　2005.2 　|　846936　|　842718　|　 4218　|　 844831　|" \
+    "　2005.3 　|　846943　|　844831　|　 2112　|　      0　|" \
+    "" | iconv -f UTF-8 -t CP932
+  printf '%s' "支払合計　：1016,3239円" | iconv -f UTF-8 -t CP932
+}
+expected_document > "$work/expected.txt"
+
+# The listing on standard output.
+"$cli" "${typical[@]}" > "$work/out.txt" 2> "$work/err.txt"
+check "typical request exits 0" test $? -eq 0
+check "listing starts with the heading" \
+  test "$(head -n 1 "$work/out.txt")" = "   年.月   |   返金   |   元金   |   利息  |    残金   |"
+check "listing has heading, 12 rows, a blank line and the total" test "$(wc -l < "$work/out.txt")" -eq 15
+check "listing ends with the total line" test "$(tail -n 1 "$work/out.txt")" = "支払合計　：1016,3239円"
+check "no warning for sound rows" test ! -s "$work/err.txt"
+
+# --export - prints the document instead of the listing.
+"$cli" "${typical[@]}" --export - > "$work/stdout-export.txt"
+check "--export - exits 0" test $? -eq 0
+check "--export - prints the document byte for byte" cmp -s "$work/expected.txt" "$work/stdout-export.txt"
+
+# --export FILE writes the same bytes and still lists.
+"$cli" "${typical[@]}" --export "$work/saved.txt" > "$work/out2.txt"
+check "--export FILE exits 0" test $? -eq 0
+check "--export FILE writes the document byte for byte" cmp -s "$work/expected.txt" "$work/saved.txt"
+check "--export FILE still lists" cmp -s "$work/out.txt" "$work/out2.txt"
+check "no temporary file is left" test "$(ls "$work" | grep -c partial)" -eq 0
+
+# A file that cannot be written: a message naming it, status 1, no file.
+"$cli" "${typical[@]}" --export "$work/missing/dir/x.txt" > /dev/null 2> "$work/err.txt"
+check "unwritable export exits 1" test $? -eq 1
+check "unwritable export names the file" grep -q "missing/dir/x.txt" "$work/err.txt"
+check "unwritable export leaves no file" test ! -e "$work/missing/dir/x.txt"
+
+# Invalid terms: the message on standard error, nothing on standard output.
+"$cli" equal-payment --amount 100001 --year 2004 --month 4 --rate 3 --count 12 \
+  > "$work/out.txt" 2> "$work/err.txt"
+check "invalid terms exit 1" test $? -eq 1
+check "invalid terms print nothing" test ! -s "$work/out.txt"
+check "invalid terms explain" grep -q "「不正な入力」または「入力されていない項目」があります！" "$work/err.txt"
+"$cli" equal-principal --amount 1000 --year 2004 --month 4 --count 12 > /dev/null 2>&1
+check "a missing option is an empty field" test $? -eq 1
+
+# Unsound rows: the warning once on standard error.
+"$cli" equal-payment --amount 1 --year 2004 --month 1 --rate 1 --count 12 \
+  > "$work/out.txt" 2> "$work/err.txt"
+check "unsound rows still exit 0" test $? -eq 0
+check "the warning appears once" test "$(grep -c "おかしい数字になるようです" "$work/err.txt")" -eq 1
+
+# Equal principal, yearly, with the rate cut to six characters.
+"$cli" equal-principal --amount 1000 --year 2005 --month 4 --rate 3.0000009 --count 5 --yearly \
+  > "$work/out.txt"
+check "yearly equal principal" test "$(sed -n 2p "$work/out.txt")" = \
+  "　2005.4 　|　2300000　|　2000000　|　300000　|　8000000　|"
+
+# Usage errors exit 2; --help exits 0.
+for args in "" "equal-interest" "equal-payment --yearly" "equal-payment --colour red" \
+            "equal-payment --amount"; do
+  # shellcheck disable=SC2086
+  "$cli" $args > /dev/null 2> "$work/err.txt"
+  check "usage error for '$args' exits 2" test $? -eq 2
+  check "usage error for '$args' shows the usage" grep -q "usage:" "$work/err.txt"
+done
+"$cli" --help > "$work/out.txt"
+check "--help exits 0" test $? -eq 0
+check "--help prints the usage" grep -q "usage: pelmaro-cli" "$work/out.txt"
+
+echo "$passed passed, $failed failed"
+test "$failed" -eq 0
