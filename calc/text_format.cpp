@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -122,10 +123,17 @@ void RoundToSignificantDigits(std::string& digits, std::size_t keep)
 // libraries disagree on this rounding.
 std::string FixedSixDecimals(double value)
 {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(value, &binaryExponent);
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int exponent = binaryExponent - 53;  // value = mantissa x 2^exponent
+    // The significand and exponent straight from the bits: value is
+    // mantissa x 2^exponent.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biasedExponent = static_cast<int>(bits >> 52 & 0x7ff);
+    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // subnormal
+    if (biasedExponent != 0) {
+        mantissa |= uint64_t{1} << 52;
+        exponent = biasedExponent - 1075;
+    }
 
     BigUnsigned exact(mantissa);
     std::size_t fractionDigits = 0;  // value = digits x 10^-fractionDigits
