@@ -1,0 +1,45 @@
+#!/bin/bash
+# Runs a Windows test program under Wine, headless, for CTest:
+#   wine-test.sh --prefix DIR PROGRAM [ARGS...]
+#   wine-test.sh --prefix DIR --stop        ends the prefix's wineserver
+# The prefix at DIR is created on first use. The program's output is
+# collected in files and printed when it has ended, and its exit code is
+# passed on. Wine's background processes outlive the program; they must not
+# hold CTest's pipes, or CTest waits for them.
+set -uo pipefail
+
+usage() {
+  echo "usage: $0 --prefix DIR PROGRAM [ARGS...] | --prefix DIR --stop" >&2
+  exit 2
+}
+
+[[ $# -ge 3 && $1 == --prefix ]] || usage
+prefix=$2
+shift 2
+
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+if [[ $1 == --stop ]]; then
+  [[ -d $prefix ]] || exit 0
+  export WINEPREFIX
+  WINEPREFIX=$(cd "$prefix" && pwd)
+  pelmaro_wine_stop
+  exit 0
+fi
+
+pelmaro_wine_prefix "$prefix" headless || exit 1
+# A crash ends the program with the exception's code instead of waiting for
+# a debugger.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"
+pelmaro_wine_server
+
+output=$(mktemp -d "${TMPDIR:-/tmp}/pelmaro-wine-test.XXXXXX") || exit 1
+trap 'rm -rf "$output"' EXIT
+
+wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr"
+status=$?
+
+# The C runtime ends lines with CR LF; CTest and gtest_discover_tests read LF.
+LC_ALL=C sed 's/\r$//' "$output/stdout"
+LC_ALL=C sed 's/\r$//' "$output/stderr" >&2
+exit "$status"

@@ -1,0 +1,90 @@
+// What the calculator and saving tests share: the two calculators, typed
+// terms, a recorder of the core's own run, a folder for saved files.
+#pragma once
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/loan_terms.h"
+#include "calc/run.h"
+#include "dialog_script.h"
+
+struct Method {
+    const char* name;  // for test names
+    const char* caption;
+    int templateId;
+    DLGPROC procedure;
+    const char* saveName;
+};
+extern const Method kEqualPayment;
+extern const Method kEqualPrincipal;
+
+inline void PrintTo(const Method* method, std::ostream* out)
+{
+    *out << method->name;
+}
+inline std::string MethodName(const ::testing::TestParamInfo<const Method*>& info)
+{
+    return info.param->name;
+}
+
+// Field texts as a user types them (UTF-8); rateAsRead is the part of the
+// rate text the calculator's field buffer holds.
+struct TypedTerms {
+    const char* amount;
+    const char* year;
+    const char* month;
+    const char* rate;
+    const char* count;
+    bool yearly = false;
+};
+extern const TypedTerms kTypicalTerms;  // 1000, 2004, 4, 3, 12
+
+void FillTerms(HWND dialog, const TypedTerms& typed);
+
+// The core's run for the given terms, recorded.
+struct RecordedRun : RunOperations {
+    std::vector<std::string> lines;
+    std::string total;
+    std::vector<std::string> warnings;
+    std::string document;
+    std::string methodName;
+
+    void ClearList() override { lines.clear(); }
+    void AddLine(std::string_view text) override { lines.emplace_back(text); }
+    void SetTotalText(std::string_view text) override { total = text; }
+    void ShowWarning(std::string_view text, std::string_view) override { warnings.emplace_back(text); }
+    void SaveExport(std::string_view text, std::string_view name) override
+    {
+        document = text;
+        methodName = name;
+    }
+};
+// rateAsRead: the rate text the core is to read, already cut to the field.
+RecordedRun RunCore(const Method& method, const TypedTerms& typed, const char* rateAsRead);
+
+class CalculatorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the calculator modally; drive runs inside it once it is shown.
+    // Returns what DialogBoxParamA returned.
+    INT_PTR Open(const Method& method, Step drive);
+    // A path in this test's own folder (UTF-8).
+    std::string PathFor(const std::string& name) const;
+    std::string ReadFileBytes(const std::string& path) const;
+    void WriteFileBytes(const std::string& path, const std::string& bytes) const;
+
+    DialogScript script;
+    std::string folder;
+};
+
+// Runs action after the messages already posted have been handled.
+void Later(std::function<void()> action);

@@ -1,0 +1,106 @@
+// The program from its entry point: the main window's buttons, then 終了.
+#include <windows.h>
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialog_script.h"
+#include "res/resource.h"
+
+namespace {
+
+TEST(MainWindowTest, ButtonsOpenTheirWindowsAndQuitEndsTheProgram)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    DialogScript script;
+    bool hasIcon = false;
+    bool disabledWhileCalculating = false;
+    script.Then([&](HWND main) {
+        hasIcon = GetClassLongPtrA(main, GCLP_HICON) != 0;
+        SendMessageA(main, WM_COMMAND, IDC_ABOUT, 0);
+        SendMessageA(main, WM_COMMAND, IDC_OPEN_EQUAL_PAYMENT, 0);
+        SendMessageA(main, WM_COMMAND, IDC_OPEN_EQUAL_PRINCIPAL, 0);
+        SendMessageA(main, WM_COMMAND, IDC_QUIT, 0);
+    });
+    script.Then(Press(IDOK));
+    script.Then([&](HWND calculator) {
+        disabledWhileCalculating = !IsWindowEnabled(GetWindow(calculator, GW_OWNER));
+        PostMessageA(calculator, WM_COMMAND, IDCANCEL, 0);
+    });
+    script.Then(Press(IDCANCEL));
+
+    EXPECT_EQ(WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL), 0);
+    UnregisterClassA("pelmaro", instance);
+
+    const std::vector<SeenWindow> expected = {
+        {"ペルマロ", ""},
+        {"バージョン情報", "ペルマロ Ver2.00  (C) ペルマロ開発チーム"},
+        {"元利均等", ""},
+        {"元金均等", ""},
+    };
+    EXPECT_EQ(script.Seen(), expected);
+    EXPECT_EQ(script.PendingSteps(), 0u);
+    EXPECT_TRUE(hasIcon);
+    EXPECT_TRUE(disabledWhileCalculating);
+}
+
+// What Windows shows of the file: the icon in both sizes, 16 colours, and
+// the version in the file's properties, all in Japanese.
+TEST(ResourcesTest, IconAndVersionAreJapaneseAndComplete)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const WORD japanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+    for (const int dialog : {IDD_MAIN, IDD_EQUAL_PAYMENT, IDD_EQUAL_PRINCIPAL}) {
+        SCOPED_TRACE(dialog);
+        EXPECT_NE(FindResourceExA(instance, RT_DIALOG, MAKEINTRESOURCEA(dialog), japanese), nullptr);
+    }
+
+#pragma pack(push, 2)
+    struct IconEntry {
+        BYTE width, height, colourCount, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
+    struct IconGroup {
+        WORD reserved, type, count;
+        IconEntry entries[1];
+    };
+#pragma pack(pop)
+    const HRSRC iconResource =
+        FindResourceExA(instance, RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_APP), japanese);
+    ASSERT_NE(iconResource, nullptr);
+    const auto* group = static_cast<const IconGroup*>(LockResource(LoadResource(instance, iconResource)));
+    ASSERT_EQ(group->count, 2);
+    std::vector<int> sizes;
+    for (int i = 0; i < group->count; ++i) {
+        const IconEntry& entry = group->entries[i];
+        EXPECT_EQ(entry.colourCount, 16);
+        EXPECT_EQ(entry.bitCount, 4);
+        sizes.push_back(entry.width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{32, 16}));
+
+    const HRSRC versionResource =
+        FindResourceExA(instance, RT_VERSION, MAKEINTRESOURCEA(VS_VERSION_INFO), japanese);
+    ASSERT_NE(versionResource, nullptr);
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, versionResource)));
+    // VerQueryValue wants a writable copy of the block.
+    std::vector<BYTE> version(data, data + SizeofResource(instance, versionResource));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(version.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    WORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueA(version.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+    EXPECT_EQ(translation[0], japanese);
+    char* fileVersion = nullptr;
+    ASSERT_TRUE(VerQueryValueA(version.data(), "\\StringFileInfo\\041104B0\\FileVersion",
+                               reinterpret_cast<void**>(&fileVersion), &length));
+    EXPECT_STREQ(fileVersion, "2.00");
+}
+
+}  // namespace
