@@ -47,6 +47,20 @@ class DialogOperations final : public RunOperations {
 public:
     explicit DialogOperations(HWND dialog) : dialog_(dialog) {}
 
+    // A visible list box repaints after every line it is given, which makes
+    // a thousand-line schedule take seconds. While held, lines are added
+    // unseen; the list is drawn when released, and before any box that the
+    // user reads in front of it.
+    void HoldListRedraw(bool hold)
+    {
+        const HWND list = GetDlgItem(dialog_, IDC_RESULTS);
+        SendMessageA(list, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
+        if (!hold) {
+            InvalidateRect(list, nullptr, TRUE);
+        }
+        held_ = hold;
+    }
+
     void ClearList() override
     {
         SendDlgItemMessageA(dialog_, IDC_RESULTS, LB_RESETCONTENT, 0, 0);
@@ -62,15 +76,20 @@ public:
     }
     void ShowWarning(std::string_view text, std::string_view caption) override
     {
+        const bool held = held_;
+        HoldListRedraw(false);
         ShowMessage(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION);
+        HoldListRedraw(held);
     }
     void SaveExport(std::string_view text, std::string_view methodName) override
     {
+        HoldListRedraw(false);
         SaveExportText(dialog_, text, methodName);
     }
 
 private:
     HWND dialog_;
+    bool held_ = false;
 };
 
 // The platform's reader: plain unsigned decimal text, 0 for anything else.
@@ -99,7 +118,9 @@ void Calculate(Calculator& calculator, HWND dialog)
         ShowMessage(dialog, kInvalidInputMessage, kCautionCaption, MB_OK);
         return;
     }
+    operations.HoldListRedraw(true);
     calculator.run(calculator.terms, calculator.exportRequested, operations);
+    operations.HoldListRedraw(false);
 }
 
 void AskForExport(Calculator& calculator, HWND dialog)
