@@ -13,10 +13,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# x87 code keeps 80-bit intermediates and changes results by a yen; SSE2
-# rounds every operation to double as the calculation requires.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -ffp-contract=off")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -ffp-contract=off")
-
-# One file that runs with nothing but the system's own DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The code-generation flags the program needs (SSE2 arithmetic, static
+# linking) are set by the project itself, so a native MinGW build gets them too.
