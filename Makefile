@@ -4,9 +4,15 @@
 NATIVE   := build/native
 SANITIZE := build/sanitize
 WIN32    := build/win32
+FUZZ     := build/fuzz
+BENCH    := build/bench
 JOBS     ?= $(shell nproc)
+# Seconds each fuzz target runs in `make fuzz`; `make -j3 fuzz` runs the
+# three side by side.
+FUZZ_SECONDS ?= 600
+FUZZERS  := readers run cli
 
-.PHONY: all run test deps native sanitize win32 clean
+.PHONY: all run test deps native sanitize fuzzers win32 fuzz $(FUZZERS:%=fuzz-%) bench clean
 
 all: native win32
 
@@ -21,6 +27,10 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPELMARO_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
+fuzzers: deps
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPELMARO_SANITIZE=ON -DPELMARO_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS)
+
 win32: deps
 	cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
 	cmake --build $(WIN32) -j $(JOBS)
@@ -28,10 +38,23 @@ win32: deps
 run: win32
 	scripts/run-wine.sh $(WIN32)/ui/pelmaro.exe
 
-test: native sanitize win32
+test: native sanitize fuzzers win32
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(WIN32) && ctest --output-on-failure
+
+# New inputs go to the build's corpus folders, never into the seeds.
+fuzz: $(FUZZERS:%=fuzz-%)
+
+$(FUZZERS:%=fuzz-%): fuzz-%: fuzzers
+	$(FUZZ)/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ)/fuzz/artifacts/$*- $(FUZZ)/fuzz/corpus/$* fuzz/corpus/$*
+
+bench: deps
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DPELMARO_BENCH=ON
+	cmake --build $(BENCH) -j $(JOBS) --target run_bench
+	$(BENCH)/bench/run_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build

@@ -60,9 +60,9 @@ std::string Summary(const Method& method, const LoanTerms& terms)
 
 // Single-digit months are followed by one space and short years by up to
 // three, so that the date column keeps its width.
-const char* MonthPad(int32_t month) { return month < 10 ? " " : ""; }
+std::string_view MonthPad(int32_t month) { return month < 10 ? " " : ""; }
 
-const char* YearPad(int32_t year)
+std::string_view YearPad(int32_t year)
 {
     return year < 10 ? "   " : year < 100 ? "  " : year < 1000 ? " " : "";
 }
@@ -75,8 +75,8 @@ std::string Heading(const Method& method, const ScheduleRow& first)
                      int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
     const HeadingPads pads = CentreHeadingPads(fields);
     const auto& p = pads.pad;
-    const char* monthPad = MonthPad(first.month);
-    const char* yearPad = YearPad(first.year);
+    const std::string_view monthPad = MonthPad(first.month);
+    const std::string_view yearPad = YearPad(first.year);
 
     std::string heading;
     if (method.principalPadded) {
@@ -103,24 +103,23 @@ struct ColumnWidths {
     int balance = 0;
 };
 
-std::string RowLine(const Method& method, const ScheduleRow& row, const SpaceRuns& runs)
+// Writes the row into line, whose buffer is reused from row to row.
+void RowLine(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
+             const SpaceRuns& runs, std::string& line)
 {
     const auto& r = runs.slot;
-    const char* monthPad = MonthPad(row.month);
-    const char* yearPad = YearPad(row.year);
-    std::string line;
+    const std::string_view monthPad = MonthPad(row.month);
+    const std::string_view yearPad = YearPad(row.year);
+    line.clear();
     if (method.principalPadded) {
-        AppendFormatted(line, method.rowFormat,
-                        {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, r[0],
-                         int64_t{row.payment}, r[3], int64_t{row.principal}, r[1],
-                         int64_t{row.interest}, r[2], int64_t{row.balance}});
+        rowFormat.AppendTo(line, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, r[0],
+                                  int64_t{row.payment}, r[3], int64_t{row.principal}, r[1],
+                                  int64_t{row.interest}, r[2], int64_t{row.balance}});
     } else {
-        AppendFormatted(line, method.rowFormat,
-                        {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, r[0],
-                         int64_t{row.payment}, int64_t{row.principal}, r[1],
-                         int64_t{row.interest}, r[2], int64_t{row.balance}});
+        rowFormat.AppendTo(line, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, r[0],
+                                  int64_t{row.payment}, int64_t{row.principal}, r[1],
+                                  int64_t{row.interest}, r[2], int64_t{row.balance}});
     }
-    return line;
 }
 
 // Lists each period as soon as it is computed, so that the warning for the
@@ -137,6 +136,8 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
         exportText += Summary(method, terms);
     }
 
+    const LineFormat rowFormat(method.rowFormat);
+    std::string line;
     ColumnWidths widths;
     bool first = true;
     bool warned = false;
@@ -167,7 +168,7 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
 
-        const std::string line = RowLine(method, row, runs);
+        RowLine(method, rowFormat, row, runs, line);
         operations.AddLine(line);
         if (exporting) {
             exportText += line;

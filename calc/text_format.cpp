@@ -164,7 +164,13 @@ std::string FixedSixDecimals(double value)
     return fixed.substr(0, point) + "." + fixed.substr(point);
 }
 
-std::string Spaces(int count) { return std::string(std::clamp(count, 0, kMaxSpaceRun), ' '); }
+constexpr std::string_view kSpaces = "                             ";
+static_assert(kSpaces.size() == kMaxSpaceRun);
+
+std::string_view Spaces(int count)
+{
+    return kSpaces.substr(0, static_cast<std::size_t>(std::clamp(count, 0, kMaxSpaceRun)));
+}
 
 }  // namespace
 
@@ -226,44 +232,70 @@ HeadingPads CentreHeadingPads(std::string_view fields)
             bar == std::string_view::npos ? fields.size() : bar, kMaxSpaceRun * 2));
         fields.remove_prefix(bar == std::string_view::npos ? fields.size() : bar + 1);
         const bool narrow = k / 2 == 0;
-        pads.pad[2 * i] = Spaces(narrow ? 1 : k - k / 2);
-        pads.pad[2 * i + 1] = Spaces(narrow ? 0 : k / 2);
+        pads.pad[2 * i] = std::string(Spaces(narrow ? 1 : k - k / 2));
+        pads.pad[2 * i + 1] = std::string(Spaces(narrow ? 0 : k / 2));
     }
     return pads;
 }
 
-void FormatArg::AppendTo(std::string& out) const
+char* FormatArg::WriteTo(char* out) const
 {
     if (isText_) {
-        out += text_;
-        return;
+        return std::copy(text_.begin(), text_.end(), out);
     }
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number_);
-    out.append(buffer, result.ptr);
+    return std::to_chars(out, out + kMaxNumberSize, number_).ptr;
+}
+
+LineFormat::LineFormat(std::string_view format)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] == '%' && (format[i + 1] == 's' || format[i + 1] == 'd')) {
+            pieces_.push_back(format.substr(start, i - start));
+            start = i + 2;
+            ++i;
+        }
+    }
+    pieces_.push_back(format.substr(start));
+}
+
+void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> args) const
+{
+    // Room for the whole line first, then written in place and cut to size.
+    std::size_t room = 0;
+    for (const std::string_view piece : pieces_) {
+        room += piece.size();
+    }
+    for (const FormatArg& arg : args) {
+        room += arg.MaxSize();
+    }
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* next = out.data() + start;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        next = std::copy(pieces_[i].begin(), pieces_[i].end(), next);
+        if (i + 1 < pieces_.size() && arg != args.end()) {
+            next = arg->WriteTo(next);
+            ++arg;
+        }
+    }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args)
 {
-    auto next = args.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const bool conversion = format[i] == '%' && i + 1 < format.size() &&
-                                (format[i + 1] == 's' || format[i + 1] == 'd');
-        if (!conversion) {
-            out += format[i];
-            continue;
-        }
-        if (next != args.end()) {
-            next->AppendTo(out);
-            ++next;
-        }
-        ++i;
-    }
+    LineFormat(format).AppendTo(out, args);
 }
 
 int DecimalLength(int64_t n)
 {
-    char buffer[24];
-    return static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer);
+    // The magnitude as unsigned, so that the lowest int64 has one too.
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    int digits = 1;
+    for (uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10) {
+        ++digits;
+    }
+    return n < 0 ? digits + 1 : digits;
 }

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A run of spaces never exceeds this many bytes.
 constexpr int kMaxSpaceRun = 29;
 
+// Each slot views a run of spaces that lives as long as the program.
 struct SpaceRuns {
-    std::array<std::string, 4> slot;
+    std::array<std::string_view, 4> slot;
 };
 
 // pad[2i] goes before the i-th column label and pad[2i + 1] after it.
@@ -40,7 +43,7 @@ SpaceRuns MakeSpaceRuns(int c0, int c1, int c2, int c3);
 // k - k/2 spaces before its label and k/2 after, or one before when k < 2.
 HeadingPads CentreHeadingPads(std::string_view fields);
 
-// One argument of AppendFormatted: a text for "%s" or an integer for "%d".
+// One argument of a format: a text for "%s" or an integer for "%d".
 class FormatArg {
 public:
     FormatArg(std::string_view text) : text_(text), isText_(true) {}
@@ -48,17 +51,33 @@ public:
     FormatArg(const char* text) : text_(text), isText_(true) {}
     FormatArg(int64_t number) : number_(number), isText_(false) {}
 
-    void AppendTo(std::string& out) const;
+    // The most bytes WriteTo can write.
+    std::size_t MaxSize() const { return isText_ ? text_.size() : kMaxNumberSize; }
+    char* WriteTo(char* out) const;
 
 private:
+    static constexpr std::size_t kMaxNumberSize = 20;  // "-9223372036854775808"
     std::string_view text_;
     int64_t number_ = 0;
     bool isText_;
 };
 
-// Appends format with each "%s" and "%d" replaced by the next argument in
-// turn; a conversion without an argument left prints nothing. The output
-// grows as needed, so no argument can overrun it.
+// A format with each "%s" and "%d" replaced by the next argument in turn; a
+// conversion without an argument left prints nothing. The format is split
+// into its literal pieces once, so that a line per period is built without
+// scanning it again. The output grows as needed, so no argument can overrun
+// it.
+class LineFormat {
+public:
+    explicit LineFormat(std::string_view format);
+
+    void AppendTo(std::string& out, std::initializer_list<FormatArg> args) const;
+
+private:
+    std::vector<std::string_view> pieces_;  // one more than the conversions
+};
+
+// LineFormat(format).AppendTo(out, args), for a format used once.
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args);
 

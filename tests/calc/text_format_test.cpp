@@ -139,3 +139,31 @@ TEST(AppendFormatted, ReplacesConversionsInTurn)
     EXPECT_EQ(DecimalLength(9178064), 7);
     EXPECT_EQ(DecimalLength(INT32_MIN), 11);
 }
+
+TEST(LineFormat, OneFormatServesManyLinesOfAnyWidth)
+{
+    const LineFormat format("[%d|%s]%");
+    const std::string longText(300, 'x');
+    const struct Case {
+        int64_t number;
+        std::string_view text;
+        const char* before;
+        std::string expected;
+    } cases[] = {
+        {7, "a", "", "[7|a]%"},
+        {INT64_MIN, "", ">", ">[-9223372036854775808|]%"},
+        {INT64_MAX, longText, "", "[9223372036854775807|" + longText + "]%"},
+        {-1, "年", "", "[-1|年]%"},
+    };
+    std::string line;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        line = c.before;
+        format.AppendTo(line, {c.number, c.text});
+        EXPECT_EQ(line, c.expected);
+    }
+    // Fewer arguments than conversions: the rest print nothing.
+    line.clear();
+    format.AppendTo(line, {int64_t{5}});
+    EXPECT_EQ(line, "[5|]%");
+}

@@ -1,0 +1,42 @@
+// The command line's argument handling. Input: the argument words, each
+// ended by a NUL (which no real argument can hold); trailing bytes without
+// a NUL form a last word.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli.h"
+#include "fuzz/require.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> args;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        args.push_back(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+
+    const CliOutcome outcome = RunCli(args);
+    Require(outcome.exitCode >= 0 && outcome.exitCode <= 2, "exit code 0, 1 or 2");
+    if (outcome.exitCode != 0) {
+        Require(!outcome.err.empty(), "a failure says why");
+        return 0;
+    }
+    Require(!outcome.out.empty() || !outcome.exportBytes.empty(), "success prints something");
+    if (outcome.exportPath) {
+        Require(!outcome.exportBytes.empty(), "an export has a document");
+        Require(outcome.exportBytes.find('\0') == std::string::npos, "the document holds no NUL");
+        Require(*outcome.exportPath != "-" || outcome.out.empty(),
+                "--export - prints the document instead of the listing");
+    }
+    if (outcome.exportPath != "-" && outcome.out != kCliUsage) {
+        const std::string_view out = outcome.out;
+        Require(out.find("\n\n支払合計　：") != std::string_view::npos &&
+                    out.substr(out.size() - 4) == "円\n",
+                "the listing ends with the total line");
+    }
+    return 0;
+}

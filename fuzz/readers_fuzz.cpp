@@ -1,0 +1,126 @@
+// The field readers and the validation gate, fed the field texts as the
+// calculators read them. Input: one method byte (bit 0: equal principal,
+// bit 1: yearly), then the amount, year, month, rate and count texts, each
+// ended by the byte 0xFF, which code page 932 never uses; missing texts are
+// empty, as untouched fields are.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/calendar.h"
+#include "calc/loan_terms.h"
+#include "calc/schedule.h"
+#include "fuzz/require.h"
+
+namespace {
+
+constexpr char kFieldEnd = '\xff';
+
+// A plain unsigned decimal in 32 bits, or 0.
+uint32_t ExpectedUnsigned(std::string_view text)
+{
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end ? value : 0;
+}
+
+// For a text made only of digits, signs, points, exponent letters and blanks
+// (so no "inf", "nan" or hexadecimal), strtod reads the same number once d
+// and D are spelled e.
+std::optional<double> ExpectedRate(std::string_view text, std::size_t maxChars)
+{
+    std::string cut(text.substr(0, std::min(maxChars, text.find('\0'))));
+    constexpr std::string_view kNumberCharacters = "0123456789+-.eE \t\n\v\f\r";
+    for (char& c : cut) {
+        if (c == 'd' || c == 'D') {
+            c = 'e';
+        } else if (kNumberCharacters.find(c) == std::string_view::npos) {
+            return std::nullopt;
+        }
+    }
+    return std::strtod(cut.c_str(), nullptr) * 0.01;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void CheckRate(std::string_view text, std::size_t maxChars)
+{
+    const double rate = ReadRatePercent(text, maxChars);
+    Require(!std::isnan(rate), "the rate reader never gives not-a-number");
+    const std::optional<double> expected = ExpectedRate(text, maxChars);
+    Require(!expected || SameBits(rate, *expected), "the rate reads as strtod reads it");
+}
+
+// The accepted ranges, term by term.
+bool ExpectedValid(const LoanTerms& terms)
+{
+    return terms.annualRate > 0.0 && terms.amountYen >= 1 && terms.amountYen <= 1'000'000'000 &&
+           terms.startYear >= 1 && terms.startYear <= 9999 && terms.startMonth >= 1 &&
+           terms.startMonth <= 12 && terms.paymentCount >= 1 && terms.paymentCount <= 1000;
+}
+
+int32_t SignedField(std::string_view text)
+{
+    const uint32_t reading = ReadUnsignedField(text);
+    Require(reading == ExpectedUnsigned(text), "the field reads as a plain unsigned decimal");
+    const int32_t value = SignedFromField(reading);
+    const int64_t expected =
+        reading > INT32_MAX ? int64_t{reading} - (int64_t{1} << 32) : int64_t{reading};
+    Require(value == expected, "a reading of 2^31 or more becomes negative");
+    return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const bool equalPrincipal = (data[0] & 1) != 0;
+    const bool yearly = (data[0] & 2) != 0;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::array<std::string_view, 5> fields{};  // amount, year, month, rate, count
+    for (std::string_view& field : fields) {
+        const std::size_t end = rest.find(kFieldEnd);
+        field = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+
+    LoanTerms terms;
+    const uint32_t tenThousands = ReadUnsignedField(fields[0]);
+    Require(tenThousands == ExpectedUnsigned(fields[0]), "the amount reads as an unsigned decimal");
+    terms.amountYen = AmountYenFromField(tenThousands);
+    if (tenThousands <= 100'000) {
+        Require(terms.amountYen == int64_t{tenThousands} * 10'000, "the amount is in 10,000 yen");
+    } else {
+        Require(terms.amountYen > 1'000'000'000, "a larger amount is held as too large");
+    }
+    terms.startYear = SignedField(fields[1]);
+    terms.startMonth = SignedField(fields[2]);
+    const std::size_t rateChars =
+        (equalPrincipal ? kEqualPrincipalRateBufferSize : kEqualPaymentRateBufferSize) - 1;
+    terms.annualRate = ReadRatePercent(fields[3], rateChars);
+    CheckRate(fields[3], rateChars);
+    CheckRate(fields[3], fields[3].size());  // the whole text, however long
+    terms.paymentCount = SignedField(fields[4]);
+    terms.periodMode = yearly ? PeriodMode::Yearly : PeriodMode::Monthly;
+
+    const bool valid = ValidateTerms(terms);
+    Require(valid == ExpectedValid(terms), "validation accepts exactly the accepted ranges");
+    if (valid && equalPrincipal) {
+        // What the equal-principal calculator prepares before its run.
+        const int32_t share = EqualPrincipalShare(terms);
+        Require(share >= 0 && share <= terms.amountYen, "the share is part of the amount");
+        const RepaymentCalendar calendar = BuildCalendar(terms.startYear, terms.periodMode);
+        Require(calendar.DaysIn(terms.startMonth) > 0, "every month is charged some days");
+    }
+    return 0;
+}
