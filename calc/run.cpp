@@ -43,8 +43,9 @@ constexpr Method kEqualPrincipal{
     false,
 };
 
-// A row line never exceeds this many bytes.
-constexpr std::size_t kRowLineReserve = 100;
+// A row line never exceeds 100 bytes in Shift-JIS; in UTF-8 its full-width
+// spaces take three bytes, and a line is built with some slack.
+constexpr std::size_t kRowLineReserve = 200;
 constexpr std::size_t kSummaryReserve = 500;
 
 std::string Summary(const Method& method, const LoanTerms& terms)
@@ -60,12 +61,9 @@ std::string Summary(const Method& method, const LoanTerms& terms)
 
 // Single-digit months are followed by one space and short years by up to
 // three, so that the date column keeps its width.
-std::string_view MonthPad(int32_t month) { return month < 10 ? " " : ""; }
+int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
 
-std::string_view YearPad(int32_t year)
-{
-    return year < 10 ? "   " : year < 100 ? "  " : year < 1000 ? " " : "";
-}
+int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
 
 std::string Heading(const Method& method, const ScheduleRow& first)
 {
@@ -75,8 +73,8 @@ std::string Heading(const Method& method, const ScheduleRow& first)
                      int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
     const HeadingPads pads = CentreHeadingPads(fields);
     const auto& p = pads.pad;
-    const std::string_view monthPad = MonthPad(first.month);
-    const std::string_view yearPad = YearPad(first.year);
+    const FormatArg monthPad = FormatArg::Spaces(MonthPad(first.month));
+    const FormatArg yearPad = FormatArg::Spaces(YearPad(first.year));
 
     std::string heading;
     if (method.principalPadded) {
@@ -103,22 +101,32 @@ struct ColumnWidths {
     int balance = 0;
 };
 
-// Writes the row into line, whose buffer is reused from row to row.
-void RowLine(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
-             const SpaceRuns& runs, std::string& line)
+// The spaces that right-align a sound row's numbers under the first row's.
+struct RowRuns {
+    int payment = 0;
+    int principal = 0;
+    int interest = 0;
+    int balance = 0;
+};
+
+// Appends the row's line to out.
+void AppendRow(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
+               const RowRuns& runs, std::string& out)
 {
-    const auto& r = runs.slot;
-    const std::string_view monthPad = MonthPad(row.month);
-    const std::string_view yearPad = YearPad(row.year);
-    line.clear();
+    const FormatArg monthPad = FormatArg::Spaces(MonthPad(row.month));
+    const FormatArg yearPad = FormatArg::Spaces(YearPad(row.year));
+    const FormatArg payment = FormatArg::Spaces(runs.payment);
+    const FormatArg interest = FormatArg::Spaces(runs.interest);
+    const FormatArg balance = FormatArg::Spaces(runs.balance);
     if (method.principalPadded) {
-        rowFormat.AppendTo(line, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, r[0],
-                                  int64_t{row.payment}, r[3], int64_t{row.principal}, r[1],
-                                  int64_t{row.interest}, r[2], int64_t{row.balance}});
+        rowFormat.AppendTo(out, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad,
+                                 payment, int64_t{row.payment},
+                                 FormatArg::Spaces(runs.principal), int64_t{row.principal},
+                                 interest, int64_t{row.interest}, balance, int64_t{row.balance}});
     } else {
-        rowFormat.AppendTo(line, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, r[0],
-                                  int64_t{row.payment}, int64_t{row.principal}, r[1],
-                                  int64_t{row.interest}, r[2], int64_t{row.balance}});
+        rowFormat.AppendTo(out, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad,
+                                 payment, int64_t{row.payment}, int64_t{row.principal},
+                                 interest, int64_t{row.interest}, balance, int64_t{row.balance}});
     }
 }
 
@@ -156,22 +164,26 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
                       DecimalLength(row.balance)};
         }
 
-        SpaceRuns runs;  // an unsound row is listed without alignment
+        RowRuns runs;  // an unsound row is listed without alignment
         if (row.sound) {
-            const int principalRun =
+            runs.payment = widths.payment - DecimalLength(row.payment);
+            runs.principal =
                 method.principalPadded ? widths.payment - DecimalLength(row.principal) : 0;
-            runs = MakeSpaceRuns(widths.payment - DecimalLength(row.payment),
-                                 widths.interest - DecimalLength(row.interest),
-                                 widths.balance - DecimalLength(row.balance), principalRun);
+            runs.interest = widths.interest - DecimalLength(row.interest);
+            runs.balance = widths.balance - DecimalLength(row.balance);
         } else if (!warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
 
-        RowLine(method, rowFormat, row, runs, line);
-        operations.AddLine(line);
+        // An exported row is written once, into the document, and listed
+        // from there.
+        std::string& out = exporting ? exportText : line;
+        const std::size_t start = exporting ? exportText.size() : 0;
+        line.clear();
+        AppendRow(method, rowFormat, row, runs, out);
+        operations.AddLine(std::string_view(out).substr(start));
         if (exporting) {
-            exportText += line;
             exportText += "\r\n";
         }
     }

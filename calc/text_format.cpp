@@ -164,8 +164,65 @@ std::string FixedSixDecimals(double value)
     return fixed.substr(0, point) + "." + fixed.substr(point);
 }
 
-constexpr std::string_view kSpaces = "                             ";
-static_assert(kSpaces.size() == kMaxSpaceRun);
+// The magnitude as unsigned, so that the lowest int64 has one too.
+uint64_t Magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
+
+int CountDigits(uint64_t magnitude)
+{
+    // Row figures are below 10^10; larger ones take the loop.
+    if (magnitude < 100000) {
+        return magnitude < 100 ? (magnitude < 10 ? 1 : 2)
+                               : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
+    }
+    if (magnitude < 10000000000) {
+        return magnitude < 10000000 ? (magnitude < 1000000 ? 6 : 7)
+                                    : magnitude < 100000000 ? 8 : magnitude < 1000000000 ? 9 : 10;
+    }
+    int digits = 10;
+    for (magnitude /= 10000000000; magnitude > 0; magnitude /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// Writes n in decimal, two digits at a time from the right into a scratch
+// buffer, then to out in one block; out must have 24 bytes of room.
+char* WriteDecimal(char* out, int64_t n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    constexpr std::size_t kScratch = 24;
+    char scratch[kScratch];
+    char* const end = scratch + kScratch;
+    char* next = end;
+    uint64_t magnitude = Magnitude(n);
+    for (; magnitude >= 100; magnitude /= 100) {
+        next -= 2;
+        std::memcpy(next, kPairs + 2 * (magnitude % 100), 2);
+    }
+    if (magnitude >= 10) {
+        next -= 2;
+        std::memcpy(next, kPairs + 2 * magnitude, 2);
+    } else {
+        *--next = static_cast<char>('0' + magnitude);
+    }
+    if (n < 0) {
+        *--next = '-';
+    }
+    const auto length = static_cast<std::size_t>(end - next);
+    std::memcpy(out, next, length);
+    return out + length;
+}
+
+// Runs of spaces are copied in one block of this size from a padded source,
+// and lines are built with as much slack beyond their end.
+constexpr std::size_t kBlock = 32;
+static_assert(kBlock >= kMaxSpaceRun);
+constexpr char kSpaceBlock[] = "                                ";
+static_assert(sizeof kSpaceBlock - 1 == kBlock);
+constexpr std::string_view kSpaces(kSpaceBlock, kMaxSpaceRun);
 
 std::string_view Spaces(int count)
 {
@@ -238,34 +295,63 @@ HeadingPads CentreHeadingPads(std::string_view fields)
     return pads;
 }
 
-char* FormatArg::WriteTo(char* out) const
+FormatArg FormatArg::Spaces(int count)
 {
-    if (isText_) {
-        return std::copy(text_.begin(), text_.end(), out);
-    }
-    return std::to_chars(out, out + kMaxNumberSize, number_).ptr;
+    return FormatArg(Kind::Spaces, std::clamp(count, 0, kMaxSpaceRun));
 }
 
-LineFormat::LineFormat(std::string_view format)
+std::size_t FormatArg::MaxSize() const
 {
+    constexpr std::size_t kMaxNumberSize = 20;  // "-9223372036854775808"
+    switch (kind_) {
+    case Kind::Text:
+        return text_.size();
+    case Kind::Number:
+        return kMaxNumberSize;
+    case Kind::Spaces:
+        break;
+    }
+    return kBlock;
+}
+
+char* FormatArg::WriteTo(char* out) const
+{
+    switch (kind_) {
+    case Kind::Text:
+        std::memcpy(out, text_.data(), text_.size());
+        return out + text_.size();
+    case Kind::Number:
+        return WriteDecimal(out, number_);
+    case Kind::Spaces:
+        break;
+    }
+    std::memcpy(out, kSpaceBlock, kBlock);
+    return out + number_;
+}
+
+LineFormat::LineFormat(std::string_view format) : storage_(format)
+{
+    storage_.append(kBlock, '\0');
+    const std::string_view padded(storage_.data(), format.size());
     std::size_t start = 0;
-    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
-        if (format[i] == '%' && (format[i + 1] == 's' || format[i + 1] == 'd')) {
-            pieces_.push_back(format.substr(start, i - start));
+    for (std::size_t i = 0; i + 1 < padded.size(); ++i) {
+        if (padded[i] == '%' && (padded[i + 1] == 's' || padded[i + 1] == 'd')) {
+            pieces_.push_back(padded.substr(start, i - start));
             start = i + 2;
             ++i;
         }
     }
-    pieces_.push_back(format.substr(start));
+    pieces_.push_back(padded.substr(start));
+    for (const std::string_view piece : pieces_) {
+        piecesSize_ += piece.size();
+    }
 }
 
 void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> args) const
 {
-    // Room for the whole line first, then written in place and cut to size.
-    std::size_t room = 0;
-    for (const std::string_view piece : pieces_) {
-        room += piece.size();
-    }
+    // Room for the whole line and a block of slack first, then written in
+    // place and cut to size.
+    std::size_t room = piecesSize_ + kBlock;
     for (const FormatArg& arg : args) {
         room += arg.MaxSize();
     }
@@ -274,7 +360,14 @@ void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> arg
     char* next = out.data() + start;
     auto arg = args.begin();
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        next = std::copy(pieces_[i].begin(), pieces_[i].end(), next);
+        const std::string_view piece = pieces_[i];
+        // Every piece is followed by at least a block of storage.
+        if (piece.size() <= kBlock) {
+            std::memcpy(next, piece.data(), kBlock);
+        } else {
+            std::memcpy(next, piece.data(), piece.size());
+        }
+        next += piece.size();
         if (i + 1 < pieces_.size() && arg != args.end()) {
             next = arg->WriteTo(next);
             ++arg;
@@ -291,11 +384,6 @@ void AppendFormatted(std::string& out, std::string_view format,
 
 int DecimalLength(int64_t n)
 {
-    // The magnitude as unsigned, so that the lowest int64 has one too.
-    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    int digits = 1;
-    for (uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10) {
-        ++digits;
-    }
-    return n < 0 ? digits + 1 : digits;
+    const uint64_t magnitude = Magnitude(n);
+    return CountDigits(magnitude) + (n < 0 ? 1 : 0);
 }

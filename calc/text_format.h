@@ -46,20 +46,24 @@ HeadingPads CentreHeadingPads(std::string_view fields);
 // One argument of a format: a text for "%s" or an integer for "%d".
 class FormatArg {
 public:
-    FormatArg(std::string_view text) : text_(text), isText_(true) {}
-    FormatArg(const std::string& text) : text_(text), isText_(true) {}
-    FormatArg(const char* text) : text_(text), isText_(true) {}
-    FormatArg(int64_t number) : number_(number), isText_(false) {}
+    FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
+    FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
+    FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
+    FormatArg(int64_t number) : kind_(Kind::Number), number_(number) {}
+    // A run of spaces for "%s": count clamped to 0..kMaxSpaceRun.
+    static FormatArg Spaces(int count);
 
-    // The most bytes WriteTo can write.
-    std::size_t MaxSize() const { return isText_ ? text_.size() : kMaxNumberSize; }
+    // The most bytes WriteTo can write, slack included.
+    std::size_t MaxSize() const;
     char* WriteTo(char* out) const;
 
 private:
-    static constexpr std::size_t kMaxNumberSize = 20;  // "-9223372036854775808"
+    enum class Kind : uint8_t { Text, Number, Spaces };
+    FormatArg(Kind kind, int64_t number) : kind_(kind), number_(number) {}
+
+    Kind kind_;
     std::string_view text_;
-    int64_t number_ = 0;
-    bool isText_;
+    int64_t number_ = 0;  // the number, or the count of spaces
 };
 
 // A format with each "%s" and "%d" replaced by the next argument in turn; a
@@ -70,11 +74,17 @@ private:
 class LineFormat {
 public:
     explicit LineFormat(std::string_view format);
+    LineFormat(const LineFormat&) = delete;  // the pieces view storage_
+    LineFormat& operator=(const LineFormat&) = delete;
 
     void AppendTo(std::string& out, std::initializer_list<FormatArg> args) const;
 
 private:
+    // The format followed by padding, so that short pieces are copied in
+    // blocks of a fixed size.
+    std::string storage_;
     std::vector<std::string_view> pieces_;  // one more than the conversions
+    std::size_t piecesSize_ = 0;
 };
 
 // LineFormat(format).AppendTo(out, args), for a format used once.

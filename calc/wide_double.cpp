@@ -1,6 +1,7 @@
 #include "calc/wide_double.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -9,6 +10,26 @@ namespace {
 constexpr int64_t kExponentLimit = int64_t{1} << 40;
 
 bool IsRegular(double value) { return std::isfinite(value) && value != 0.0; }
+
+// frexp for a finite non-zero value, read from the bits where the value is
+// normal: returns the fraction in [0.5, 1) and adds its exponent.
+double SplitExponent(double value, int64_t& exponent)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int64_t>(bits >> 52 & 0x7ff);
+    if (biased == 0) {  // subnormal
+        int shift = 0;
+        const double fraction = std::frexp(value, &shift);
+        exponent += shift;
+        return fraction;
+    }
+    exponent += biased - 1022;
+    bits = (bits & ~(uint64_t{0x7ff} << 52)) | (uint64_t{1022} << 52);
+    double fraction = 0.0;
+    std::memcpy(&fraction, &bits, sizeof fraction);
+    return fraction;
+}
 
 }  // namespace
 
@@ -24,9 +45,7 @@ WideDouble WideDouble::Normalised(double significand, int64_t exponent)
     if (!IsRegular(significand)) {
         return WideDouble(significand, 0);
     }
-    int shift = 0;
-    const double fraction = std::frexp(significand, &shift);
-    exponent += shift;
+    const double fraction = SplitExponent(significand, exponent);
     if (exponent > kExponentLimit) {
         return WideDouble(std::copysign(INFINITY, fraction), 0);
     }

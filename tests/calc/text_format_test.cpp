@@ -167,3 +167,38 @@ TEST(LineFormat, OneFormatServesManyLinesOfAnyWidth)
     format.AppendTo(line, {int64_t{5}});
     EXPECT_EQ(line, "[5|]%");
 }
+
+TEST(LineFormat, NumbersOfEveryLengthAndRunsOfSpaces)
+{
+    // Every digit count from 1 to 19, either side of each boundary.
+    const LineFormat format("%d");
+    int64_t power = 1;
+    for (int digits = 1; digits <= 19; ++digits) {
+        power = digits == 1 ? 1 : power * 10;
+        const int64_t largest = digits < 19 ? power * 10 - 1 : INT64_MAX;
+        for (const int64_t n : {power, power - 1, -power, largest, -largest, INT64_MIN}) {
+            std::string line;
+            format.AppendTo(line, {n});
+            EXPECT_EQ(line, std::to_string(n));
+            EXPECT_EQ(DecimalLength(n), static_cast<int>(std::to_string(n).size())) << n;
+        }
+    }
+
+    const LineFormat padded("|%s%d|");
+    const struct Case {
+        int spaces;
+        std::string expected;
+    } cases[] = {
+        {-3, "|42|"},
+        {0, "|42|"},
+        {5, "|     42|"},
+        {kMaxSpaceRun, "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
+        {1000, "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spaces);
+        std::string line = "row";
+        padded.AppendTo(line, {FormatArg::Spaces(c.spaces), int64_t{42}});
+        EXPECT_EQ(line, "row" + c.expected);
+    }
+}
