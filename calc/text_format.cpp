@@ -185,35 +185,29 @@ int CountDigits(uint64_t magnitude)
     return digits;
 }
 
-// Writes n in decimal, two digits at a time from the right into a scratch
-// buffer, then to out in one block; out must have 24 bytes of room.
+// Writes n in decimal, two digits at a time from the right; returns the end.
 char* WriteDecimal(char* out, int64_t n)
 {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    constexpr std::size_t kScratch = 24;
-    char scratch[kScratch];
-    char* const end = scratch + kScratch;
-    char* next = end;
     uint64_t magnitude = Magnitude(n);
+    if (n < 0) {
+        *out++ = '-';
+    }
+    char* const end = out + CountDigits(magnitude);
+    char* next = end;
     for (; magnitude >= 100; magnitude /= 100) {
         next -= 2;
         std::memcpy(next, kPairs + 2 * (magnitude % 100), 2);
     }
     if (magnitude >= 10) {
-        next -= 2;
-        std::memcpy(next, kPairs + 2 * magnitude, 2);
+        std::memcpy(next - 2, kPairs + 2 * magnitude, 2);
     } else {
-        *--next = static_cast<char>('0' + magnitude);
+        next[-1] = static_cast<char>('0' + magnitude);
     }
-    if (n < 0) {
-        *--next = '-';
-    }
-    const auto length = static_cast<std::size_t>(end - next);
-    std::memcpy(out, next, length);
-    return out + length;
+    return end;
 }
 
 // Runs of spaces are copied in one block of this size from a padded source,
