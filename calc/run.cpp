@@ -109,9 +109,9 @@ struct RowRuns {
     int balance = 0;
 };
 
-// Appends the row's line to out.
-void AppendRow(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
-               const RowRuns& runs, std::string& out)
+// The row's line, formatted in scratch.
+std::string_view RowLine(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
+                         const RowRuns& runs, std::string& scratch)
 {
     const FormatArg monthPad = FormatArg::Spaces(MonthPad(row.month));
     const FormatArg yearPad = FormatArg::Spaces(YearPad(row.year));
@@ -119,15 +119,16 @@ void AppendRow(const Method& method, const LineFormat& rowFormat, const Schedule
     const FormatArg interest = FormatArg::Spaces(runs.interest);
     const FormatArg balance = FormatArg::Spaces(runs.balance);
     if (method.principalPadded) {
-        rowFormat.AppendTo(out, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad,
-                                 payment, int64_t{row.payment},
-                                 FormatArg::Spaces(runs.principal), int64_t{row.principal},
-                                 interest, int64_t{row.interest}, balance, int64_t{row.balance}});
-    } else {
-        rowFormat.AppendTo(out, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad,
-                                 payment, int64_t{row.payment}, int64_t{row.principal},
-                                 interest, int64_t{row.interest}, balance, int64_t{row.balance}});
+        return rowFormat.Format(
+            scratch, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, payment,
+                      int64_t{row.payment}, FormatArg::Spaces(runs.principal),
+                      int64_t{row.principal}, interest, int64_t{row.interest}, balance,
+                      int64_t{row.balance}});
     }
+    return rowFormat.Format(scratch, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad,
+                                      payment, int64_t{row.payment}, int64_t{row.principal},
+                                      interest, int64_t{row.interest}, balance,
+                                      int64_t{row.balance}});
 }
 
 // Lists each period as soon as it is computed, so that the warning for the
@@ -145,7 +146,7 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
     }
 
     const LineFormat rowFormat(method.rowFormat);
-    std::string line;
+    std::string scratch;
     ColumnWidths widths;
     bool first = true;
     bool warned = false;
@@ -176,14 +177,10 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
 
-        // An exported row is written once, into the document, and listed
-        // from there.
-        std::string& out = exporting ? exportText : line;
-        const std::size_t start = exporting ? exportText.size() : 0;
-        line.clear();
-        AppendRow(method, rowFormat, row, runs, out);
-        operations.AddLine(std::string_view(out).substr(start));
+        const std::string_view line = RowLine(method, rowFormat, row, runs, scratch);
+        operations.AddLine(line);
         if (exporting) {
+            exportText += line;
             exportText += "\r\n";
         }
     }

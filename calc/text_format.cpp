@@ -341,17 +341,19 @@ LineFormat::LineFormat(std::string_view format) : storage_(format)
     }
 }
 
-void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> args) const
+std::string_view LineFormat::Format(std::string& scratch,
+                                    std::initializer_list<FormatArg> args) const
 {
-    // Room for the whole line and a block of slack first, then written in
-    // place and cut to size.
+    // Room for the whole line and a block of slack, then written in place.
     std::size_t room = piecesSize_ + kBlock;
     for (const FormatArg& arg : args) {
         room += arg.MaxSize();
     }
-    const std::size_t start = out.size();
-    out.resize(start + room);
-    char* next = out.data() + start;
+    if (scratch.size() < room) {
+        scratch.resize(room);
+    }
+    char* const begin = scratch.data();
+    char* next = begin;
     auto arg = args.begin();
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         const std::string_view piece = pieces_[i];
@@ -367,7 +369,13 @@ void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> arg
             ++arg;
         }
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
+    return std::string_view(begin, static_cast<std::size_t>(next - begin));
+}
+
+void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> args) const
+{
+    std::string scratch;
+    out += Format(scratch, args);
 }
 
 void AppendFormatted(std::string& out, std::string_view format,

@@ -77,6 +77,9 @@ public:
     LineFormat(const LineFormat&) = delete;  // the pieces view storage_
     LineFormat& operator=(const LineFormat&) = delete;
 
+    // Formats into scratch, whose buffer only ever grows, and returns a view
+    // of the line that lasts until scratch is used again.
+    std::string_view Format(std::string& scratch, std::initializer_list<FormatArg> args) const;
     void AppendTo(std::string& out, std::initializer_list<FormatArg> args) const;
 
 private:

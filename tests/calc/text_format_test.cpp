@@ -168,6 +168,17 @@ TEST(LineFormat, OneFormatServesManyLinesOfAnyWidth)
     EXPECT_EQ(line, "[5|]%");
 }
 
+TEST(LineFormat, AReusedScratchGivesEachLineItsOwnLength)
+{
+    const LineFormat format("<%s%d>");
+    std::string scratch;
+    const std::string longText(100, 'y');
+    EXPECT_EQ(format.Format(scratch, {longText, int64_t{123456789}}),
+              "<" + longText + "123456789>");
+    EXPECT_EQ(format.Format(scratch, {"", int64_t{0}}), "<0>");
+    EXPECT_EQ(format.Format(scratch, {FormatArg::Spaces(2), int64_t{-5}}), "<  -5>");
+}
+
 TEST(LineFormat, NumbersOfEveryLengthAndRunsOfSpaces)
 {
     // Every digit count from 1 to 19, either side of each boundary.
