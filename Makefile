@@ -54,7 +54,7 @@ $(FUZZERS:%=fuzz-%): fuzz-%: fuzzers
 bench: deps
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DPELMARO_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS) --target run_bench
-	$(BENCH)/bench/run_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BENCH)/bench/run_bench --benchmark_repetitions=11 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build
