@@ -61,9 +61,12 @@ std::string Summary(const Method& method, const LoanTerms& terms)
 
 // Single-digit months are followed by one space and short years by up to
 // three, so that the date column keeps its width.
-int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
+std::string_view MonthPad(int32_t month) { return month < 10 ? " " : ""; }
 
-int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
+std::string_view YearPad(int32_t year)
+{
+    return year < 10 ? "   " : year < 100 ? "  " : year < 1000 ? " " : "";
+}
 
 std::string Heading(const Method& method, const ScheduleRow& first)
 {
@@ -73,8 +76,8 @@ std::string Heading(const Method& method, const ScheduleRow& first)
                      int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
     const HeadingPads pads = CentreHeadingPads(fields);
     const auto& p = pads.pad;
-    const FormatArg monthPad = FormatArg::Spaces(MonthPad(first.month));
-    const FormatArg yearPad = FormatArg::Spaces(YearPad(first.year));
+    const std::string_view monthPad = MonthPad(first.month);
+    const std::string_view yearPad = YearPad(first.year);
 
     std::string heading;
     if (method.principalPadded) {
@@ -101,27 +104,19 @@ struct ColumnWidths {
     int balance = 0;
 };
 
-// The spaces that right-align a sound row's numbers under the first row's.
-struct RowRuns {
-    int payment = 0;
-    int principal = 0;
-    int interest = 0;
-    int balance = 0;
-};
-
-// The row's line, formatted in scratch.
+// The row's line, formatted in scratch; the runs right-align its numbers.
 std::string_view RowLine(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
-                         const RowRuns& runs, std::string& scratch)
+                         const SpaceRuns& runs, std::string& scratch)
 {
     const FormatArg monthPad = FormatArg::Spaces(MonthPad(row.month));
     const FormatArg yearPad = FormatArg::Spaces(YearPad(row.year));
-    const FormatArg payment = FormatArg::Spaces(runs.payment);
-    const FormatArg interest = FormatArg::Spaces(runs.interest);
-    const FormatArg balance = FormatArg::Spaces(runs.balance);
+    const FormatArg payment = FormatArg::Spaces(runs.slot[0]);
+    const FormatArg interest = FormatArg::Spaces(runs.slot[1]);
+    const FormatArg balance = FormatArg::Spaces(runs.slot[2]);
     if (method.principalPadded) {
         return rowFormat.Format(
             scratch, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, payment,
-                      int64_t{row.payment}, FormatArg::Spaces(runs.principal),
+                      int64_t{row.payment}, FormatArg::Spaces(runs.slot[3]),
                       int64_t{row.principal}, interest, int64_t{row.interest}, balance,
                       int64_t{row.balance}});
     }
@@ -165,13 +160,13 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
                       DecimalLength(row.balance)};
         }
 
-        RowRuns runs;  // an unsound row is listed without alignment
+        SpaceRuns runs;  // an unsound row is listed without alignment
         if (row.sound) {
-            runs.payment = widths.payment - DecimalLength(row.payment);
-            runs.principal =
+            const int principalRun =
                 method.principalPadded ? widths.payment - DecimalLength(row.principal) : 0;
-            runs.interest = widths.interest - DecimalLength(row.interest);
-            runs.balance = widths.balance - DecimalLength(row.balance);
+            runs = MakeSpaceRuns(widths.payment - DecimalLength(row.payment),
+                                 widths.interest - DecimalLength(row.interest),
+                                 widths.balance - DecimalLength(row.balance), principalRun);
         } else if (!warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);

@@ -289,9 +289,9 @@ HeadingPads CentreHeadingPads(std::string_view fields)
     return pads;
 }
 
-FormatArg FormatArg::Spaces(int count)
+FormatArg FormatArg::Spaces(std::string_view run)
 {
-    return FormatArg(Kind::Spaces, std::clamp(count, 0, kMaxSpaceRun));
+    return FormatArg(Kind::Spaces, static_cast<int64_t>(std::min(run.size(), kSpaces.size())));
 }
 
 std::size_t FormatArg::MaxSize() const

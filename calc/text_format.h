@@ -50,8 +50,9 @@ public:
     FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
     FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
     FormatArg(int64_t number) : kind_(Kind::Number), number_(number) {}
-    // A run of spaces for "%s": count clamped to 0..kMaxSpaceRun.
-    static FormatArg Spaces(int count);
+    // A run of spaces for "%s", such as a SpaceRuns slot, copied in one
+    // block; it never exceeds kMaxSpaceRun.
+    static FormatArg Spaces(std::string_view run);
 
     // The most bytes WriteTo can write, slack included.
     std::size_t MaxSize() const;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,13 +11,30 @@
 
 namespace {
 
+// A name beside the target that no file has yet.
+std::optional<std::filesystem::path> UnusedNameBeside(const std::filesystem::path& target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path name = target;
+        name += ".partial" + std::to_string(attempt);
+        std::error_code error;
+        if (!std::filesystem::exists(name, error) && !error) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 // Writes beside the target and renames over it, so that a failed write
 // never leaves a partial file behind.
 bool WriteFileWhole(const std::string& path, const std::string& bytes)
 {
     const std::filesystem::path target(path);
-    std::filesystem::path partial = target;
-    partial += ".partial";
+    const std::optional<std::filesystem::path> unused = UnusedNameBeside(target);
+    if (!unused) {
+        return false;
+    }
+    const std::filesystem::path& partial = *unused;
     {
         std::ofstream file(partial, std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -40,7 +40,8 @@ HWND CreateMainWindow(HINSTANCE instance)
 
 int RunMessageLoop(HWND mainWindow)
 {
-    MSG message;
+    // A failing GetMessageA (-1) ends the loop too, rather than spinning.
+    MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageA(mainWindow, &message)) {
             TranslateMessage(&message);

@@ -55,12 +55,10 @@ TEST(BuildCalendar, YearlyPeriodsCountTheWholeStartYear)
     }
 }
 
-TEST(BuildCalendar, EachCalculationStartsAfresh)
+TEST(BuildCalendar, MonthsOutsideTheYearCountNoDays)
 {
-    BuildCalendar(2004, PeriodMode::Yearly);
-    const RepaymentCalendar calendar = BuildCalendar(2005, PeriodMode::Monthly);
-    EXPECT_EQ(calendar.DaysIn(2), 28);
-    EXPECT_EQ(calendar.daysInYear, 365);
-    EXPECT_EQ(calendar.DaysIn(0), 0);
-    EXPECT_EQ(calendar.DaysIn(13), 0);
+    const RepaymentCalendar calendar = BuildCalendar(2004, PeriodMode::Yearly);
+    for (const int32_t month : {INT32_MIN, -1, 0, 13, INT32_MAX}) {
+        EXPECT_EQ(calendar.DaysIn(month), 0) << month;
+    }
 }

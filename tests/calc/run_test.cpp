@@ -207,7 +207,6 @@ TEST(ScheduleListing, TotalsBeyond2To31AreShownTruthfully)
     EXPECT_NE(recorder.saved.find("\r\n\r\n支払合計　：50,3463,1834円"), std::string::npos);
     // 8,335,306,762 yen, which 32 bits would wrap to -254,627,830.
     EXPECT_EQ(RunRequest({false, "100000", "10", 1000, 2004, 1}).total, "83,3530,6762");
-    EXPECT_EQ(8'335'306'762 - 2 * 4'294'967'296, -254'627'830);
     EXPECT_EQ(TotalText(-1), " ");
     EXPECT_EQ(TotalLine(" "), "支払合計　： 円");
 }

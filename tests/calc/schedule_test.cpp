@@ -141,10 +141,12 @@ TEST(EqualPaymentSchedule, WorkedExamples)
 
 TEST(EqualPaymentSchedule, InterestIsChargedOnTheAnnualRateBeforeTheTwelfth)
 {
-    // balance x (rate / 12 as a product) would give 24,999 here.
-    const std::vector<ScheduleRow> rows = EqualPaymentRows(Terms(10'000'000, 0.03, 12, 2004, 4));
+    // balance x (rate x 1/12) would give 24,999 and a total one yen lower.
+    int64_t total = 0;
+    const std::vector<ScheduleRow> rows =
+        EqualPaymentRows(Terms(10'000'000, 0.03, 12, 2004, 4), &total);
     EXPECT_EQ(rows[0].interest, 25000);
-    EXPECT_EQ(static_cast<int32_t>(10'000'000 * (0.03 * 0.08333333333333333)), 24999);
+    EXPECT_EQ(total, 10'163'239);
 }
 
 TEST(EqualPaymentSchedule, MonthsRollOverIntoTheNextYear)

@@ -176,7 +176,7 @@ TEST(LineFormat, AReusedScratchGivesEachLineItsOwnLength)
     EXPECT_EQ(format.Format(scratch, {longText, int64_t{123456789}}),
               "<" + longText + "123456789>");
     EXPECT_EQ(format.Format(scratch, {"", int64_t{0}}), "<0>");
-    EXPECT_EQ(format.Format(scratch, {FormatArg::Spaces(2), int64_t{-5}}), "<  -5>");
+    EXPECT_EQ(format.Format(scratch, {FormatArg::Spaces("  "), int64_t{-5}}), "<  -5>");
 }
 
 TEST(LineFormat, NumbersOfEveryLengthAndRunsOfSpaces)
@@ -197,19 +197,21 @@ TEST(LineFormat, NumbersOfEveryLengthAndRunsOfSpaces)
 
     const LineFormat padded("|%s%d|");
     const struct Case {
-        int spaces;
+        std::string run;
         std::string expected;
     } cases[] = {
-        {-3, "|42|"},
-        {0, "|42|"},
-        {5, "|     42|"},
-        {kMaxSpaceRun, "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
-        {1000, "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
+        {"", "|42|"},
+        {"     ", "|     42|"},
+        {std::string(kMaxSpaceRun, ' '), "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
+        // A run is never longer than a slot holds.
+        {std::string(1000, ' '), "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
+        {std::string(MakeSpaceRuns(-3, 2, 0, 0).slot[0]), "|42|"},
+        {std::string(MakeSpaceRuns(-3, 2, 0, 0).slot[1]), "|  42|"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spaces);
+        SCOPED_TRACE(c.run.size());
         std::string line = "row";
-        padded.AppendTo(line, {FormatArg::Spaces(c.spaces), int64_t{42}});
+        padded.AppendTo(line, {FormatArg::Spaces(c.run), int64_t{42}});
         EXPECT_EQ(line, "row" + c.expected);
     }
 }

@@ -86,11 +86,17 @@ check "a missing option is an empty field" test $? -eq 1
 check "unsound rows still exit 0" test $? -eq 0
 check "the warning appears once" test "$(grep -c "おかしい数字になるようです" "$work/err.txt")" -eq 1
 
-# Equal principal, yearly, with the rate cut to six characters.
-"$cli" equal-principal --amount 1000 --year 2005 --month 4 --rate 3.0000009 --count 5 --yearly \
+# Equal principal, yearly; the rate is cut to six characters ("3.1415")
+# where equal payment reads nine.
+"$cli" equal-principal --amount 1000 --year 2005 --month 4 --rate 3 --count 5 --yearly \
   > "$work/out.txt"
 check "yearly equal principal" test "$(sed -n 2p "$work/out.txt")" = \
   "　2005.4 　|　2300000　|　2000000　|　300000　|　8000000　|"
+for method in equal-principal:3.1415 equal-payment:3.141593; do
+  "$cli" "${method%%:*}" --amount 1000 --year 2005 --month 4 --rate 3.1415926 --count 5 \
+    --export - | iconv -f CP932 -t UTF-8 > "$work/doc.txt"
+  check "${method%%:*} reads the rate as ${method#*:}" grep -qx "年利　　　：${method#*:}％"$'\r' "$work/doc.txt"
+done
 
 # Usage errors exit 2; --help exits 0.
 for args in "" "equal-interest" "equal-payment --yearly" "equal-payment --colour red" \
