@@ -105,25 +105,21 @@ struct ColumnWidths {
 };
 
 // The row's line, formatted in scratch; the runs right-align its numbers.
-std::string_view RowLine(const Method& method, const LineFormat& rowFormat, const ScheduleRow& row,
+std::string_view RowLine(const Method& method, const RowFormat& rowFormat, const ScheduleRow& row,
                          const SpaceRuns& runs, std::string& scratch)
 {
-    const FormatArg monthPad = FormatArg::Spaces(MonthPad(row.month));
-    const FormatArg yearPad = FormatArg::Spaces(YearPad(row.year));
-    const FormatArg payment = FormatArg::Spaces(runs.slot[0]);
-    const FormatArg interest = FormatArg::Spaces(runs.slot[1]);
-    const FormatArg balance = FormatArg::Spaces(runs.slot[2]);
+    const auto spaces = [](std::string_view run) { return static_cast<int64_t>(run.size()); };
+    const int64_t monthPad = spaces(MonthPad(row.month));
+    const int64_t yearPad = spaces(YearPad(row.year));
+    const auto& r = runs.slot;
     if (method.principalPadded) {
-        return rowFormat.Format(
-            scratch, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad, payment,
-                      int64_t{row.payment}, FormatArg::Spaces(runs.slot[3]),
-                      int64_t{row.principal}, interest, int64_t{row.interest}, balance,
-                      int64_t{row.balance}});
+        return rowFormat.Format(scratch, {row.year, row.month, monthPad, yearPad, spaces(r[0]),
+                                          row.payment, spaces(r[3]), row.principal, spaces(r[1]),
+                                          row.interest, spaces(r[2]), row.balance});
     }
-    return rowFormat.Format(scratch, {int64_t{row.year}, int64_t{row.month}, monthPad, yearPad,
-                                      payment, int64_t{row.payment}, int64_t{row.principal},
-                                      interest, int64_t{row.interest}, balance,
-                                      int64_t{row.balance}});
+    return rowFormat.Format(scratch, {row.year, row.month, monthPad, yearPad, spaces(r[0]),
+                                      row.payment, row.principal, spaces(r[1]), row.interest,
+                                      spaces(r[2]), row.balance});
 }
 
 // Lists each period as soon as it is computed, so that the warning for the
@@ -140,7 +136,7 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
         exportText += Summary(method, terms);
     }
 
-    const LineFormat rowFormat(method.rowFormat);
+    const RowFormat rowFormat(method.rowFormat);
     std::string scratch;
     ColumnWidths widths;
     bool first = true;

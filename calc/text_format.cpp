@@ -185,17 +185,15 @@ int CountDigits(uint64_t magnitude)
     return digits;
 }
 
-// Writes n in decimal, two digits at a time from the right; returns the end.
-char* WriteDecimal(char* out, int64_t n)
+// Writes magnitude in decimal, two digits at a time from the right; returns
+// the end. Row figures fit 32 bits, whose arithmetic is cheaper.
+template <class Unsigned>
+char* WriteDigits(char* out, Unsigned magnitude)
 {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    uint64_t magnitude = Magnitude(n);
-    if (n < 0) {
-        *out++ = '-';
-    }
     char* const end = out + CountDigits(magnitude);
     char* next = end;
     for (; magnitude >= 100; magnitude /= 100) {
@@ -208,6 +206,17 @@ char* WriteDecimal(char* out, int64_t n)
         next[-1] = static_cast<char>('0' + magnitude);
     }
     return end;
+}
+
+// Writes n in decimal; returns the end. At most 20 bytes.
+char* WriteDecimal(char* out, int64_t n)
+{
+    const uint64_t magnitude = Magnitude(n);
+    if (n < 0) {
+        *out++ = '-';
+    }
+    return magnitude <= UINT32_MAX ? WriteDigits(out, static_cast<uint32_t>(magnitude))
+                                   : WriteDigits(out, magnitude);
 }
 
 // Runs of spaces are copied in one block of this size from a padded source,
@@ -289,99 +298,90 @@ HeadingPads CentreHeadingPads(std::string_view fields)
     return pads;
 }
 
-FormatArg FormatArg::Spaces(std::string_view run)
+void FormatArg::AppendTo(std::string& out) const
 {
-    return FormatArg(Kind::Spaces, static_cast<int64_t>(std::min(run.size(), kSpaces.size())));
-}
-
-std::size_t FormatArg::MaxSize() const
-{
-    constexpr std::size_t kMaxNumberSize = 20;  // "-9223372036854775808"
-    switch (kind_) {
-    case Kind::Text:
-        return text_.size();
-    case Kind::Number:
-        return kMaxNumberSize;
-    case Kind::Spaces:
-        break;
+    if (isText_) {
+        out += text_;
+        return;
     }
-    return kBlock;
-}
-
-char* FormatArg::WriteTo(char* out) const
-{
-    switch (kind_) {
-    case Kind::Text:
-        std::memcpy(out, text_.data(), text_.size());
-        return out + text_.size();
-    case Kind::Number:
-        return WriteDecimal(out, number_);
-    case Kind::Spaces:
-        break;
-    }
-    std::memcpy(out, kSpaceBlock, kBlock);
-    return out + number_;
-}
-
-LineFormat::LineFormat(std::string_view format) : storage_(format)
-{
-    storage_.append(kBlock, '\0');
-    const std::string_view padded(storage_.data(), format.size());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i + 1 < padded.size(); ++i) {
-        if (padded[i] == '%' && (padded[i + 1] == 's' || padded[i + 1] == 'd')) {
-            pieces_.push_back(padded.substr(start, i - start));
-            start = i + 2;
-            ++i;
-        }
-    }
-    pieces_.push_back(padded.substr(start));
-    for (const std::string_view piece : pieces_) {
-        piecesSize_ += piece.size();
-    }
-}
-
-std::string_view LineFormat::Format(std::string& scratch,
-                                    std::initializer_list<FormatArg> args) const
-{
-    // Room for the whole line and a block of slack, then written in place.
-    std::size_t room = piecesSize_ + kBlock;
-    for (const FormatArg& arg : args) {
-        room += arg.MaxSize();
-    }
-    if (scratch.size() < room) {
-        scratch.resize(room);
-    }
-    char* const begin = scratch.data();
-    char* next = begin;
-    auto arg = args.begin();
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const std::string_view piece = pieces_[i];
-        // Every piece is followed by at least a block of storage.
-        if (piece.size() <= kBlock) {
-            std::memcpy(next, piece.data(), kBlock);
-        } else {
-            std::memcpy(next, piece.data(), piece.size());
-        }
-        next += piece.size();
-        if (i + 1 < pieces_.size() && arg != args.end()) {
-            next = arg->WriteTo(next);
-            ++arg;
-        }
-    }
-    return std::string_view(begin, static_cast<std::size_t>(next - begin));
-}
-
-void LineFormat::AppendTo(std::string& out, std::initializer_list<FormatArg> args) const
-{
-    std::string scratch;
-    out += Format(scratch, args);
+    char buffer[24];
+    out.append(buffer, WriteDecimal(buffer, number_));
 }
 
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args)
 {
-    LineFormat(format).AppendTo(out, args);
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const bool conversion = format[i] == '%' && i + 1 < format.size() &&
+                                (format[i + 1] == 's' || format[i + 1] == 'd');
+        if (!conversion) {
+            out += format[i];
+            continue;
+        }
+        if (next != args.end()) {
+            next->AppendTo(out);
+            ++next;
+        }
+        ++i;
+    }
+}
+
+RowFormat::RowFormat(std::string_view format) : storage_(format)
+{
+    storage_.append(kBlock, '\0');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] == '%' && (format[i + 1] == 's' || format[i + 1] == 'd')) {
+            pieces_.push_back({start, i - start,
+                               format[i + 1] == 'd' ? Conversion::Number : Conversion::Spaces});
+            start = i + 2;
+            ++i;
+        }
+    }
+    pieces_.push_back({start, format.size() - start, Conversion::None});
+    // A number takes at most 20 bytes and a run of spaces one block.
+    maxSize_ = kBlock;
+    for (const Piece& piece : pieces_) {
+        maxSize_ += piece.size + (piece.then == Conversion::None ? 0 : kBlock);
+    }
+}
+
+std::string_view RowFormat::Format(std::string& scratch,
+                                   std::initializer_list<int64_t> values) const
+{
+    if (scratch.size() < maxSize_) {
+        scratch.resize(maxSize_);
+    }
+    // Locals, so that the writes through char pointers (which may alias
+    // anything) do not make the members reload on every piece.
+    char* const begin = scratch.data();
+    char* next = begin;
+    const char* const text = storage_.data();
+    const Piece* const end = pieces_.data() + pieces_.size();
+    const int64_t* value = values.begin();
+    const int64_t* const lastValue = values.end();
+    for (const Piece* piece = pieces_.data(); piece != end; ++piece) {
+        // Every piece is followed by at least a block of storage, and every
+        // write below stays within maxSize_.
+        if (piece->size <= kBlock) {
+            std::memcpy(next, text + piece->offset, kBlock);
+        } else {
+            std::memcpy(next, text + piece->offset, piece->size);
+        }
+        next += piece->size;
+        if (piece->then == Conversion::None || value == lastValue) {
+            continue;
+        }
+        if (piece->then == Conversion::Number) {
+            next = WriteDecimal(next, *value);
+        } else {
+            std::memcpy(next, kSpaceBlock, kBlock);
+            next += std::clamp<int64_t>(*value, 0, kMaxSpaceRun);
+        }
+        ++value;
+    }
+    return std::string_view(begin, static_cast<std::size_t>(next - begin));
 }
 
 int DecimalLength(int64_t n)

@@ -43,57 +43,58 @@ SpaceRuns MakeSpaceRuns(int c0, int c1, int c2, int c3);
 // k - k/2 spaces before its label and k/2 after, or one before when k < 2.
 HeadingPads CentreHeadingPads(std::string_view fields);
 
-// One argument of a format: a text for "%s" or an integer for "%d".
+// One argument of AppendFormatted: a text for "%s" or an integer for "%d".
 class FormatArg {
 public:
-    FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
-    FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
-    FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
-    FormatArg(int64_t number) : kind_(Kind::Number), number_(number) {}
-    // A run of spaces for "%s", such as a SpaceRuns slot, copied in one
-    // block; it never exceeds kMaxSpaceRun.
-    static FormatArg Spaces(std::string_view run);
+    FormatArg(std::string_view text) : text_(text), isText_(true) {}
+    FormatArg(const std::string& text) : text_(text), isText_(true) {}
+    FormatArg(const char* text) : text_(text), isText_(true) {}
+    FormatArg(int64_t number) : number_(number), isText_(false) {}
 
-    // The most bytes WriteTo can write, slack included.
-    std::size_t MaxSize() const;
-    char* WriteTo(char* out) const;
+    void AppendTo(std::string& out) const;
 
 private:
-    enum class Kind : uint8_t { Text, Number, Spaces };
-    FormatArg(Kind kind, int64_t number) : kind_(kind), number_(number) {}
-
-    Kind kind_;
     std::string_view text_;
-    int64_t number_ = 0;  // the number, or the count of spaces
+    int64_t number_ = 0;
+    bool isText_;
 };
 
-// A format with each "%s" and "%d" replaced by the next argument in turn; a
-// conversion without an argument left prints nothing. The format is split
-// into its literal pieces once, so that a line per period is built without
-// scanning it again. The output grows as needed, so no argument can overrun
-// it.
-class LineFormat {
-public:
-    explicit LineFormat(std::string_view format);
-    LineFormat(const LineFormat&) = delete;  // the pieces view storage_
-    LineFormat& operator=(const LineFormat&) = delete;
+// Appends format with each "%s" and "%d" replaced by the next argument in
+// turn; a conversion without an argument left prints nothing. The output
+// grows as needed, so no argument can overrun it.
+void AppendFormatted(std::string& out, std::string_view format,
+                     std::initializer_list<FormatArg> args);
 
-    // Formats into scratch, whose buffer only ever grows, and returns a view
-    // of the line that lasts until scratch is used again.
-    std::string_view Format(std::string& scratch, std::initializer_list<FormatArg> args) const;
-    void AppendTo(std::string& out, std::initializer_list<FormatArg> args) const;
+// A row format, whose "%d" are numbers and whose "%s" are runs of spaces, as
+// in the schedule's row lines. It is split into its pieces once, and each
+// line is then written in place from numbers and space counts alone, so that
+// a thousand rows cost little.
+class RowFormat {
+public:
+    explicit RowFormat(std::string_view format);
+    RowFormat(const RowFormat&) = delete;  // the pieces point into storage_
+    RowFormat& operator=(const RowFormat&) = delete;
+
+    // values fill the conversions in turn: a number for "%d", a count of
+    // spaces for "%s" (clamped to 0..kMaxSpaceRun). A conversion without a
+    // value left prints nothing. The line is written into scratch, whose
+    // buffer only ever grows, and lasts until scratch is used again.
+    std::string_view Format(std::string& scratch, std::initializer_list<int64_t> values) const;
 
 private:
+    enum class Conversion : uint8_t { None, Number, Spaces };
+    struct Piece {
+        std::size_t offset;  // into storage_
+        std::size_t size;
+        Conversion then;     // what follows the piece
+    };
+
     // The format followed by padding, so that short pieces are copied in
     // blocks of a fixed size.
     std::string storage_;
-    std::vector<std::string_view> pieces_;  // one more than the conversions
-    std::size_t piecesSize_ = 0;
+    std::vector<Piece> pieces_;
+    std::size_t maxSize_ = 0;  // the longest line, with a block of slack
 };
-
-// LineFormat(format).AppendTo(out, args), for a format used once.
-void AppendFormatted(std::string& out, std::string_view format,
-                     std::initializer_list<FormatArg> args);
 
 // Number of characters of n printed in decimal, a minus sign included.
 int DecimalLength(int64_t n);

@@ -140,9 +140,8 @@ TEST(AppendFormatted, ReplacesConversionsInTurn)
     EXPECT_EQ(DecimalLength(INT32_MIN), 11);
 }
 
-TEST(LineFormat, OneFormatServesManyLinesOfAnyWidth)
+TEST(AppendFormatted, TextsAndNumbersOfAnyWidth)
 {
-    const LineFormat format("[%d|%s]%");
     const std::string longText(300, 'x');
     const struct Case {
         int64_t number;
@@ -155,63 +154,59 @@ TEST(LineFormat, OneFormatServesManyLinesOfAnyWidth)
         {INT64_MAX, longText, "", "[9223372036854775807|" + longText + "]%"},
         {-1, "年", "", "[-1|年]%"},
     };
-    std::string line;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        line = c.before;
-        format.AppendTo(line, {c.number, c.text});
+        std::string line = c.before;
+        AppendFormatted(line, "[%d|%s]%", {c.number, c.text});
         EXPECT_EQ(line, c.expected);
     }
     // Fewer arguments than conversions: the rest print nothing.
-    line.clear();
-    format.AppendTo(line, {int64_t{5}});
+    std::string line;
+    AppendFormatted(line, "[%d|%s]%", {int64_t{5}});
     EXPECT_EQ(line, "[5|]%");
 }
 
-TEST(LineFormat, AReusedScratchGivesEachLineItsOwnLength)
-{
-    const LineFormat format("<%s%d>");
-    std::string scratch;
-    const std::string longText(100, 'y');
-    EXPECT_EQ(format.Format(scratch, {longText, int64_t{123456789}}),
-              "<" + longText + "123456789>");
-    EXPECT_EQ(format.Format(scratch, {"", int64_t{0}}), "<0>");
-    EXPECT_EQ(format.Format(scratch, {FormatArg::Spaces("  "), int64_t{-5}}), "<  -5>");
-}
-
-TEST(LineFormat, NumbersOfEveryLengthAndRunsOfSpaces)
+TEST(RowFormat, NumbersOfEveryLength)
 {
     // Every digit count from 1 to 19, either side of each boundary.
-    const LineFormat format("%d");
+    const RowFormat format("%d");
+    std::string scratch;
     int64_t power = 1;
     for (int digits = 1; digits <= 19; ++digits) {
         power = digits == 1 ? 1 : power * 10;
         const int64_t largest = digits < 19 ? power * 10 - 1 : INT64_MAX;
         for (const int64_t n : {power, power - 1, -power, largest, -largest, INT64_MIN}) {
-            std::string line;
-            format.AppendTo(line, {n});
-            EXPECT_EQ(line, std::to_string(n));
+            EXPECT_EQ(format.Format(scratch, {n}), std::to_string(n));
             EXPECT_EQ(DecimalLength(n), static_cast<int>(std::to_string(n).size())) << n;
         }
     }
+}
 
-    const LineFormat padded("|%s%d|");
+TEST(RowFormat, SpacesAlignNumbersAndALineKeepsItsOwnLength)
+{
+    const RowFormat format("　|%s%d|");
+    std::string scratch;
     const struct Case {
-        std::string run;
+        int64_t spaces;
+        int64_t number;
         std::string expected;
     } cases[] = {
-        {"", "|42|"},
-        {"     ", "|     42|"},
-        {std::string(kMaxSpaceRun, ' '), "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
-        // A run is never longer than a slot holds.
-        {std::string(1000, ' '), "|" + std::string(kMaxSpaceRun, ' ') + "42|"},
-        {std::string(MakeSpaceRuns(-3, 2, 0, 0).slot[0]), "|42|"},
-        {std::string(MakeSpaceRuns(-3, 2, 0, 0).slot[1]), "|  42|"},
+        {0, 42, "　|42|"},
+        {5, 42, "　|     42|"},
+        {kMaxSpaceRun, 7, "　|" + std::string(kMaxSpaceRun, ' ') + "7|"},
+        // A run never exceeds what a slot holds, nor goes below nothing.
+        {1000, 7, "　|" + std::string(kMaxSpaceRun, ' ') + "7|"},
+        {-3, -5, "　|-5|"},
+        // After a longer line, a shorter one is cut to its own length.
+        {0, 1, "　|1|"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.run.size());
-        std::string line = "row";
-        padded.AppendTo(line, {FormatArg::Spaces(c.run), int64_t{42}});
-        EXPECT_EQ(line, "row" + c.expected);
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(format.Format(scratch, {c.spaces, c.number}), c.expected);
     }
+    // A value missing prints nothing; a piece longer than a block is whole.
+    EXPECT_EQ(format.Format(scratch, {3}), "　|   |");
+    const std::string longPiece(100, '-');
+    const RowFormat wide(longPiece + "%d" + longPiece);
+    EXPECT_EQ(wide.Format(scratch, {12}), longPiece + "12" + longPiece);
 }
