@@ -209,7 +209,7 @@ char* WriteDigits(char* out, Unsigned magnitude)
 }
 
 // Writes n in decimal; returns the end. At most 20 bytes.
-char* WriteDecimal(char* out, int64_t n)
+inline char* WriteDecimal(char* out, int64_t n)
 {
     const uint64_t magnitude = Magnitude(n);
     if (n < 0) {
