@@ -27,10 +27,7 @@ cleanup() {
   trap - EXIT INT TERM
   [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
   pelmaro_wine_stop
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  pelmaro_stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -51,22 +48,7 @@ if [[ -n ${DISPLAY:-} ]]; then
   wait_program
 fi
 
-# Xvfb picks a free display number itself and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-  3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for (( i = 0; i < 100; i++ )); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-display=$(head -n1 "$work/display" 2>/dev/null)
-if [[ -z $display ]]; then
-  echo "run-wine: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=:$display
+pelmaro_start_xvfb "$work" || exit 1
 
 wine "$exe" </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!

@@ -134,3 +134,33 @@ pelmaro_wine_stop() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
   wineserver -w </dev/null >/dev/null 2>&1 || true
 }
+
+# Starts Xvfb on a display number it picks itself, writing its log into DIR;
+# sets xvfb_pid and exports DISPLAY. On failure prints the log and returns 1.
+pelmaro_start_xvfb() {  # DIR
+  local dir=$1 i
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$dir/display" </dev/null >"$dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for (( i = 0; i < 100; i++ )); do
+    [[ -s $dir/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ ! -s $dir/display ]]; then
+    echo "Xvfb did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+  DISPLAY=:$(head -n1 "$dir/display")
+  export DISPLAY
+}
+
+# Ends the Xvfb that pelmaro_start_xvfb started, if any.
+pelmaro_stop_xvfb() {
+  if [[ -n ${xvfb_pid:-} ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=''
+  fi
+}

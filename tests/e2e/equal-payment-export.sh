@@ -76,28 +76,14 @@ cleanup() {
   fi
   [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
   pelmaro_wine_stop
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  pelmaro_stop_xvfb
   exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Xvfb picks a free display number itself and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-  3>"$logs/display" </dev/null >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for (( i = 0; i < 100; i++ )); do
-  [[ -s $logs/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[[ -s $logs/display ]] || fail "Xvfb did not start: $(cat "$logs/xvfb.log")"
-DISPLAY=:$(head -n1 "$logs/display")
-export DISPLAY
+pelmaro_start_xvfb "$logs" || fail "no virtual display"
 
 # Prints the id of the visible top-level window titled $1, waiting at most
 # $2 seconds.
