@@ -9,3 +9,8 @@
 // Empty optional when the text holds a character code page 932 lacks.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+
+// UTF-8 text as the console shows it: unchanged on POSIX, the console's
+// output code page on Windows. A text that code page cannot hold is left as
+// it is rather than lost.
+std::string ToConsoleText(std::string_view utf8);

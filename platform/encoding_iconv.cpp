@@ -40,3 +40,5 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
 {
     return Convert("UTF-8", "CP932", cp932);
 }
+
+std::string ToConsoleText(std::string_view utf8) { return std::string(utf8); }

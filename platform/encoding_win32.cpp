@@ -74,3 +74,9 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
 {
     return Convert(kShiftJisCodePage, CP_UTF8, cp932);
 }
+
+std::string ToConsoleText(std::string_view utf8)
+{
+    const UINT codePage = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
+    return Convert(CP_UTF8, codePage, utf8).value_or(std::string(utf8));
+}
