@@ -43,9 +43,9 @@ constexpr Method kEqualPrincipal{
     false,
 };
 
-// A row line never exceeds 100 bytes in Shift-JIS; in UTF-8 its full-width
-// spaces take three bytes, and a line is built with some slack.
-constexpr std::size_t kRowLineReserve = 200;
+// A row line with its line end never exceeds 100 bytes, in Shift-JIS or in
+// UTF-8 (its ten full-width spaces take one byte more each).
+constexpr std::size_t kRowLineReserve = 100;
 constexpr std::size_t kSummaryReserve = 500;
 
 std::string Summary(const Method& method, const LoanTerms& terms)
