@@ -20,8 +20,3 @@ RepaymentCalendar BuildCalendar(int32_t startYear, PeriodMode periodMode)
     }
     return calendar;
 }
-
-int32_t RepaymentCalendar::DaysIn(int32_t month) const
-{
-    return month >= 1 && month <= 12 ? daysInMonth[month] : 0;
-}

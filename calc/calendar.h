@@ -13,7 +13,10 @@ struct RepaymentCalendar {
     int32_t daysInYear = 365;
 
     // Days charged for a period in the given month; 0 outside 1..12.
-    int32_t DaysIn(int32_t month) const;
+    int32_t DaysIn(int32_t month) const
+    {
+        return month >= 1 && month <= 12 ? daysInMonth[month] : 0;
+    }
 };
 
 bool IsLeapYear(int32_t year);

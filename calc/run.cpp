@@ -1,6 +1,8 @@
 #include "calc/run.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "calc/schedule.h"
 #include "calc/text_format.h"
@@ -15,13 +17,11 @@ const char kEqualPrincipalSaveName[] = "元金均等返済";
 
 namespace {
 
-// What differs between the two methods' listings. The blanks inside the row
-// formats are full-width spaces.
+// What differs between the two methods' listings.
 struct Method {
     const char* summaryLine;
     const char* saveName;
     const char* headingFormat;
-    const char* rowFormat;
     // Equal payment pads its principal column to the payment's width; the
     // equal-principal share is printed bare.
     bool principalPadded;
@@ -31,7 +31,6 @@ constexpr Method kEqualPayment{
     "(元利均等)",
     kEqualPaymentSaveName,
     "%s年.月%s%s%s|%s返金%s|%s%s元金%s|%s利息%s|%s残金%s|",
-    "　%d.%d%s%s　|　%s%d　|　%s%d　|　%s%d　|　%s%d　|",
     true,
 };
 
@@ -39,7 +38,6 @@ constexpr Method kEqualPrincipal{
     "(元金均等)",
     kEqualPrincipalSaveName,
     "%s年.月%s%s%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|",
-    "　%d.%d%s%s　|　%s%d　|　%d　|　%s%d　|　%s%d　|",
     false,
 };
 
@@ -61,12 +59,9 @@ std::string Summary(const Method& method, const LoanTerms& terms)
 
 // Single-digit months are followed by one space and short years by up to
 // three, so that the date column keeps its width.
-std::string_view MonthPad(int32_t month) { return month < 10 ? " " : ""; }
+int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
 
-std::string_view YearPad(int32_t year)
-{
-    return year < 10 ? "   " : year < 100 ? "  " : year < 1000 ? " " : "";
-}
+int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
 
 std::string Heading(const Method& method, const ScheduleRow& first)
 {
@@ -76,8 +71,8 @@ std::string Heading(const Method& method, const ScheduleRow& first)
                      int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
     const HeadingPads pads = CentreHeadingPads(fields);
     const auto& p = pads.pad;
-    const std::string_view monthPad = MonthPad(first.month);
-    const std::string_view yearPad = YearPad(first.year);
+    const std::string monthPad(static_cast<std::size_t>(MonthPad(first.month)), ' ');
+    const std::string yearPad(static_cast<std::size_t>(YearPad(first.year)), ' ');
 
     std::string heading;
     if (method.principalPadded) {
@@ -97,30 +92,87 @@ std::string Heading(const Method& method, const ScheduleRow& first)
 }
 
 // Column widths taken from the first row; later numbers are right-aligned
-// under them.
+// under them. All zero, they leave a row unaligned.
 struct ColumnWidths {
     int payment = 0;
+    int principal = 0;
     int interest = 0;
     int balance = 0;
 };
 
-// The row's line, formatted in scratch; the runs right-align its numbers.
-std::string_view RowLine(const Method& method, const RowFormat& rowFormat, const ScheduleRow& row,
-                         const SpaceRuns& runs, std::string& scratch)
-{
-    const auto spaces = [](std::string_view run) { return static_cast<int64_t>(run.size()); };
-    const int64_t monthPad = spaces(MonthPad(row.month));
-    const int64_t yearPad = spaces(YearPad(row.year));
-    const auto& r = runs.slot;
-    if (method.principalPadded) {
-        return rowFormat.Format(scratch, {row.year, row.month, monthPad, yearPad, spaces(r[0]),
-                                          row.payment, spaces(r[3]), row.principal, spaces(r[1]),
-                                          row.interest, spaces(r[2]), row.balance});
+// Room for any row line with its line end and the writers' slack: six
+// numbers of at most 11 characters, runs of at most kMaxSpaceRun spaces and
+// 38 bytes of fixed text.
+constexpr std::size_t kRowLineRoom = 6 * 11 + 6 * kMaxSpaceRun + 38 + kWriteSlack;
+
+// Writes row lines. The year repeats for a year of rows and the instalment
+// or the share for nearly every row, so their texts are kept.
+class RowLineWriter {
+public:
+    // Writes the row's line followed by "\r\n" at out, which has
+    // kRowLineRoom bytes of room; returns the length of the line without its
+    // line end. The blanks are full-width spaces.
+    std::size_t Write(char* out, const ScheduleRow& row, const ColumnWidths& widths)
+    {
+        char* next = WriteText(out, "　");
+        next = year_.Write(next, row.year);
+        next = WriteText(next, ".");
+        next = WriteDecimal(next, row.month);
+        next = WriteSpaces(next, MonthPad(row.month) + YearPad(row.year));
+        next = WriteText(next, "　|　");
+        next = payment_.Write(next, row.payment, widths.payment);
+        next = WriteText(next, "　|　");
+        next = principal_.Write(next, row.principal, widths.principal);
+        next = WriteText(next, "　|　");
+        next = WriteAligned(next, row.interest, widths.interest);
+        next = WriteText(next, "　|　");
+        next = WriteAligned(next, row.balance, widths.balance);
+        next = WriteText(next, "　|");
+        WriteText(next, "\r\n");
+        return static_cast<std::size_t>(next - out);
     }
-    return rowFormat.Format(scratch, {row.year, row.month, monthPad, yearPad, spaces(r[0]),
-                                      row.payment, row.principal, spaces(r[1]), row.interest,
-                                      spaces(r[2]), row.balance});
-}
+
+private:
+    RepeatedNumber year_;
+    RepeatedNumber payment_;
+    RepeatedNumber principal_;
+};
+
+// The export document, into which each row line is written in place. Its
+// room is left uninitialised, as every byte of it is written before it
+// becomes part of the text.
+class ExportDocument {
+public:
+    explicit ExportDocument(std::size_t reserve) : room_(new char[reserve]), capacity_(reserve) {}
+
+    // At least size bytes of room at the end of the document.
+    char* Room(std::size_t size)
+    {
+        if (capacity_ - used_ < size) {
+            const std::size_t capacity = std::max(2 * capacity_, used_ + size);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), room_.get(), used_);
+            room_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return room_.get() + used_;
+    }
+
+    void Commit(std::size_t size) { used_ += size; }
+
+    void Append(std::string_view text)
+    {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        Commit(text.size());
+    }
+
+    std::string_view Text() const { return std::string_view(room_.get(), used_); }
+
+private:
+    std::unique_ptr<char[]> room_;  // written up to used_
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+};
 
 // Lists each period as soon as it is computed, so that the warning for the
 // first unsound row appears with the rows before it already listed.
@@ -129,15 +181,14 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
                  bool& exportRequested, RunOperations& operations)
 {
     const bool exporting = exportRequested;
-    std::string exportText;
+    const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
+    ExportDocument document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
     if (exporting) {
-        const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
-        exportText.reserve(kRowLineReserve * rows + kSummaryReserve);
-        exportText += Summary(method, terms);
+        document.Append(Summary(method, terms));
     }
 
-    const RowFormat rowFormat(method.rowFormat);
-    std::string scratch;
+    char line[kRowLineRoom];  // a row's line when only listing
+    RowLineWriter rowLines;
     ColumnWidths widths;
     bool first = true;
     bool warned = false;
@@ -149,39 +200,32 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
             operations.ClearList();
             operations.AddLine(heading);
             if (exporting) {
-                exportText += heading;
-                exportText += "\r\n";
+                document.Append(heading);
+                document.Append("\r\n");
             }
-            widths = {DecimalLength(row.payment), DecimalLength(row.interest),
+            const int payment = DecimalLength(row.payment);
+            widths = {payment, method.principalPadded ? payment : 0, DecimalLength(row.interest),
                       DecimalLength(row.balance)};
         }
-
-        SpaceRuns runs;  // an unsound row is listed without alignment
-        if (row.sound) {
-            const int principalRun =
-                method.principalPadded ? widths.payment - DecimalLength(row.principal) : 0;
-            runs = MakeSpaceRuns(widths.payment - DecimalLength(row.payment),
-                                 widths.interest - DecimalLength(row.interest),
-                                 widths.balance - DecimalLength(row.balance), principalRun);
-        } else if (!warned) {
+        if (!row.sound && !warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
 
-        const std::string_view line = RowLine(method, rowFormat, row, runs, scratch);
-        operations.AddLine(line);
+        char* const out = exporting ? document.Room(kRowLineRoom) : line;
+        const std::size_t length = rowLines.Write(out, row, row.sound ? widths : ColumnWidths{});
+        operations.AddLine(std::string_view(out, length));
         if (exporting) {
-            exportText += line;
-            exportText += "\r\n";
+            document.Commit(length + 2);  // the line and its line end
         }
     }
 
     const std::string totalText = TotalText(schedule.Total());
     operations.SetTotalText(totalText);
     if (exporting) {
-        exportText += "\r\n";
-        exportText += TotalLine(totalText);
-        operations.SaveExport(exportText, method.saveName);
+        document.Append("\r\n");
+        document.Append(TotalLine(totalText));
+        operations.SaveExport(document.Text(), method.saveName);
         exportRequested = false;
     }
 }

@@ -1,5 +1,7 @@
 #include "calc/schedule.h"
 
+#include <cmath>
+
 #include "calc/wide_double.h"
 #include "calc/yen.h"
 
@@ -10,20 +12,56 @@ namespace {
 constexpr double kOneTwelfth = 0.08333333333333333;
 static_assert(kOneTwelfth == 0x1.5555555555555p-4, "one twelfth is 3FB5555555555555");
 
-// Annuity formula, each product in the order written, with a wide exponent
-// so that a thousand powers of an extreme rate do not overflow.
+// The annuity formula's numerator r x (amount x q) x q^(n-1) and its power
+// q^n, each product in the order written.
+template <class Number>
+struct AnnuityProducts {
+    Number numerator;
+    Number power;
+};
+
+template <class Number>
+AnnuityProducts<Number> Products(double r, double q, const LoanTerms& terms)
+{
+    const Number factor(q);
+    AnnuityProducts<Number> products{Number(r) * (Number(terms.amountYen) * factor), factor};
+    for (int32_t i = 1; i < terms.paymentCount; ++i) {
+        products.numerator = products.numerator * factor;
+        products.power = products.power * factor;
+    }
+    return products;
+}
+
+// Plain doubles round every product exactly as the wide exponent does as long
+// as none of them leaves the normal range. Each sequence of products only
+// grows or only shrinks in magnitude, so checking its ends checks it all.
+bool StayedNormal(double r, double q, const LoanTerms& terms,
+                  const AnnuityProducts<double>& products, double quotient)
+{
+    const double first = terms.amountYen * q;
+    for (const double value : {first, r * first, q, products.numerator, products.power,
+                               products.power - 1.0, quotient}) {
+        if (!std::isnormal(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Annuity formula with a wide exponent, so that a thousand powers of an
+// extreme rate do not overflow; plain doubles serve whenever they give the
+// same result.
 Yen AnnuityInstalment(const LoanTerms& terms)
 {
     const double r = terms.annualRate * kOneTwelfth;
     const double q = 1.0 + r;
-    const WideDouble wideQ(q);
-    WideDouble numerator = WideDouble(r) * (WideDouble(terms.amountYen) * wideQ);
-    WideDouble power = wideQ;
-    for (int32_t i = 1; i < terms.paymentCount; ++i) {
-        numerator = numerator * wideQ;
-        power = power * wideQ;
+    const AnnuityProducts<double> plain = Products<double>(r, q, terms);
+    const double quotient = plain.numerator / (plain.power - 1.0);
+    if (StayedNormal(r, q, terms, plain, quotient)) {
+        return TruncateToYen(quotient);
     }
-    return TruncateToYen((numerator / power.MinusOne()).ToDouble());
+    const AnnuityProducts<WideDouble> wide = Products<WideDouble>(r, q, terms);
+    return TruncateToYen((wide.numerator / wide.power.MinusOne()).ToDouble());
 }
 
 void AdvanceMonth(int32_t& year, int32_t& month)

@@ -9,10 +9,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// A run of spaces never exceeds this many bytes.
-constexpr int kMaxSpaceRun = 29;
+#include "calc/line_writer.h"
 
 // Each slot views a run of spaces that lives as long as the program.
 struct SpaceRuns {
@@ -64,37 +62,3 @@ private:
 // grows as needed, so no argument can overrun it.
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args);
-
-// A row format, whose "%d" are numbers and whose "%s" are runs of spaces, as
-// in the schedule's row lines. It is split into its pieces once, and each
-// line is then written in place from numbers and space counts alone, so that
-// a thousand rows cost little.
-class RowFormat {
-public:
-    explicit RowFormat(std::string_view format);
-    RowFormat(const RowFormat&) = delete;  // the pieces point into storage_
-    RowFormat& operator=(const RowFormat&) = delete;
-
-    // values fill the conversions in turn: a number for "%d", a count of
-    // spaces for "%s" (clamped to 0..kMaxSpaceRun). A conversion without a
-    // value left prints nothing. The line is written into scratch, whose
-    // buffer only ever grows, and lasts until scratch is used again.
-    std::string_view Format(std::string& scratch, std::initializer_list<int64_t> values) const;
-
-private:
-    enum class Conversion : uint8_t { None, Number, Spaces };
-    struct Piece {
-        std::size_t offset;  // into storage_
-        std::size_t size;
-        Conversion then;     // what follows the piece
-    };
-
-    // The format followed by padding, so that short pieces are copied in
-    // blocks of a fixed size.
-    std::string storage_;
-    std::vector<Piece> pieces_;
-    std::size_t maxSize_ = 0;  // the longest line, with a block of slack
-};
-
-// Number of characters of n printed in decimal, a minus sign included.
-int DecimalLength(int64_t n);

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/wide_double.h"
+#include "calc/yen.h"
+
 namespace {
 
 LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t year, int32_t month,
@@ -199,6 +202,44 @@ TEST(EqualPaymentSchedule, ExtremeRatesKeepAFiniteInstalment)
     EXPECT_EQ(schedule.Instalment(), 10333);
     EqualPaymentSchedule larger(Terms(1'000'000, 100.0, 1000, 2004, 1));
     EXPECT_EQ(larger.Instalment(), 8'333'333);
+}
+
+// The annuity formula worked throughout with the wide exponent, each product
+// in the order written.
+int32_t WideInstalment(const LoanTerms& terms)
+{
+    const double r = terms.annualRate * 0.08333333333333333;
+    const WideDouble q(1.0 + r);
+    WideDouble numerator = WideDouble(r) * (WideDouble(terms.amountYen) * q);
+    WideDouble power = q;
+    for (int32_t i = 1; i < terms.paymentCount; ++i) {
+        numerator = numerator * q;
+        power = power * q;
+    }
+    return TruncateToYen((numerator / power.MinusOne()).ToDouble()).value;
+}
+
+TEST(EqualPaymentSchedule, PlainDoublesServeOnlyWhereTheyMatchTheWideExponent)
+{
+    // Rates either side of where the numerator, then the power, leave the
+    // double range over 1000 and over 120 payments, and rates so small that
+    // their power rounds to one or below the normal range.
+    std::vector<double> rates = {0.0, 1e-310, 1e-300, 1e-17, 1e-16, 1e-15, 0.03, 1.0};
+    for (double rate = 11.5; rate < 12.8; rate += 0.01) {
+        rates.push_back(rate);
+    }
+    for (double rate = 3400.0; rate < 4500.0; rate += 5.0) {
+        rates.push_back(rate);
+    }
+    for (const int32_t amount : {1, 10'000, 1'000'000'000}) {
+        for (const int32_t count : {1, 120, 1000}) {
+            for (const double rate : rates) {
+                const LoanTerms terms = Terms(amount, rate, count, 2004, 1);
+                ASSERT_EQ(EqualPaymentSchedule(terms).Instalment(), WideInstalment(terms))
+                    << amount << " at " << rate << " over " << count;
+            }
+        }
+    }
 }
 
 TEST(EqualPaymentSchedule, AnInfiniteRateMakesEveryRowUnsound)

@@ -134,10 +134,6 @@ TEST(AppendFormatted, ReplacesConversionsInTurn)
     std::string out = ">";
     AppendFormatted(out, "%s年%d|%d%%%s", {"a", int64_t{-12}, int64_t{7}});
     EXPECT_EQ(out, ">a年-12|7%%");
-    EXPECT_EQ(DecimalLength(0), 1);
-    EXPECT_EQ(DecimalLength(-1), 2);
-    EXPECT_EQ(DecimalLength(9178064), 7);
-    EXPECT_EQ(DecimalLength(INT32_MIN), 11);
 }
 
 TEST(AppendFormatted, TextsAndNumbersOfAnyWidth)
@@ -164,49 +160,4 @@ TEST(AppendFormatted, TextsAndNumbersOfAnyWidth)
     std::string line;
     AppendFormatted(line, "[%d|%s]%", {int64_t{5}});
     EXPECT_EQ(line, "[5|]%");
-}
-
-TEST(RowFormat, NumbersOfEveryLength)
-{
-    // Every digit count from 1 to 19, either side of each boundary.
-    const RowFormat format("%d");
-    std::string scratch;
-    int64_t power = 1;
-    for (int digits = 1; digits <= 19; ++digits) {
-        power = digits == 1 ? 1 : power * 10;
-        const int64_t largest = digits < 19 ? power * 10 - 1 : INT64_MAX;
-        for (const int64_t n : {power, power - 1, -power, largest, -largest, INT64_MIN}) {
-            EXPECT_EQ(format.Format(scratch, {n}), std::to_string(n));
-            EXPECT_EQ(DecimalLength(n), static_cast<int>(std::to_string(n).size())) << n;
-        }
-    }
-}
-
-TEST(RowFormat, SpacesAlignNumbersAndALineKeepsItsOwnLength)
-{
-    const RowFormat format("　|%s%d|");
-    std::string scratch;
-    const struct Case {
-        int64_t spaces;
-        int64_t number;
-        std::string expected;
-    } cases[] = {
-        {0, 42, "　|42|"},
-        {5, 42, "　|     42|"},
-        {kMaxSpaceRun, 7, "　|" + std::string(kMaxSpaceRun, ' ') + "7|"},
-        // A run never exceeds what a slot holds, nor goes below nothing.
-        {1000, 7, "　|" + std::string(kMaxSpaceRun, ' ') + "7|"},
-        {-3, -5, "　|-5|"},
-        // After a longer line, a shorter one is cut to its own length.
-        {0, 1, "　|1|"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(format.Format(scratch, {c.spaces, c.number}), c.expected);
-    }
-    // A value missing prints nothing; a piece longer than a block is whole.
-    EXPECT_EQ(format.Format(scratch, {3}), "　|   |");
-    const std::string longPiece(100, '-');
-    const RowFormat wide(longPiece + "%d" + longPiece);
-    EXPECT_EQ(wide.Format(scratch, {12}), longPiece + "12" + longPiece);
 }
