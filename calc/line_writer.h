@@ -138,7 +138,9 @@ inline char* WriteAligned(char* out, int64_t n, int width)
 }
 
 // A number that often repeats from one line to the next, such as a year or
-// an instalment: its text is converted only when it changes.
+// an instalment: its text is kept from the second time it is written in a
+// row, and written again only when the number changes. A number that changes
+// every time is written straight to the line.
 class RepeatedNumber {
 public:
     // As WriteAligned; a width of zero or less writes the number alone.
@@ -146,6 +148,11 @@ public:
     {
         if (n != value_) {
             value_ = n;
+            kept_ = false;
+            return WriteAligned(out, n, width);
+        }
+        if (!kept_) {
+            kept_ = true;
             length_ = DecimalLength(n);
             line_writer_detail::WriteDecimalOfLength(text_, n, length_);
         }
@@ -160,6 +167,7 @@ private:
     static_assert(kTextRoom <= kWriteSlack);
 
     int64_t value_ = 0;
-    int length_ = 1;
-    char text_[kTextRoom] = "0";
+    bool kept_ = false;  // whether text_ holds value_
+    int length_ = 0;
+    char text_[kTextRoom] = {};
 };

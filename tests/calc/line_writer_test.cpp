@@ -98,13 +98,16 @@ TEST(WriteText, PiecesFollowOneAnotherWithoutTheSlack)
 
 TEST(RepeatedNumber, WritesWhatWriteAlignedWritesAsTheNumberChangesOrRepeats)
 {
-    // The first number equals the one a fresh text starts with.
+    // Each number is written once, then again, then from its kept text.
     const struct Step {
         int64_t number;
         int width;
-    } steps[] = {{0, 0},        {0, 3},     {846936, 7}, {846936, 7}, {846943, 6},
-                 {-5, 4},       {-5, 0},    {INT64_MIN, 0}, {INT64_MIN, 25}, {7, 1000},
-                 {INT32_MAX, 0}, {100000000, 12}};
+    } steps[] = {
+        {0, 0},         {0, 3},          {0, 1},         {846936, 7},    {846936, 7},
+        {846936, 5},    {846943, 6},     {-5, 4},        {-5, 0},        {-5, 2},
+        {INT64_MIN, 0}, {INT64_MIN, 25}, {INT64_MIN, 0}, {7, 1000},      {INT32_MAX, 0},
+        {100000000, 12}, {100000000, 12}, {100000000, 0}, {846936, 7},
+    };
     RepeatedNumber repeated;
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << step.number << " in " << step.width);
