@@ -42,10 +42,11 @@ void RunEqualPrincipal(const LoanTerms& terms, bool& exportRequested, RunOperati
 Calculator s_equalPayment = {RunEqualPaymentSchedule, kEqualPaymentRateBufferSize, {}, false};
 Calculator s_equalPrincipal = {RunEqualPrincipal, kEqualPrincipalRateBufferSize, {}, false};
 
-// The run's view of a calculator dialog.
+// The run's view of a calculator dialog. The list box is looked up once: a
+// lookup per line, as SendDlgItemMessage makes, costs more than adding it.
 class DialogOperations final : public RunOperations {
 public:
-    explicit DialogOperations(HWND dialog) : dialog_(dialog) {}
+    explicit DialogOperations(HWND dialog) : dialog_(dialog), list_(GetDlgItem(dialog, IDC_RESULTS)) {}
 
     // A visible list box repaints after every line it is given, which makes
     // a thousand-line schedule take seconds. While held, lines are added
@@ -53,22 +54,21 @@ public:
     // user reads in front of it.
     void HoldListRedraw(bool hold)
     {
-        const HWND list = GetDlgItem(dialog_, IDC_RESULTS);
-        SendMessageA(list, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
+        SendMessageA(list_, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
         if (!hold) {
-            InvalidateRect(list, nullptr, TRUE);
+            InvalidateRect(list_, nullptr, TRUE);
         }
         held_ = hold;
     }
 
     void ClearList() override
     {
-        SendDlgItemMessageA(dialog_, IDC_RESULTS, LB_RESETCONTENT, 0, 0);
+        SendMessageA(list_, LB_RESETCONTENT, 0, 0);
     }
     void AddLine(std::string_view text) override
     {
         const std::string line = ToAnsi(text);
-        SendDlgItemMessageA(dialog_, IDC_RESULTS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
     void SetTotalText(std::string_view text) override
     {
@@ -89,6 +89,7 @@ public:
 
 private:
     HWND dialog_;
+    HWND list_;
     bool held_ = false;
 };
 
