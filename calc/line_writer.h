@@ -138,8 +138,8 @@ inline char* WriteAligned(char* out, int64_t n, int width)
 }
 
 // A number that often repeats from one line to the next, such as a year or
-// an instalment: its text is kept from the second time it is written in a
-// row, and written again only when the number changes. A number that changes
+// an instalment: its text is kept once the same number comes twice in
+// succession, and reused until the number changes. A number that changes
 // every time is written straight to the line.
 class RepeatedNumber {
 public:

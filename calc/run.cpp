@@ -101,9 +101,9 @@ struct ColumnWidths {
 };
 
 // Room for any row line with its line end and the writers' slack: six
-// numbers of at most 11 characters, runs of at most kMaxSpaceRun spaces and
-// 38 bytes of fixed text.
-constexpr std::size_t kRowLineRoom = 6 * 11 + 6 * kMaxSpaceRun + 38 + kWriteSlack;
+// numbers of at most 11 characters, five runs of at most kMaxSpaceRun spaces
+// and 38 bytes of fixed text.
+constexpr std::size_t kRowLineRoom = 6 * 11 + 5 * kMaxSpaceRun + 38 + kWriteSlack;
 
 // Writes row lines. The year repeats for a year of rows and the instalment
 // or the share for nearly every row, so their texts are kept.
