@@ -73,7 +73,11 @@ void CalculatorTest::TearDown()
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    // A Save As dialog makes the folder it saved in the current one, which
+    // cannot be removed.
+    const std::string parent = folder.substr(0, folder.find_last_of('\\') + 1);
+    SetCurrentDirectoryA(parent.c_str());
+    EXPECT_TRUE(RemoveDirectoryA(folder.c_str())) << folder;
 }
 
 INT_PTR CalculatorTest::Open(const Method& method, Step drive)
