@@ -15,6 +15,10 @@ constexpr int kMaxSpaceRun = 29;
 constexpr std::size_t kWriteSlack = 32;
 static_assert(kWriteSlack >= kMaxSpaceRun);
 
+// A block of spaces from which every run of spaces is taken.
+inline constexpr char kSpaceBlock[] = "                                ";
+static_assert(sizeof kSpaceBlock - 1 == kWriteSlack);
+
 // The bytes of a literal, without its terminator.
 template <std::size_t N>
 char* WriteText(char* out, const char (&text)[N])
@@ -26,8 +30,6 @@ char* WriteText(char* out, const char (&text)[N])
 // count spaces, clamped to 0..kMaxSpaceRun.
 inline char* WriteSpaces(char* out, int count)
 {
-    static constexpr char kSpaceBlock[] = "                                ";
-    static_assert(sizeof kSpaceBlock - 1 == kWriteSlack);
     std::memcpy(out, kSpaceBlock, kWriteSlack);
     return out + (count <= 0 ? 0 : count < kMaxSpaceRun ? count : kMaxSpaceRun);
 }
@@ -123,14 +125,14 @@ inline int DecimalLength(int64_t n)
     return line_writer_detail::CountDigits(line_writer_detail::Magnitude(n)) + (n < 0 ? 1 : 0);
 }
 
-// n in decimal: at most 20 bytes, and up to 8 of slack.
+// n in decimal: at most 20 bytes, with stores up to 8 bytes beyond them.
 inline char* WriteDecimal(char* out, int64_t n)
 {
     return line_writer_detail::WriteDecimalOfLength(out, n, DecimalLength(n));
 }
 
-// n right-aligned in a field of width bytes: width - DecimalLength(n) spaces,
-// none when n is as wide or wider and at most kMaxSpaceRun, then n.
+// n right-aligned in a field of width bytes: width - DecimalLength(n)
+// spaces, clamped to 0..kMaxSpaceRun, then n.
 inline char* WriteAligned(char* out, int64_t n, int width)
 {
     const int length = DecimalLength(n);

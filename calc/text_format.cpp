@@ -164,7 +164,7 @@ std::string FixedSixDecimals(double value)
     return fixed.substr(0, point) + "." + fixed.substr(point);
 }
 
-constexpr std::string_view kSpaces("                             ", kMaxSpaceRun);
+constexpr std::string_view kSpaces(kSpaceBlock, kMaxSpaceRun);
 
 std::string_view Spaces(int count)
 {

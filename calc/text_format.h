@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/line_writer.h"
+#include "calc/line_writer.h"  // kMaxSpaceRun, the longest run of spaces
 
 // Each slot views a run of spaces that lives as long as the program.
 struct SpaceRuns {

@@ -19,6 +19,7 @@ inline int32_t WrapToInt32(int64_t value)
                              : static_cast<int32_t>(bits - 0x80000000u) + INT32_MIN;
 }
 
+// Whether value lies in the signed 32-bit range.
 inline bool FitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 // Truncates toward zero to a 64-bit integer and keeps its low 32 bits as a

@@ -46,7 +46,10 @@ Calculator s_equalPrincipal = {RunEqualPrincipal, kEqualPrincipalRateBufferSize,
 // lookup per line, as SendDlgItemMessage makes, costs more than adding it.
 class DialogOperations final : public RunOperations {
 public:
-    explicit DialogOperations(HWND dialog) : dialog_(dialog), list_(GetDlgItem(dialog, IDC_RESULTS)) {}
+    explicit DialogOperations(HWND dialog)
+        : dialog_(dialog), list_(GetDlgItem(dialog, IDC_RESULTS))
+    {
+    }
 
     // A visible list box repaints after every line it is given, which makes
     // a thousand-line schedule take seconds. While held, lines are added

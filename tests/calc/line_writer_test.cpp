@@ -42,7 +42,8 @@ TEST(WriteDecimal, NumbersOfEveryLength)
 
 TEST(WriteDecimal, EveryNumberBelowAMillionAndAStrideBeyond)
 {
-    // The digits are split in lanes of a word; this covers every lane value.
+    // The digits are split in lanes of a word: every value of the low lane,
+    // and of the high lane below 100, then samples of every length.
     std::string expected;
     for (int64_t n = 0; n < UINT32_MAX; n += n < 1'000'000 ? 1 : 999'983) {
         expected = std::to_string(n);

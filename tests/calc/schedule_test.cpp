@@ -223,7 +223,7 @@ TEST(EqualPaymentSchedule, PlainDoublesServeOnlyWhereTheyMatchTheWideExponent)
 {
     // Rates either side of where the numerator, then the power, leave the
     // double range over 1000 and over 120 payments, and rates so small that
-    // their power rounds to one or below the normal range.
+    // one plus the monthly rate rounds to one.
     std::vector<double> rates = {0.0, 1e-310, 1e-300, 1e-17, 1e-16, 1e-15, 0.03, 1.0};
     for (double rate = 11.5; rate < 12.8; rate += 0.01) {
         rates.push_back(rate);
