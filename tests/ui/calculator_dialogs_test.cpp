@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr char kExportCaption[] = "書き出し（保存）";
-constexpr char kExportQuestion[] = "テキストファイルに保存しますか？";
-constexpr char kSaveTitle[] = "名前を付けて保存";
-constexpr char kDoneCaption[] = "完了";
-constexpr char kSaved[] = "テキストファイルへの保存は完了しました。";
-constexpr char kInvalid[] = "「不正な入力」または「入力されていない項目」があります！";
-constexpr char kInvalidHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
-
 const std::vector<std::string> kTypicalDocumentStart = {
     "借りたお金：1000,0000円",
     "年利　　　：3％",
@@ -123,7 +115,7 @@ TEST_P(InvalidTermsTest, ListOnlyTheHeadingAndWarn)
                   0);
         EXPECT_EQ(listed, std::vector<std::string>{kInvalidHeading});
         EXPECT_EQ(total, "0");
-        const std::vector<SeenWindow> expected = {{method.caption, ""}, {"注意", kInvalid}};
+        const std::vector<SeenWindow> expected = {{method.caption, ""}, {kCaution, kInvalid}};
         EXPECT_EQ(std::vector<SeenWindow>(script.Seen().begin() + seenBefore, script.Seen().end()), expected);
     }
 }
@@ -204,7 +196,7 @@ TEST_F(CalculatorTest, ExportRequestSurvivesInvalidTermsAndReopening)
     const std::vector<SeenWindow>& seen = script.Seen();
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen[1], (SeenWindow{kExportCaption, kExportQuestion}));
-    EXPECT_EQ(seen[2], (SeenWindow{"注意", kInvalid}));
+    EXPECT_EQ(seen[2], (SeenWindow{kCaution, kInvalid}));
     EXPECT_EQ(seen[3].caption, "元金均等");
     EXPECT_EQ(seen[4].caption, kSaveTitle);
     EXPECT_EQ(seen[5], (SeenWindow{kDoneCaption, kSaved}));
@@ -225,7 +217,7 @@ TEST_F(CalculatorTest, NoClearsThePendingRequest)
     const std::vector<SeenWindow> expected = {
         {"元利均等", ""},
         {kExportCaption, kExportQuestion},
-        {"注意", kInvalid},
+        {kCaution, kInvalid},
         {kExportCaption, kExportQuestion},
     };
     EXPECT_EQ(script.Seen(), expected);
@@ -358,7 +350,7 @@ TEST_F(CalculatorTest, TheUnsoundRowWarningComesOnceOverTheRowsBeforeIt)
     });
     ASSERT_EQ(script.Seen().size(), 2u);
     EXPECT_EQ(script.Seen()[1],
-              (SeenWindow{"注意", "あなたが入力したデータではおかしい数字になるようです。\n"
+              (SeenWindow{kCaution, "あなたが入力したデータではおかしい数字になるようです。\n"
                                   "→返済回数を減らしてみてください。"}));
     ASSERT_EQ(looks.size(), 1u);
     EXPECT_EQ(looks[0].owner, nullptr);

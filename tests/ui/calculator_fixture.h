@@ -1,5 +1,6 @@
-// What the calculator and saving tests share: the two calculators, typed
-// terms, a recorder of the core's own run, a folder for saved files.
+// What the calculator and saving tests share: the two calculators, the texts
+// they show, typed terms, a recorder of the core's own run, a folder for
+// saved files.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,18 @@ struct Method {
 };
 extern const Method kEqualPayment;
 extern const Method kEqualPrincipal;
+
+// The calculators' messages, spelled out here as the tests expect them.
+inline constexpr char kExportCaption[] = "書き出し（保存）";
+inline constexpr char kExportQuestion[] = "テキストファイルに保存しますか？";
+inline constexpr char kSaveTitle[] = "名前を付けて保存";
+inline constexpr char kCaution[] = "注意";
+inline constexpr char kDoneCaption[] = "完了";
+inline constexpr char kSaved[] = "テキストファイルへの保存は完了しました。";
+inline constexpr char kSaveFailed[] = "ファイル保存に失敗しました。";
+inline constexpr char kOpenFailed[] = "ファイルが開けませんでした。";
+inline constexpr char kInvalid[] = "「不正な入力」または「入力されていない項目」があります！";
+inline constexpr char kInvalidHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
 
 inline void PrintTo(const Method* method, std::ostream* out)
 {

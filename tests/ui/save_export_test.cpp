@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr char kExportCaption[] = "書き出し（保存）";
-constexpr char kExportQuestion[] = "テキストファイルに保存しますか？";
-constexpr char kSaveTitle[] = "名前を付けて保存";
-constexpr char kCaution[] = "注意";
-constexpr char kSaveFailed[] = "ファイル保存に失敗しました。";
-constexpr char kOpenFailed[] = "ファイルが開けませんでした。";
-
 // Exports the typical terms from the calculator; the steps for the Save As
 // dialog and after it are the caller's.
 Step ExportTypicalTerms()
@@ -72,7 +65,7 @@ TEST_F(CalculatorTest, ExistingFileIsReplacedOnlyAfterConfirmation)
         bool replaced;
     };
     const Case cases[] = {
-        {"replace", IDYES, "完了", "テキストファイルへの保存は完了しました。", true},
+        {"replace", IDYES, kDoneCaption, kSaved, true},
         {"keep, then cancel", IDNO, kCaution, kSaveFailed, false},
     };
     const std::string path = PathFor("existing.txt");
