@@ -27,11 +27,17 @@ char* WriteText(char* out, const char (&text)[N])
     return out + (N - 1);
 }
 
-// count spaces, clamped to 0..kMaxSpaceRun.
+// The length of a run of count spaces: count clamped to 0..kMaxSpaceRun.
+inline int SpaceRunLength(int count)
+{
+    return count <= 0 ? 0 : count < kMaxSpaceRun ? count : kMaxSpaceRun;
+}
+
+// A run of count spaces.
 inline char* WriteSpaces(char* out, int count)
 {
     std::memcpy(out, kSpaceBlock, kWriteSlack);
-    return out + (count <= 0 ? 0 : count < kMaxSpaceRun ? count : kMaxSpaceRun);
+    return out + SpaceRunLength(count);
 }
 
 namespace line_writer_detail {

@@ -168,7 +168,7 @@ constexpr std::string_view kSpaces(kSpaceBlock, kMaxSpaceRun);
 
 std::string_view Spaces(int count)
 {
-    return kSpaces.substr(0, static_cast<std::size_t>(std::clamp(count, 0, kMaxSpaceRun)));
+    return kSpaces.substr(0, static_cast<std::size_t>(SpaceRunLength(count)));
 }
 
 }  // namespace
