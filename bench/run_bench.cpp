@@ -52,7 +52,7 @@ void EqualPaymentText(benchmark::State& state)
     CountingOperations operations;
     for (auto _ : state) {
         bool exportRequested = true;
-        RunEqualPaymentSchedule(terms, exportRequested, operations);
+        RunCalculation(RepaymentMethod::EqualPayment, terms, exportRequested, operations);
     }
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(operations.bytes),
                                                  benchmark::Counter::kAvgIterations);
@@ -62,7 +62,7 @@ void EqualPaymentArithmetic(benchmark::State& state)
 {
     const LoanTerms terms = Terms();
     for (auto _ : state) {
-        EqualPaymentSchedule schedule(terms);
+        Schedule schedule(RepaymentMethod::EqualPayment, terms);
         while (!schedule.Done()) {
             benchmark::DoNotOptimize(schedule.Next());
         }
@@ -76,9 +76,7 @@ void EqualPrincipalText(benchmark::State& state)
     CountingOperations operations;
     for (auto _ : state) {
         bool exportRequested = true;
-        RunEqualPrincipalSchedule(terms, EqualPrincipalShare(terms),
-                                  BuildCalendar(terms.startYear, terms.periodMode),
-                                  exportRequested, operations);
+        RunCalculation(RepaymentMethod::EqualPrincipal, terms, exportRequested, operations);
     }
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(operations.bytes),
                                                  benchmark::Counter::kAvgIterations);
@@ -88,8 +86,7 @@ void EqualPrincipalArithmetic(benchmark::State& state)
 {
     const LoanTerms terms = Terms();
     for (auto _ : state) {
-        EqualPrincipalSchedule schedule(terms, EqualPrincipalShare(terms),
-                                        BuildCalendar(terms.startYear, terms.periodMode));
+        Schedule schedule(RepaymentMethod::EqualPrincipal, terms);
         while (!schedule.Done()) {
             benchmark::DoNotOptimize(schedule.Next());
         }

@@ -144,38 +144,3 @@ inline char* WriteAligned(char* out, int64_t n, int width)
     const int length = DecimalLength(n);
     return line_writer_detail::WriteDecimalOfLength(WriteSpaces(out, width - length), n, length);
 }
-
-// A number that often repeats from one line to the next, such as a year or
-// an instalment: its text is kept once the same number comes twice in
-// succession, and reused until the number changes. A number that changes
-// every time is written straight to the line.
-class RepeatedNumber {
-public:
-    // As WriteAligned; a width of zero or less writes the number alone.
-    char* Write(char* out, int64_t n, int width = 0)
-    {
-        if (n != value_) {
-            value_ = n;
-            kept_ = false;
-            return WriteAligned(out, n, width);
-        }
-        if (!kept_) {
-            kept_ = true;
-            length_ = DecimalLength(n);
-            line_writer_detail::WriteDecimalOfLength(text_, n, length_);
-        }
-        out = WriteSpaces(out, width - length_);
-        std::memcpy(out, text_, sizeof text_);
-        return out + length_;
-    }
-
-private:
-    // A number's text with the slack its writing needs; copied whole.
-    static constexpr std::size_t kTextRoom = 24;
-    static_assert(kTextRoom <= kWriteSlack);
-
-    int64_t value_ = 0;
-    bool kept_ = false;  // whether text_ holds value_
-    int length_ = 0;
-    char text_[kTextRoom] = {};
-};

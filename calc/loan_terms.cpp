@@ -108,6 +108,12 @@ double ReadDecimal(std::string_view text)
 
 uint32_t ReadUnsignedField(std::string_view text)
 {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
     if (text.empty()) {
         return 0;
     }
@@ -137,6 +143,19 @@ double ReadRatePercent(std::string_view text, std::size_t maxChars)
     // The field buffer holds a C string: it ends at the first NUL.
     text = text.substr(0, std::min(maxChars, text.find('\0')));
     return ReadDecimal(text) * 0.01;
+}
+
+LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)
+{
+    LoanTerms terms;
+    terms.amountYen = AmountYenFromField(ReadUnsignedField(fields.amount));
+    terms.startYear = SignedFromField(ReadUnsignedField(fields.year));
+    terms.startMonth = SignedFromField(ReadUnsignedField(fields.month));
+    terms.annualRate = ReadRatePercent(fields.rate, RateBufferSize(method) - 1);
+    terms.paymentCount = SignedFromField(ReadUnsignedField(fields.count));
+    terms.periodMode =
+        method == RepaymentMethod::EqualPrincipal ? fields.periodMode : PeriodMode::Monthly;
+    return terms;
 }
 
 bool ValidateTerms(const LoanTerms& terms)

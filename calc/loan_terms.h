@@ -8,6 +8,9 @@
 
 enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
 
+// The two repayment methods, one calculator each.
+enum class RepaymentMethod { EqualPayment, EqualPrincipal };
+
 struct LoanTerms {
     int32_t amountYen = 0;
     int32_t startYear = 0;
@@ -22,8 +25,30 @@ struct LoanTerms {
 constexpr std::size_t kEqualPaymentRateBufferSize = 10;
 constexpr std::size_t kEqualPrincipalRateBufferSize = 7;
 
-// Reads a plain unsigned decimal number ("0".."4294967295"); anything else,
-// including an empty text, a sign, blanks or an out-of-range value, reads as 0.
+constexpr std::size_t RateBufferSize(RepaymentMethod method)
+{
+    return method == RepaymentMethod::EqualPrincipal ? kEqualPrincipalRateBufferSize
+                                            : kEqualPaymentRateBufferSize;
+}
+
+// The texts of a calculator's fields as typed, and its choice of period.
+struct FieldTexts {
+    std::string_view amount;
+    std::string_view year;
+    std::string_view month;
+    std::string_view rate;
+    std::string_view count;
+    PeriodMode periodMode = PeriodMode::Monthly;
+};
+
+// Every front end turns its fields into terms here, so that a text means
+// the same loan wherever it is typed.
+LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields);
+
+// Reads an unsigned decimal number ("0".."4294967295") between optional
+// blanks. Anything else (a sign, a comma, a unit, an exponent, digits out of
+// range) reads as 0, so that it fails validation rather than being read as a
+// different number.
 uint32_t ReadUnsignedField(std::string_view text);
 
 // The amount field is in units of 10,000 yen. A product that does not fit is

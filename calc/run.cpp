@@ -18,7 +18,7 @@ const char kEqualPrincipalSaveName[] = "元金均等返済";
 namespace {
 
 // What differs between the two methods' listings.
-struct Method {
+struct MethodListing {
     const char* summaryLine;
     const char* saveName;
     const char* headingFormat;
@@ -27,14 +27,14 @@ struct Method {
     bool principalPadded;
 };
 
-constexpr Method kEqualPayment{
+constexpr MethodListing kEqualPayment{
     "(元利均等)",
     kEqualPaymentSaveName,
     "%s年.月%s%s%s|%s返金%s|%s%s元金%s|%s利息%s|%s残金%s|",
     true,
 };
 
-constexpr Method kEqualPrincipal{
+constexpr MethodListing kEqualPrincipal{
     "(元金均等)",
     kEqualPrincipalSaveName,
     "%s年.月%s%s%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|",
@@ -46,7 +46,7 @@ constexpr Method kEqualPrincipal{
 constexpr std::size_t kRowLineReserve = 100;
 constexpr std::size_t kSummaryReserve = 500;
 
-std::string Summary(const Method& method, const LoanTerms& terms)
+std::string Summary(const MethodListing& method, const LoanTerms& terms)
 {
     std::string summary;
     AppendFormatted(summary, "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n",
@@ -63,7 +63,7 @@ int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
 
 int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
 
-std::string Heading(const Method& method, const ScheduleRow& first)
+std::string Heading(const MethodListing& method, const ScheduleRow& first)
 {
     std::string fields;
     AppendFormatted(fields, "%d%d|%d|%d|%d|%d|",
@@ -78,10 +78,10 @@ std::string Heading(const Method& method, const ScheduleRow& first)
     if (method.principalPadded) {
         // The principal column is as wide as the payment column, so its label
         // moves right by the difference.
-        const SpaceRuns extra = MakeSpaceRuns(
-            0, 0, 0, DecimalLength(first.payment) - DecimalLength(first.principal));
+        const std::string_view extra =
+            SpaceRun(DecimalLength(first.payment) - DecimalLength(first.principal));
         AppendFormatted(heading, method.headingFormat,
-                        {p[0], p[1], monthPad, yearPad, p[2], p[3], extra.slot[3], p[4], p[5],
+                        {p[0], p[1], monthPad, yearPad, p[2], p[3], extra, p[4], p[5],
                          p[6], p[7], p[8], p[9]});
     } else {
         AppendFormatted(heading, method.headingFormat,
@@ -105,38 +105,28 @@ struct ColumnWidths {
 // and 38 bytes of fixed text.
 constexpr std::size_t kRowLineRoom = 6 * 11 + 5 * kMaxSpaceRun + 38 + kWriteSlack;
 
-// Writes row lines. The year repeats for a year of rows and the instalment
-// or the share for nearly every row, so their texts are kept.
-class RowLineWriter {
-public:
-    // Writes the row's line followed by "\r\n" at out, which has
-    // kRowLineRoom bytes of room; returns the length of the line without its
-    // line end. The blanks are full-width spaces.
-    std::size_t Write(char* out, const ScheduleRow& row, const ColumnWidths& widths)
-    {
-        char* next = WriteText(out, "　");
-        next = year_.Write(next, row.year);
-        next = WriteText(next, ".");
-        next = WriteDecimal(next, row.month);
-        next = WriteSpaces(next, MonthPad(row.month) + YearPad(row.year));
-        next = WriteText(next, "　|　");
-        next = payment_.Write(next, row.payment, widths.payment);
-        next = WriteText(next, "　|　");
-        next = principal_.Write(next, row.principal, widths.principal);
-        next = WriteText(next, "　|　");
-        next = WriteAligned(next, row.interest, widths.interest);
-        next = WriteText(next, "　|　");
-        next = WriteAligned(next, row.balance, widths.balance);
-        next = WriteText(next, "　|");
-        WriteText(next, "\r\n");
-        return static_cast<std::size_t>(next - out);
-    }
-
-private:
-    RepeatedNumber year_;
-    RepeatedNumber payment_;
-    RepeatedNumber principal_;
-};
+// Writes the row's line followed by "\r\n" at out, which has kRowLineRoom
+// bytes of room; returns the length of the line without its line end. The
+// blanks are full-width spaces.
+std::size_t WriteRowLine(char* out, const ScheduleRow& row, const ColumnWidths& widths)
+{
+    char* next = WriteText(out, "　");
+    next = WriteDecimal(next, row.year);
+    next = WriteText(next, ".");
+    next = WriteDecimal(next, row.month);
+    next = WriteSpaces(next, MonthPad(row.month) + YearPad(row.year));
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.payment, widths.payment);
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.principal, widths.principal);
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.interest, widths.interest);
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.balance, widths.balance);
+    next = WriteText(next, "　|");
+    WriteText(next, "\r\n");
+    return static_cast<std::size_t>(next - out);
+}
 
 // The export document, into which each row line is written in place. Its
 // room is left uninitialised, as every byte of it is written before it
@@ -176,8 +166,7 @@ private:
 
 // Lists each period as soon as it is computed, so that the warning for the
 // first unsound row appears with the rows before it already listed.
-template <class Schedule>
-void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedule,
+void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& schedule,
                  bool& exportRequested, RunOperations& operations)
 {
     const bool exporting = exportRequested;
@@ -188,7 +177,6 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
     }
 
     char line[kRowLineRoom];  // a row's line when only listing
-    RowLineWriter rowLines;
     ColumnWidths widths;
     bool first = true;
     bool warned = false;
@@ -213,7 +201,7 @@ void RunSchedule(const Method& method, const LoanTerms& terms, Schedule& schedul
         }
 
         char* const out = exporting ? document.Room(kRowLineRoom) : line;
-        const std::size_t length = rowLines.Write(out, row, row.sound ? widths : ColumnWidths{});
+        const std::size_t length = WriteRowLine(out, row, row.sound ? widths : ColumnWidths{});
         operations.AddLine(std::string_view(out, length));
         if (exporting) {
             document.Commit(length + 2);  // the line and its line end
@@ -241,17 +229,10 @@ std::string TotalLine(std::string_view totalText)
 
 std::string TotalText(int64_t total) { return total < 0 ? " " : GroupedYen(total); }
 
-void RunEqualPaymentSchedule(const LoanTerms& terms, bool& exportRequested,
-                             RunOperations& operations)
+void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
+                    RunOperations& operations)
 {
-    EqualPaymentSchedule schedule(terms);
-    RunSchedule(kEqualPayment, terms, schedule, exportRequested, operations);
-}
-
-void RunEqualPrincipalSchedule(const LoanTerms& terms, int32_t share,
-                               const RepaymentCalendar& calendar, bool& exportRequested,
-                               RunOperations& operations)
-{
-    EqualPrincipalSchedule schedule(terms, share, calendar);
-    RunSchedule(kEqualPrincipal, terms, schedule, exportRequested, operations);
+    Schedule schedule(method, terms);
+    RunSchedule(method == RepaymentMethod::EqualPayment ? kEqualPayment : kEqualPrincipal, terms,
+                schedule, exportRequested, operations);
 }

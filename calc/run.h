@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calendar.h"
 #include "calc/loan_terms.h"
 
 // What a run needs from the calculator that starts it.
@@ -18,7 +17,7 @@ public:
     virtual void ClearList() = 0;
     virtual void AddLine(std::string_view text) = 0;
     virtual void SetTotalText(std::string_view text) = 0;
-    // A modal warning with an exclamation icon, owned by no window.
+    // A warning with an exclamation icon, modal to the calculator.
     virtual void ShowWarning(std::string_view text, std::string_view caption) = 0;
     virtual void SaveExport(std::string_view text, std::string_view methodName) = 0;
 };
@@ -37,10 +36,8 @@ std::string TotalLine(std::string_view totalText);
 // The total field's text: the grouped total, or " " when it is negative.
 std::string TotalText(int64_t total);
 
-// Both take validated terms. When exportRequested is set the run builds the
-// export document, hands it to SaveExport and clears the request.
-void RunEqualPaymentSchedule(const LoanTerms& terms, bool& exportRequested,
-                             RunOperations& operations);
-void RunEqualPrincipalSchedule(const LoanTerms& terms, int32_t share,
-                               const RepaymentCalendar& calendar,
-                               bool& exportRequested, RunOperations& operations);
+// Lists the schedule of validated terms by the given method. When
+// exportRequested is set the run also builds the export document, hands it
+// to SaveExport and clears the request.
+void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
+                    RunOperations& operations);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "calc/wide_double.h"
-#include "calc/yen.h"
 
 namespace {
 
@@ -21,11 +20,11 @@ struct AnnuityProducts {
 };
 
 template <class Number>
-AnnuityProducts<Number> Products(double r, double q, const LoanTerms& terms)
+AnnuityProducts<Number> Products(int32_t amount, double r, double q, int32_t periods)
 {
     const Number factor(q);
-    AnnuityProducts<Number> products{Number(r) * (Number(terms.amountYen) * factor), factor};
-    for (int32_t i = 1; i < terms.paymentCount; ++i) {
+    AnnuityProducts<Number> products{Number(r) * (Number(amount) * factor), factor};
+    for (int32_t i = 1; i < periods; ++i) {
         products.numerator = products.numerator * factor;
         products.power = products.power * factor;
     }
@@ -35,10 +34,10 @@ AnnuityProducts<Number> Products(double r, double q, const LoanTerms& terms)
 // Plain doubles round every product exactly as the wide exponent does as long
 // as none of them leaves the normal range. Each sequence of products only
 // grows or only shrinks in magnitude, so checking its ends checks it all.
-bool StayedNormal(double r, double q, const LoanTerms& terms,
-                  const AnnuityProducts<double>& products, double quotient)
+bool StayedNormal(int32_t amount, double r, double q, const AnnuityProducts<double>& products,
+                  double quotient)
 {
-    const double first = terms.amountYen * q;
+    const double first = amount * q;
     for (const double value : {first, r * first, q, products.numerator, products.power,
                                products.power - 1.0, quotient}) {
         if (!std::isnormal(value)) {
@@ -46,22 +45,6 @@ bool StayedNormal(double r, double q, const LoanTerms& terms,
         }
     }
     return true;
-}
-
-// Annuity formula with a wide exponent, so that a thousand powers of an
-// extreme rate do not overflow; plain doubles serve whenever they give the
-// same result.
-Yen AnnuityInstalment(const LoanTerms& terms)
-{
-    const double r = terms.annualRate * kOneTwelfth;
-    const double q = 1.0 + r;
-    const AnnuityProducts<double> plain = Products<double>(r, q, terms);
-    const double quotient = plain.numerator / (plain.power - 1.0);
-    if (StayedNormal(r, q, terms, plain, quotient)) {
-        return TruncateToYen(quotient);
-    }
-    const AnnuityProducts<WideDouble> wide = Products<WideDouble>(r, q, terms);
-    return TruncateToYen((wide.numerator / wide.power.MinusOne()).ToDouble());
 }
 
 void AdvanceMonth(int32_t& year, int32_t& month)
@@ -76,28 +59,67 @@ void AdvanceMonth(int32_t& year, int32_t& month)
 
 }  // namespace
 
-EqualPaymentSchedule::EqualPaymentSchedule(const LoanTerms& terms)
-    : annualRate_(terms.annualRate),
+// The wide exponent keeps a thousand powers of an extreme rate from
+// overflowing; plain doubles serve whenever they give the same result.
+Yen Annuity(int32_t amount, double periodRate, int32_t periods)
+{
+    const double r = periodRate;
+    const double q = 1.0 + r;
+    const AnnuityProducts<double> plain = Products<double>(amount, r, q, periods);
+    const double quotient = plain.numerator / (plain.power - 1.0);
+    if (StayedNormal(amount, r, q, plain, quotient)) {
+        return TruncateToYen(quotient);
+    }
+    const AnnuityProducts<WideDouble> wide = Products<WideDouble>(amount, r, q, periods);
+    return TruncateToYen((wide.numerator / wide.power.MinusOne()).ToDouble());
+}
+
+Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms)
+    : method_(method),
+      annualRate_(terms.annualRate),
+      periodMode_(method == RepaymentMethod::EqualPrincipal ? terms.periodMode : PeriodMode::Monthly),
+      calendar_(BuildCalendar(terms.startYear, periodMode_)),
       balance_(terms.amountYen),
       year_(terms.startYear),
       month_(terms.startMonth),
       remaining_(terms.paymentCount)
 {
-    const Yen instalment = AnnuityInstalment(terms);
-    instalment_ = instalment.value;
-    instalmentInRange_ = instalment.inRange;
+    if (method == RepaymentMethod::EqualPayment) {
+        const Yen instalment = Annuity(terms.amountYen, terms.annualRate * kOneTwelfth,
+                                       terms.paymentCount);
+        instalment_ = instalment.value;
+        instalmentInRange_ = instalment.inRange;
+    } else {
+        instalment_ = terms.paymentCount > 0 ? terms.amountYen / terms.paymentCount : 0;
+    }
 }
 
-ScheduleRow EqualPaymentSchedule::Next()
+ScheduleRow Schedule::Next()
 {
-    ScheduleRow row;
+    ScheduleRow row =
+        method_ == RepaymentMethod::EqualPayment ? EqualPaymentRow() : EqualPrincipalRow();
+    row.period = period_;
     row.year = year_;
     row.month = month_;
+    total_ += row.payment;
+    if (periodMode_ == PeriodMode::Yearly) {
+        ++year_;
+        period_ += 12;
+    } else {
+        AdvanceMonth(year_, month_);
+        ++period_;
+    }
+    return row;
+}
+
+ScheduleRow Schedule::EqualPaymentRow()
+{
+    ScheduleRow row;
     const Yen interest = TruncateToYen((balance_ * annualRate_) * kOneTwelfth);
     row.interest = interest.value;
     bool inRange = instalmentInRange_ && interest.inRange;
-    --remaining_;
-    if (remaining_ > 0) {
+    const bool last = --remaining_ <= 0;
+    if (!last) {
         const Yen principal = SubtractYen(instalment_, row.interest);
         const Yen balance = SubtractYen(balance_, principal.value);
         row.payment = instalment_;
@@ -105,7 +127,8 @@ ScheduleRow EqualPaymentSchedule::Next()
         balance_ = balance.value;
         inRange = inRange && principal.inRange && balance.inRange;
     } else {
-        // The last payment settles whatever the truncations left over.
+        // The last payment settles whatever the truncations left over, so
+        // its principal may exceed the instalment by their sum.
         const Yen payment = AddYen(row.interest, balance_);
         row.payment = payment.value;
         row.principal = balance_;
@@ -113,47 +136,25 @@ ScheduleRow EqualPaymentSchedule::Next()
         inRange = inRange && payment.inRange;
     }
     row.balance = balance_;
-    total_ += row.payment;
     row.sound = inRange && row.payment >= 0 && row.principal > 0 &&
-                row.principal <= instalment_ && row.interest > 0 && row.balance >= 0;
-    AdvanceMonth(year_, month_);
+                (last || row.principal <= instalment_) && row.interest > 0 && row.balance >= 0;
     return row;
 }
 
-int32_t EqualPrincipalShare(const LoanTerms& terms)
+ScheduleRow Schedule::EqualPrincipalRow()
 {
-    return terms.paymentCount > 0 ? terms.amountYen / terms.paymentCount : 0;
-}
-
-EqualPrincipalSchedule::EqualPrincipalSchedule(const LoanTerms& terms, int32_t share,
-                                               const RepaymentCalendar& calendar)
-    : annualRate_(terms.annualRate),
-      share_(share),
-      calendar_(calendar),
-      periodMode_(terms.periodMode),
-      balance_(terms.amountYen),
-      year_(terms.startYear),
-      month_(terms.startMonth),
-      remaining_(terms.paymentCount)
-{
-}
-
-ScheduleRow EqualPrincipalSchedule::Next()
-{
+    const int32_t share = instalment_;
     ScheduleRow row;
-    row.year = year_;
-    row.month = month_;
-    row.principal = share_;
+    row.principal = share;
     // Interest by days: the division and the multiplication are both
     // performed even when a yearly period makes them cancel.
     const Yen interest = TruncateToYen(((balance_ * annualRate_) / calendar_.daysInYear) *
                                        calendar_.DaysIn(month_));
     row.interest = interest.value;
     bool inRange = interest.inRange;
-    --remaining_;
-    if (remaining_ > 0) {
-        const Yen balance = SubtractYen(balance_, share_);
-        const Yen payment = AddYen(share_, row.interest);
+    if (--remaining_ > 0) {
+        const Yen balance = SubtractYen(balance_, share);
+        const Yen payment = AddYen(share, row.interest);
         balance_ = balance.value;
         row.payment = payment.value;
         inRange = inRange && balance.inRange && payment.inRange;
@@ -164,13 +165,7 @@ ScheduleRow EqualPrincipalSchedule::Next()
         inRange = inRange && payment.inRange;
     }
     row.balance = balance_;
-    total_ += row.payment;
-    row.sound = inRange && row.payment >= 0 && share_ > 0 && row.interest > 0 &&
-                row.payment > share_ && row.balance >= 0;
-    if (periodMode_ == PeriodMode::Yearly) {
-        ++year_;
-    } else {
-        AdvanceMonth(year_, month_);
-    }
+    row.sound = inRange && row.payment >= 0 && share > 0 && row.interest > 0 &&
+                row.payment > share && row.balance >= 0;
     return row;
 }

@@ -8,85 +8,6 @@
 
 namespace {
 
-// An unsigned integer of any size, just big enough to spell out a double's
-// exact decimal expansion.
-class BigUnsigned {
-public:
-    explicit BigUnsigned(uint64_t value)
-    {
-        for (; value != 0; value >>= 32) {
-            limbs_.push_back(static_cast<uint32_t>(value));
-        }
-    }
-
-    void MultiplyBy(uint32_t factor)
-    {
-        uint64_t carry = 0;
-        for (uint32_t& limb : limbs_) {
-            const uint64_t product = uint64_t{limb} * factor + carry;
-            limb = static_cast<uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0) {
-            limbs_.push_back(static_cast<uint32_t>(carry));
-        }
-    }
-
-    void MultiplyByPowerOf5(int exponent)
-    {
-        constexpr uint32_t kFiveTo13 = 1220703125;  // the largest power of 5 in 32 bits
-        for (; exponent >= 13; exponent -= 13) {
-            MultiplyBy(kFiveTo13);
-        }
-        for (; exponent > 0; --exponent) {
-            MultiplyBy(5);
-        }
-    }
-
-    void MultiplyByPowerOf2(int exponent)
-    {
-        for (; exponent >= 16; exponent -= 16) {
-            MultiplyBy(1u << 16);
-        }
-        if (exponent > 0) {
-            MultiplyBy(1u << exponent);
-        }
-    }
-
-    std::string ToDecimal() const
-    {
-        std::vector<uint32_t> rest = limbs_;
-        std::string digits;
-        while (!rest.empty()) {
-            // Divide by 10^9 and spell the remainder as nine digits.
-            uint64_t remainder = 0;
-            for (auto limb = rest.rbegin(); limb != rest.rend(); ++limb) {
-                const uint64_t current = (remainder << 32) | *limb;
-                *limb = static_cast<uint32_t>(current / 1'000'000'000);
-                remainder = current % 1'000'000'000;
-            }
-            while (!rest.empty() && rest.back() == 0) {
-                rest.pop_back();
-            }
-            for (int i = 0; i < 9; ++i) {
-                digits += static_cast<char>('0' + remainder % 10);
-                remainder /= 10;
-            }
-        }
-        while (digits.size() > 1 && digits.back() == '0') {
-            digits.pop_back();
-        }
-        if (digits.empty()) {
-            digits = "0";
-        }
-        std::reverse(digits.begin(), digits.end());
-        return digits;
-    }
-
-private:
-    std::vector<uint32_t> limbs_;  // least significant first
-};
-
 // Adds one unit in the last place of a string of decimal digits; a carry out
 // of the first digit prepends a "1".
 void IncrementDecimal(std::string& digits)
@@ -123,41 +44,30 @@ void RoundToSignificantDigits(std::string& digits, std::size_t keep)
 // libraries disagree on this rounding.
 std::string FixedSixDecimals(double value)
 {
-    // The significand and exponent straight from the bits: value is
-    // mantissa x 2^exponent.
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const auto biasedExponent = static_cast<int>(bits >> 52 & 0x7ff);
-    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
-    int exponent = -1074;  // subnormal
-    if (biasedExponent != 0) {
-        mantissa |= uint64_t{1} << 52;
-        exponent = biasedExponent - 1075;
+    // 1074 decimals spell out every double exactly; 309 integer digits hold
+    // the largest.
+    constexpr std::size_t kExactDecimals = 1074;
+    char buffer[309 + 1 + kExactDecimals];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, int{kExactDecimals});
+    std::string digits;  // value = digits x 10^-kExactDecimals
+    for (const char* c = buffer; c != result.ptr; ++c) {
+        if (*c != '.' && (*c != '0' || !digits.empty())) {
+            digits += *c;
+        }
     }
-
-    BigUnsigned exact(mantissa);
-    std::size_t fractionDigits = 0;  // value = digits x 10^-fractionDigits
-    if (exponent >= 0) {
-        exact.MultiplyByPowerOf2(exponent);
+    if (digits.empty()) {
+        digits = "0";
     } else {
-        exact.MultiplyByPowerOf5(-exponent);
-        fractionDigits = static_cast<std::size_t>(-exponent);
-    }
-    std::string digits = exact.ToDecimal();
-    if (digits != "0") {
         RoundToSignificantDigits(digits, 17);
     }
 
-    if (digits.size() <= fractionDigits) {
-        digits.insert(0, fractionDigits + 1 - digits.size(), '0');
+    if (digits.size() <= kExactDecimals) {
+        digits.insert(0, kExactDecimals + 1 - digits.size(), '0');
     }
-    const std::size_t integerDigits = digits.size() - fractionDigits;
-    std::string decimals = digits.substr(integerDigits);
-    if (decimals.size() < 7) {
-        decimals.append(7 - decimals.size(), '0');
-    }
-    std::string fixed = digits.substr(0, integerDigits) + decimals.substr(0, 6);
-    if (decimals[6] >= '5') {
+    const std::size_t integerDigits = digits.size() - kExactDecimals;
+    std::string fixed = digits.substr(0, integerDigits + 6);
+    if (digits[integerDigits + 6] >= '5') {
         IncrementDecimal(fixed);
     }
     const std::size_t point = fixed.size() - 6;
@@ -166,23 +76,20 @@ std::string FixedSixDecimals(double value)
 
 constexpr std::string_view kSpaces(kSpaceBlock, kMaxSpaceRun);
 
-std::string_view Spaces(int count)
+}  // namespace
+
+std::string_view SpaceRun(int count)
 {
     return kSpaces.substr(0, static_cast<std::size_t>(SpaceRunLength(count)));
 }
 
-}  // namespace
-
-int GroupDigits(std::string& text)
+void GroupDigits(std::string& text)
 {
-    int commas = 0;
     // From the right: a comma goes in front of every complete group of four
     // that still has a character before it.
     for (std::size_t end = text.size(); end > 4; end -= 4) {
         text.insert(end - 4, 1, ',');
-        ++commas;
     }
-    return commas;
 }
 
 std::string GroupedYen(int64_t n)
@@ -217,11 +124,6 @@ std::string FormatRatePercent(double annualRate)
     return text;
 }
 
-SpaceRuns MakeSpaceRuns(int c0, int c1, int c2, int c3)
-{
-    return SpaceRuns{{Spaces(c0), Spaces(c1), Spaces(c2), Spaces(c3)}};
-}
-
 HeadingPads CentreHeadingPads(std::string_view fields)
 {
     HeadingPads pads;
@@ -231,8 +133,8 @@ HeadingPads CentreHeadingPads(std::string_view fields)
             bar == std::string_view::npos ? fields.size() : bar, kMaxSpaceRun * 2));
         fields.remove_prefix(bar == std::string_view::npos ? fields.size() : bar + 1);
         const bool narrow = k / 2 == 0;
-        pads.pad[2 * i] = std::string(Spaces(narrow ? 1 : k - k / 2));
-        pads.pad[2 * i + 1] = std::string(Spaces(narrow ? 0 : k / 2));
+        pads.pad[2 * i] = std::string(SpaceRun(narrow ? 1 : k - k / 2));
+        pads.pad[2 * i + 1] = std::string(SpaceRun(narrow ? 0 : k / 2));
     }
     return pads;
 }

@@ -12,11 +12,6 @@
 
 #include "calc/line_writer.h"  // kMaxSpaceRun, the longest run of spaces
 
-// Each slot views a run of spaces that lives as long as the program.
-struct SpaceRuns {
-    std::array<std::string_view, 4> slot;
-};
-
 // pad[2i] goes before the i-th column label and pad[2i + 1] after it.
 struct HeadingPads {
     std::array<std::string, 10> pad;
@@ -24,8 +19,7 @@ struct HeadingPads {
 
 // Inserts "," after every four characters counted from the right, as long as
 // another character follows: amounts are grouped by four digits (myriads).
-// Returns the number of commas inserted.
-int GroupDigits(std::string& text);
+void GroupDigits(std::string& text);
 
 // "%d" of n followed by its four-digit grouping.
 std::string GroupedYen(int64_t n);
@@ -34,8 +28,9 @@ std::string GroupedYen(int64_t n);
 // removed: 0.03 -> "3", 0.025 -> "2.5".
 std::string FormatRatePercent(double annualRate);
 
-// Slot k holds ck spaces; zero or less gives an empty slot.
-SpaceRuns MakeSpaceRuns(int c0, int c1, int c2, int c3);
+// count spaces, clamped to 0..kMaxSpaceRun; the view lives as long as the
+// program.
+std::string_view SpaceRun(int count);
 
 // template holds five fields each ended by "|". A field of k bytes gets
 // k - k/2 spaces before its label and k/2 after, or one before when k < 2.

@@ -2,7 +2,6 @@
 
 #include "calc/loan_terms.h"
 #include "calc/run.h"
-#include "calc/schedule.h"
 #include "platform/encoding.h"
 
 const char kCliUsage[] =
@@ -52,18 +51,17 @@ public:
     void SaveExport(std::string_view text, std::string_view) override { exportText = text; }
 };
 
+RepaymentMethod MethodOf(const Request& request)
+{
+    return request.equalPrincipal ? RepaymentMethod::EqualPrincipal : RepaymentMethod::EqualPayment;
+}
+
 LoanTerms ReadTerms(const Request& request)
 {
-    LoanTerms terms;
-    terms.amountYen = AmountYenFromField(ReadUnsignedField(request.amount));
-    terms.startYear = SignedFromField(ReadUnsignedField(request.year));
-    terms.startMonth = SignedFromField(ReadUnsignedField(request.month));
-    const std::size_t rateBuffer =
-        request.equalPrincipal ? kEqualPrincipalRateBufferSize : kEqualPaymentRateBufferSize;
-    terms.annualRate = ReadRatePercent(request.rate, rateBuffer - 1);
-    terms.paymentCount = SignedFromField(ReadUnsignedField(request.count));
-    terms.periodMode = request.yearly ? PeriodMode::Yearly : PeriodMode::Monthly;
-    return terms;
+    return TermsFromFields(MethodOf(request),
+                           {request.amount, request.year, request.month, request.rate,
+                            request.count,
+                            request.yearly ? PeriodMode::Yearly : PeriodMode::Monthly});
 }
 
 }  // namespace
@@ -137,13 +135,7 @@ CliOutcome RunCli(const std::vector<std::string_view>& args)
 
     CollectingOperations operations;
     bool exportRequested = request.exportPath.has_value();
-    if (request.equalPrincipal) {
-        RunEqualPrincipalSchedule(terms, EqualPrincipalShare(terms),
-                                  BuildCalendar(terms.startYear, terms.periodMode),
-                                  exportRequested, operations);
-    } else {
-        RunEqualPaymentSchedule(terms, exportRequested, operations);
-    }
+    RunCalculation(MethodOf(request), terms, exportRequested, operations);
     outcome.err = operations.warnings;
 
     if (request.exportPath) {

@@ -22,9 +22,14 @@ namespace {
 
 constexpr char kFieldEnd = '\xff';
 
-// A plain unsigned decimal in 32 bits, or 0.
+// An unsigned decimal in 32 bits between blanks, or 0.
 uint32_t ExpectedUnsigned(std::string_view text)
 {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    text = first == std::string_view::npos
+               ? std::string_view()
+               : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     uint32_t value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
@@ -66,15 +71,13 @@ bool ExpectedValid(const LoanTerms& terms)
            terms.startMonth <= 12 && terms.paymentCount >= 1 && terms.paymentCount <= 1000;
 }
 
-int32_t SignedField(std::string_view text)
+void CheckSignedField(std::string_view text, int32_t value)
 {
     const uint32_t reading = ReadUnsignedField(text);
-    Require(reading == ExpectedUnsigned(text), "the field reads as a plain unsigned decimal");
-    const int32_t value = SignedFromField(reading);
+    Require(reading == ExpectedUnsigned(text), "the field reads as an unsigned decimal");
     const int64_t expected =
         reading > INT32_MAX ? int64_t{reading} - (int64_t{1} << 32) : int64_t{reading};
     Require(value == expected, "a reading of 2^31 or more becomes negative");
-    return value;
 }
 
 }  // namespace
@@ -94,33 +97,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
 
-    LoanTerms terms;
+    const RepaymentMethod method =
+        equalPrincipal ? RepaymentMethod::EqualPrincipal : RepaymentMethod::EqualPayment;
+    const PeriodMode periodMode = yearly ? PeriodMode::Yearly : PeriodMode::Monthly;
+    const LoanTerms terms =
+        TermsFromFields(method, {fields[0], fields[1], fields[2], fields[3], fields[4], periodMode});
+
     const uint32_t tenThousands = ReadUnsignedField(fields[0]);
     Require(tenThousands == ExpectedUnsigned(fields[0]), "the amount reads as an unsigned decimal");
-    terms.amountYen = AmountYenFromField(tenThousands);
     if (tenThousands <= 100'000) {
         Require(terms.amountYen == int64_t{tenThousands} * 10'000, "the amount is in 10,000 yen");
     } else {
         Require(terms.amountYen > 1'000'000'000, "a larger amount is held as too large");
     }
-    terms.startYear = SignedField(fields[1]);
-    terms.startMonth = SignedField(fields[2]);
-    const std::size_t rateChars =
-        (equalPrincipal ? kEqualPrincipalRateBufferSize : kEqualPaymentRateBufferSize) - 1;
-    terms.annualRate = ReadRatePercent(fields[3], rateChars);
+    CheckSignedField(fields[1], terms.startYear);
+    CheckSignedField(fields[2], terms.startMonth);
+    const std::size_t rateChars = RateBufferSize(method) - 1;
+    Require(terms.annualRate == ReadRatePercent(fields[3], rateChars),
+            "the rate field is cut to its calculator's buffer");
     CheckRate(fields[3], rateChars);
     CheckRate(fields[3], fields[3].size());  // the whole text, however long
-    terms.paymentCount = SignedField(fields[4]);
-    terms.periodMode = yearly ? PeriodMode::Yearly : PeriodMode::Monthly;
+    CheckSignedField(fields[4], terms.paymentCount);
+    Require(terms.periodMode == (equalPrincipal ? periodMode : PeriodMode::Monthly),
+            "only the equal-principal calculator repays yearly");
 
     const bool valid = ValidateTerms(terms);
     Require(valid == ExpectedValid(terms), "validation accepts exactly the accepted ranges");
-    if (valid && equalPrincipal) {
-        // What the equal-principal calculator prepares before its run.
-        const int32_t share = EqualPrincipalShare(terms);
-        Require(share >= 0 && share <= terms.amountYen, "the share is part of the amount");
-        const RepaymentCalendar calendar = BuildCalendar(terms.startYear, terms.periodMode);
-        Require(calendar.DaysIn(terms.startMonth) > 0, "every month is charged some days");
+    if (valid) {
+        // Every valid calculation yields one row per payment, each dated
+        // within the calendar.
+        Schedule schedule(method, terms);
+        const ScheduleRow first = schedule.Next();
+        Require(first.year == terms.startYear && first.month == terms.startMonth &&
+                    first.period == 1,
+                "the first row is the month of borrowing");
     }
     return 0;
 }

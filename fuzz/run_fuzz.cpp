@@ -191,16 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     CheckingOperations run;
     bool pending = exportRequested;
-    if (equalPrincipal) {
-        const int32_t share = EqualPrincipalShare(terms);
-        const RepaymentCalendar calendar = BuildCalendar(terms.startYear, terms.periodMode);
-        RunEqualPrincipalSchedule(terms, share, calendar, pending, run);
-        CheckAgainstSchedule(run, EqualPrincipalSchedule(terms, share, calendar),
-                             terms.paymentCount);
-    } else {
-        RunEqualPaymentSchedule(terms, pending, run);
-        CheckAgainstSchedule(run, EqualPaymentSchedule(terms), terms.paymentCount);
-    }
+    const RepaymentMethod method =
+        equalPrincipal ? RepaymentMethod::EqualPrincipal : RepaymentMethod::EqualPayment;
+    RunCalculation(method, terms, pending, run);
+    CheckAgainstSchedule(run, Schedule(method, terms), terms.paymentCount);
     Require(!pending, "the run clears the export request");
     Require(run.saved.has_value() == exportRequested, "the document is saved only on request");
     if (exportRequested) {

@@ -2,13 +2,10 @@
 // the equal-principal one adds the choice of period.
 #include "ui/calculator_dialogs.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <string>
 
-#include "calc/calendar.h"
 #include "calc/loan_terms.h"
 #include "calc/run.h"
-#include "calc/schedule.h"
 #include "res/resource.h"
 #include "ui/ansi_text.h"
 #include "ui/save_export.h"
@@ -18,29 +15,27 @@ namespace {
 constexpr char kExportQuestion[] = "テキストファイルに保存しますか？";
 constexpr char kExportCaption[] = "書き出し（保存）";
 
-using MethodRun = void (*)(const LoanTerms& terms, bool& exportRequested, RunOperations& operations);
+// The texts of a calculator's fields as last read, and its period.
+struct Fields {
+    std::string amount;
+    std::string year;
+    std::string month;
+    std::string rate;
+    std::string count;
+    PeriodMode periodMode = PeriodMode::Monthly;
+};
 
-// What one calculator keeps for the life of the process.
+// What one calculator keeps for the life of the process. Its terms are read
+// again from all its fields whenever one of them changes.
 struct Calculator {
-    MethodRun run;
-    std::size_t rateBufferSize;
+    RepaymentMethod method;
+    Fields fields;
     LoanTerms terms;
     bool exportRequested;
 };
 
-// The share and calendar of the latest equal-principal calculation.
-int32_t s_share;
-RepaymentCalendar s_calendar;
-
-void RunEqualPrincipal(const LoanTerms& terms, bool& exportRequested, RunOperations& operations)
-{
-    s_share = EqualPrincipalShare(terms);
-    s_calendar = BuildCalendar(terms.startYear, terms.periodMode);
-    RunEqualPrincipalSchedule(terms, s_share, s_calendar, exportRequested, operations);
-}
-
-Calculator s_equalPayment = {RunEqualPaymentSchedule, kEqualPaymentRateBufferSize, {}, false};
-Calculator s_equalPrincipal = {RunEqualPrincipal, kEqualPrincipalRateBufferSize, {}, false};
+Calculator s_equalPayment = {RepaymentMethod::EqualPayment, {}, {}, false};
+Calculator s_equalPrincipal = {RepaymentMethod::EqualPrincipal, {}, {}, false};
 
 // The run's view of a calculator dialog. The list box is looked up once: a
 // lookup per line, as SendDlgItemMessage makes, costs more than adding it.
@@ -96,19 +91,27 @@ private:
     bool held_ = false;
 };
 
-// The platform's reader: plain unsigned decimal text, 0 for anything else.
-uint32_t ReadIntegerField(HWND dialog, int id)
+// A field's whole text; the rate field is fetched into a buffer of its
+// calculator's size, which cuts it as the calculator always has.
+std::string FieldText(HWND dialog, int id, std::size_t bufferSize)
 {
-    BOOL read = FALSE;
-    return GetDlgItemInt(dialog, id, &read, FALSE);
+    std::string text(bufferSize, '\0');
+    const int length = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(bufferSize));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
 }
 
-double ReadRateField(HWND dialog, std::size_t bufferSize)
+std::string FieldText(HWND dialog, int id)
 {
-    char text[kEqualPaymentRateBufferSize] = {};
-    static_assert(kEqualPrincipalRateBufferSize <= sizeof text);
-    GetDlgItemTextA(dialog, IDC_RATE, text, static_cast<int>(bufferSize));
-    return ReadRatePercent(text, bufferSize - 1);
+    const int length = GetWindowTextLengthA(GetDlgItem(dialog, id));
+    return FieldText(dialog, id, static_cast<std::size_t>(length > 0 ? length : 0) + 1);
+}
+
+void ReadFields(Calculator& calculator)
+{
+    const Fields& f = calculator.fields;
+    calculator.terms = TermsFromFields(calculator.method,
+                                       {f.amount, f.year, f.month, f.rate, f.count, f.periodMode});
 }
 
 void Calculate(Calculator& calculator, HWND dialog)
@@ -123,7 +126,7 @@ void Calculate(Calculator& calculator, HWND dialog)
         return;
     }
     operations.HoldListRedraw(true);
-    calculator.run(calculator.terms, calculator.exportRequested, operations);
+    RunCalculation(calculator.method, calculator.terms, calculator.exportRequested, operations);
     operations.HoldListRedraw(false);
 }
 
@@ -141,10 +144,11 @@ void AskForExport(Calculator& calculator, HWND dialog)
 // not looked at: whatever a field reports, it is read again.
 INT_PTR HandleCalculatorMessage(Calculator& calculator, HWND dialog, UINT message, WPARAM wParam)
 {
-    LoanTerms& terms = calculator.terms;
+    Fields& fields = calculator.fields;
     switch (message) {
     case WM_INITDIALOG:
-        terms = LoanTerms{};
+        fields = Fields{};
+        calculator.terms = LoanTerms{};
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -153,19 +157,24 @@ INT_PTR HandleCalculatorMessage(Calculator& calculator, HWND dialog, UINT messag
             EndDialog(dialog, 0);
             return TRUE;
         case IDC_AMOUNT:
-            terms.amountYen = AmountYenFromField(ReadIntegerField(dialog, IDC_AMOUNT));
+            fields.amount = FieldText(dialog, IDC_AMOUNT);
+            ReadFields(calculator);
             return TRUE;
         case IDC_START_YEAR:
-            terms.startYear = SignedFromField(ReadIntegerField(dialog, IDC_START_YEAR));
+            fields.year = FieldText(dialog, IDC_START_YEAR);
+            ReadFields(calculator);
             return TRUE;
         case IDC_START_MONTH:
-            terms.startMonth = SignedFromField(ReadIntegerField(dialog, IDC_START_MONTH));
+            fields.month = FieldText(dialog, IDC_START_MONTH);
+            ReadFields(calculator);
             return TRUE;
         case IDC_RATE:
-            terms.annualRate = ReadRateField(dialog, calculator.rateBufferSize);
+            fields.rate = FieldText(dialog, IDC_RATE, RateBufferSize(calculator.method));
+            ReadFields(calculator);
             return TRUE;
         case IDC_COUNT:
-            terms.paymentCount = SignedFromField(ReadIntegerField(dialog, IDC_COUNT));
+            fields.count = FieldText(dialog, IDC_COUNT);
+            ReadFields(calculator);
             return TRUE;
         case IDC_CALCULATE:
             Calculate(calculator, dialog);
@@ -191,14 +200,16 @@ INT_PTR CALLBACK EqualPrincipalDlgProc(HWND dialog, UINT message, WPARAM wParam,
     switch (message) {
     case WM_INITDIALOG:
         SendDlgItemMessageA(dialog, IDC_MONTHLY, BM_SETCHECK, BST_CHECKED, 0);
-        break;  // the held terms are zeroed in common, periodMode with them
+        break;  // the held fields are cleared in common, the period with them
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_MONTHLY:
-            s_equalPrincipal.terms.periodMode = PeriodMode::Monthly;
+            s_equalPrincipal.fields.periodMode = PeriodMode::Monthly;
+            ReadFields(s_equalPrincipal);
             return TRUE;
         case IDC_YEARLY:
-            s_equalPrincipal.terms.periodMode = PeriodMode::Yearly;
+            s_equalPrincipal.fields.periodMode = PeriodMode::Yearly;
+            ReadFields(s_equalPrincipal);
             return TRUE;
         }
         break;

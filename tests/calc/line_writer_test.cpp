@@ -96,26 +96,3 @@ TEST(WriteText, PiecesFollowOneAnotherWithoutTheSlack)
                           }),
               expected);
 }
-
-TEST(RepeatedNumber, WritesWhatWriteAlignedWritesAsTheNumberChangesOrRepeats)
-{
-    // Each number is written once, then again, then from its kept text.
-    const struct Step {
-        int64_t number;
-        int width;
-    } steps[] = {
-        {0, 0},         {0, 3},          {0, 1},         {846936, 7},    {846936, 7},
-        {846936, 5},    {846943, 6},     {-5, 4},        {-5, 0},        {-5, 2},
-        {INT64_MIN, 0}, {INT64_MIN, 25}, {INT64_MIN, 0}, {7, 1000},      {INT32_MAX, 0},
-        {100000000, 12}, {100000000, 12}, {100000000, 0}, {846936, 7},
-    };
-    RepeatedNumber repeated;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << step.number << " in " << step.width);
-        const std::string expected = WrittenLine(
-            40, [&step](char* out) { return WriteAligned(out, step.number, step.width); });
-        EXPECT_EQ(WrittenLine(expected.size(),
-                              [&](char* out) { return repeated.Write(out, step.number, step.width); }),
-                  expected);
-    }
-}

@@ -20,7 +20,7 @@ LoanTerms ValidTerms()
 
 }  // namespace
 
-TEST(ReadUnsignedField, ReadsPlainDecimalNumbersAndNothingElse)
+TEST(ReadUnsignedField, ReadsDecimalNumbersBetweenBlanksAndNothingElse)
 {
     const struct Case {
         const char* text;
@@ -35,6 +35,14 @@ TEST(ReadUnsignedField, ReadsPlainDecimalNumbersAndNothingElse)
         {"-1", 0},         {"+1", 0},
         {"12a", 0},        {"1 2", 0},
         {"３", 0},          // full-width digits are not digits
+        // Blanks around the number are skipped, and nothing else is: a
+        // grouped, suffixed or scientific text is not read as another loan.
+        {" 1000", 1000},   {"1000 ", 1000},
+        {"\t 12\r\n", 12}, {" ", 0},
+        {"1,000", 0},      {"12回", 0},
+        {"1e3", 0},        {"+1000", 0},
+        {"1000　", 0},     // a full-width space is not a blank
+        {" 4294967296 ", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -197,12 +205,24 @@ TEST(ValidateTerms, FieldTextsAsTypedAreReadThenJudged)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.amount) + "/" + c.year + "/" + c.month + "/" + c.rate +
                      "/" + c.count);
-        LoanTerms terms;
-        terms.amountYen = AmountYenFromField(ReadUnsignedField(c.amount));
-        terms.startYear = SignedFromField(ReadUnsignedField(c.year));
-        terms.startMonth = SignedFromField(ReadUnsignedField(c.month));
-        terms.annualRate = ReadRatePercent(c.rate, kEqualPaymentRateBufferSize - 1);
-        terms.paymentCount = SignedFromField(ReadUnsignedField(c.count));
+        const LoanTerms terms = TermsFromFields(RepaymentMethod::EqualPayment,
+                                                {c.amount, c.year, c.month, c.rate, c.count});
         EXPECT_EQ(ValidateTerms(terms), c.valid);
     }
+}
+
+TEST(TermsFromFields, EachMethodReadsItsFieldsAsItsCalculatorDoes)
+{
+    const FieldTexts typed{" 1000 ", "2004", "4", "3.1415926", "12", PeriodMode::Yearly};
+    const LoanTerms payment = TermsFromFields(RepaymentMethod::EqualPayment, typed);
+    EXPECT_EQ(payment.amountYen, 10'000'000);
+    EXPECT_EQ(payment.startYear, 2004);
+    EXPECT_EQ(payment.startMonth, 4);
+    EXPECT_EQ(payment.paymentCount, 12);
+    EXPECT_EQ(payment.annualRate, 3.1415926 * 0.01);
+    EXPECT_EQ(payment.periodMode, PeriodMode::Monthly);  // equal payment is always monthly
+
+    const LoanTerms principal = TermsFromFields(RepaymentMethod::EqualPrincipal, typed);
+    EXPECT_EQ(principal.annualRate, 3.1415 * 0.01);  // six characters
+    EXPECT_EQ(principal.periodMode, PeriodMode::Yearly);
 }

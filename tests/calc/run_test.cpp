@@ -61,19 +61,18 @@ struct Request {
     PeriodMode mode = PeriodMode::Monthly;
 };
 
+RepaymentMethod MethodOf(const Request& request)
+{
+    return request.equalPrincipal ? RepaymentMethod::EqualPrincipal : RepaymentMethod::EqualPayment;
+}
+
 LoanTerms TermsOf(const Request& request)
 {
-    LoanTerms terms;
-    terms.amountYen = AmountYenFromField(ReadUnsignedField(request.amount));
-    terms.annualRate = ReadRatePercent(request.rate, (request.equalPrincipal
-                                                          ? kEqualPrincipalRateBufferSize
-                                                          : kEqualPaymentRateBufferSize) -
-                                                         1);
-    terms.paymentCount = request.count;
-    terms.startYear = request.year;
-    terms.startMonth = request.month;
-    terms.periodMode = request.mode;
-    return terms;
+    const std::string count = std::to_string(request.count);
+    const std::string year = std::to_string(request.year);
+    const std::string month = std::to_string(request.month);
+    return TermsFromFields(MethodOf(request),
+                           {request.amount, year, month, request.rate, count, request.mode});
 }
 
 Recorder RunRequest(const Request& request, bool exportRequested = false)
@@ -82,13 +81,7 @@ Recorder RunRequest(const Request& request, bool exportRequested = false)
     EXPECT_TRUE(ValidateTerms(terms));
     Recorder recorder;
     bool pending = exportRequested;
-    if (request.equalPrincipal) {
-        RunEqualPrincipalSchedule(terms, EqualPrincipalShare(terms),
-                                  BuildCalendar(terms.startYear, terms.periodMode), pending,
-                                  recorder);
-    } else {
-        RunEqualPaymentSchedule(terms, pending, recorder);
-    }
+    RunCalculation(MethodOf(request), terms, pending, recorder);
     EXPECT_FALSE(pending);
     return recorder;
 }
@@ -170,15 +163,35 @@ TEST(ScheduleListing, EveryLineOfAnAlignedScheduleHasTheHeadingsWidth)
     }
 }
 
-TEST(ScheduleListing, YearPadsFollowTheMonthAndUnsoundRowsAreUnaligned)
+TEST(ScheduleListing, YearPadsFollowTheMonth)
 {
     const Recorder recorder = RunRequest({false, "1", "3", 12, 999, 12});
     ASSERT_EQ(recorder.lines.size(), 13u);
     EXPECT_EQ(recorder.lines[1].rfind("　999.12 　|", 0), 0u) << recorder.lines[1];
     EXPECT_EQ(recorder.lines[2].rfind("　1000.1 　|", 0), 0u) << recorder.lines[2];
-    // Principal 849 above the instalment 846: listed without any pad.
-    EXPECT_EQ(recorder.lines[12], "　1000.11　|　851　|　849　|　2　|　0　|");
+    // The last principal, 849, exceeds the instalment 846 by the yen the
+    // truncations left over; the row is sound and aligned.
+    EXPECT_EQ(recorder.lines[12], "　1000.11　|　851　|　849　|　 2　|　   0　|");
+    EXPECT_EQ(recorder.warnings, 0);
+}
+
+TEST(ScheduleListing, UnsoundRowsAreListedUnaligned)
+{
+    // The last interest truncates to 0: the row is unsound, listed without
+    // pads after the single warning.
+    const Recorder recorder = RunRequest({false, "1", "1", 12, 2004, 1});
+    ASSERT_EQ(recorder.lines.size(), 13u);
+    EXPECT_EQ(recorder.lines[11], "　2004.11　|　837　|　836　|　1　|　 841　|");
+    EXPECT_EQ(recorder.lines[12], "　2004.12　|　841　|　841　|　0　|　0　|");
     EXPECT_EQ(recorder.warnings, 1);
+}
+
+TEST(ScheduleListing, OrdinaryMortgagesDoNotWarn)
+{
+    // The last principal exceeds the instalment 47,567 by the truncations.
+    const Recorder recorder = RunRequest({false, "1000", "1.35", 240, 2025, 1});
+    EXPECT_EQ(recorder.warnings, 0);
+    EXPECT_EQ(recorder.lines.back(), "　2044.12　|　47651　|　47598　|　   53　|　      0　|");
 }
 
 TEST(ScheduleListing, TheWarningComesOnceAtTheFirstUnsoundRow)

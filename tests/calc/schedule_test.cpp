@@ -23,35 +23,33 @@ LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t yea
     return terms;
 }
 
-template <class Schedule>
-std::vector<ScheduleRow> AllRows(Schedule& schedule)
+std::vector<ScheduleRow> Rows(RepaymentMethod method, const LoanTerms& terms, int64_t* total = nullptr)
 {
+    Schedule schedule(method, terms);
     std::vector<ScheduleRow> rows;
     while (!schedule.Done()) {
         rows.push_back(schedule.Next());
+    }
+    if (total != nullptr) {
+        *total = schedule.Total();
     }
     return rows;
 }
 
 std::vector<ScheduleRow> EqualPaymentRows(const LoanTerms& terms, int64_t* total = nullptr)
 {
-    EqualPaymentSchedule schedule(terms);
-    std::vector<ScheduleRow> rows = AllRows(schedule);
-    if (total != nullptr) {
-        *total = schedule.Total();
-    }
-    return rows;
+    return Rows(RepaymentMethod::EqualPayment, terms, total);
 }
 
 std::vector<ScheduleRow> EqualPrincipalRows(const LoanTerms& terms, int64_t* total = nullptr)
 {
-    EqualPrincipalSchedule schedule(terms, EqualPrincipalShare(terms),
-                                    BuildCalendar(terms.startYear, terms.periodMode));
-    std::vector<ScheduleRow> rows = AllRows(schedule);
-    if (total != nullptr) {
-        *total = schedule.Total();
-    }
-    return rows;
+    return Rows(RepaymentMethod::EqualPrincipal, terms, total);
+}
+
+int32_t Instalment(const LoanTerms& terms)
+{
+    return Annuity(terms.amountYen, terms.annualRate * 0.08333333333333333, terms.paymentCount)
+        .value;
 }
 
 struct ExpectedRow {
@@ -115,6 +113,12 @@ TEST(EqualPaymentSchedule, WorkedExamples)
          {{0, 2004, 1, 99936, 74053, 25883, 15455947, true},
           {179, 2018, 12, 100024, 99858, 166, 0, true}},
          true},
+        // A lender's published example: the last principal exceeds the
+        // instalment by the truncations of twenty years, and that is sound.
+        {"10,000,000 at 1.35% over 240 from 2025/1", Terms(10'000'000, 0.0135, 240, 2025, 1),
+         47567, 11'416'164,
+         {{239, 2044, 12, 47651, 47598, 53, 0, true}},
+         true},
         {"10,000 at 1% over 12: the last interest truncates to 0",
          Terms(10'000, 0.01, 12, 2004, 1), 837, 10'048,
          {{11, 2004, 12, 841, 841, 0, 0, false}},
@@ -125,15 +129,15 @@ TEST(EqualPaymentSchedule, WorkedExamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EqualPaymentSchedule schedule(c.terms);
-        EXPECT_EQ(schedule.Instalment(), c.instalment);
-        const std::vector<ScheduleRow> rows = AllRows(schedule);
+        EXPECT_EQ(Instalment(c.terms), c.instalment);
+        int64_t total = 0;
+        const std::vector<ScheduleRow> rows = EqualPaymentRows(c.terms, &total);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.terms.paymentCount));
         ExpectRows(rows, c.rows);
         if (c.total >= 0) {
-            EXPECT_EQ(schedule.Total(), c.total);
+            EXPECT_EQ(total, c.total);
         }
-        EXPECT_EQ(schedule.Total(), SumOfPayments(rows));
+        EXPECT_EQ(total, SumOfPayments(rows));
         if (c.allSound) {
             for (const ScheduleRow& row : rows) {
                 EXPECT_TRUE(row.sound) << row.year << "." << row.month;
@@ -179,18 +183,18 @@ TEST(EqualPaymentSchedule, TotalsBeyond2To31AreSummedTruthfully)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " over " << c.count);
         const LoanTerms terms = Terms(1'000'000'000, c.rate, c.count, 2004, 1);
-        EqualPaymentSchedule schedule(terms);
         if (c.instalment >= 0) {
-            EXPECT_EQ(schedule.Instalment(), c.instalment);
+            EXPECT_EQ(Instalment(terms), c.instalment);
         }
-        const std::vector<ScheduleRow> rows = AllRows(schedule);
-        EXPECT_GT(schedule.Total(), INT32_MAX);
-        EXPECT_EQ(schedule.Total(), SumOfPayments(rows));
+        int64_t total = 0;
+        const std::vector<ScheduleRow> rows = EqualPaymentRows(terms, &total);
+        EXPECT_GT(total, INT32_MAX);
+        EXPECT_EQ(total, SumOfPayments(rows));
         if (c.total >= 0) {
-            EXPECT_EQ(schedule.Total(), c.total);
+            EXPECT_EQ(total, c.total);
         }
         if (c.rate == 0.10 && c.count == 1000) {
-            EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(schedule.Total())), -254'627'830);
+            EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(total)), -254'627'830);
         }
     }
 }
@@ -198,10 +202,8 @@ TEST(EqualPaymentSchedule, TotalsBeyond2To31AreSummedTruthfully)
 TEST(EqualPaymentSchedule, ExtremeRatesKeepAFiniteInstalment)
 {
     // (1 + 12.4 / 12)^1000 is far beyond a double; the quotient is not.
-    EqualPaymentSchedule schedule(Terms(10'000, 12.4, 1000, 2004, 1));
-    EXPECT_EQ(schedule.Instalment(), 10333);
-    EqualPaymentSchedule larger(Terms(1'000'000, 100.0, 1000, 2004, 1));
-    EXPECT_EQ(larger.Instalment(), 8'333'333);
+    EXPECT_EQ(Instalment(Terms(10'000, 12.4, 1000, 2004, 1)), 10333);
+    EXPECT_EQ(Instalment(Terms(1'000'000, 100.0, 1000, 2004, 1)), 8'333'333);
 }
 
 // The annuity formula worked throughout with the wide exponent, each product
@@ -235,7 +237,7 @@ TEST(EqualPaymentSchedule, PlainDoublesServeOnlyWhereTheyMatchTheWideExponent)
         for (const int32_t count : {1, 120, 1000}) {
             for (const double rate : rates) {
                 const LoanTerms terms = Terms(amount, rate, count, 2004, 1);
-                ASSERT_EQ(EqualPaymentSchedule(terms).Instalment(), WideInstalment(terms))
+                ASSERT_EQ(Instalment(terms), WideInstalment(terms))
                     << amount << " at " << rate << " over " << count;
             }
         }
@@ -262,8 +264,7 @@ TEST(EqualPaymentSchedule, ValuesThatLeftThe32BitRangeMakeTheRowUnsound)
 
     // An instalment out of range spoils every row, even one whose own
     // figures stayed in range.
-    EqualPaymentSchedule schedule(Terms(1'000'000'000, 51.95, 3, 2004, 1));
-    for (const ScheduleRow& row : AllRows(schedule)) {
+    for (const ScheduleRow& row : EqualPaymentRows(Terms(1'000'000'000, 51.95, 3, 2004, 1))) {
         EXPECT_FALSE(row.sound);
     }
 }
@@ -325,9 +326,8 @@ TEST(EqualPrincipalSchedule, WorkedExamples)
 
 TEST(EqualPrincipalSchedule, TheShareIsTheIntegerQuotient)
 {
-    EXPECT_EQ(EqualPrincipalShare(Terms(10'000'000, 0.03, 12, 2004, 1)), 833333);
-    EXPECT_EQ(EqualPrincipalShare(Terms(10'000, 0.01, 12, 2005, 1)), 833);
-    EXPECT_EQ(EqualPrincipalShare(Terms(10'000, 0.01, 0, 2005, 1)), 0);
+    EXPECT_EQ(EqualPrincipalRows(Terms(10'000'000, 0.03, 12, 2004, 1))[0].principal, 833333);
+    EXPECT_EQ(EqualPrincipalRows(Terms(10'000, 0.01, 12, 2005, 1))[0].principal, 833);
     // The last row shows the share, though its payment settles the remainder.
     const std::vector<ScheduleRow> rows = EqualPrincipalRows(Terms(10'000, 0.1, 3, 2005, 1));
     EXPECT_EQ(rows[2].principal, 3333);

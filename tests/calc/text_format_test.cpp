@@ -11,23 +11,22 @@ TEST(GroupDigits, InsertsACommaBeforeEveryGroupOfFourFromTheRight)
     const struct Case {
         const char* text;
         const char* grouped;
-        int commas;
     } cases[] = {
-        {"0", "0", 0},
-        {"999", "999", 0},
-        {"1234", "1234", 0},
-        {"12345", "1,2345", 1},
-        {"12345678", "1234,5678", 1},
-        {"10000000", "1000,0000", 1},
-        {"100000000", "1,0000,0000", 2},
-        {"1000000000", "10,0000,0000", 2},
-        {"5034631834", "50,3463,1834", 2},
-        {"", "", 0},
+        {"0", "0"},
+        {"999", "999"},
+        {"1234", "1234"},
+        {"12345", "1,2345"},
+        {"12345678", "1234,5678"},
+        {"10000000", "1000,0000"},
+        {"100000000", "1,0000,0000"},
+        {"1000000000", "10,0000,0000"},
+        {"5034631834", "50,3463,1834"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string text = c.text;
-        EXPECT_EQ(GroupDigits(text), c.commas);
+        GroupDigits(text);
         EXPECT_EQ(text, c.grouped);
     }
     EXPECT_EQ(GroupedYen(10163239), "1016,3239");
@@ -93,18 +92,16 @@ TEST(FormatRatePercent, RoundsInTwoStagesLikeTheFixedConversion)
     EXPECT_EQ(FormatRatePercent(tie), "0.007813");
 }
 
-TEST(MakeSpaceRuns, EachSlotHoldsItsCountOfSpaces)
+TEST(SpaceRun, HoldsItsCountOfSpacesClampedToTheLongestRun)
 {
-    const SpaceRuns runs = MakeSpaceRuns(0, 3, 0, 1);
-    EXPECT_EQ(runs.slot[0], "");
-    EXPECT_EQ(runs.slot[1], "   ");
-    EXPECT_EQ(runs.slot[2], "");
-    EXPECT_EQ(runs.slot[3], " ");
-    const SpaceRuns clipped = MakeSpaceRuns(-2, 29, 30, 1000);
-    EXPECT_EQ(clipped.slot[0], "");
-    EXPECT_EQ(clipped.slot[1], std::string(29, ' '));
-    EXPECT_EQ(clipped.slot[2], std::string(kMaxSpaceRun, ' '));
-    EXPECT_EQ(clipped.slot[3], std::string(kMaxSpaceRun, ' '));
+    const struct Case {
+        int count;
+        std::size_t spaces;
+    } cases[] = {{-2, 0}, {0, 0}, {1, 1}, {3, 3}, {29, 29}, {30, kMaxSpaceRun}, {1000, kMaxSpaceRun}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(SpaceRun(c.count), std::string(c.spaces, ' '));
+    }
 }
 
 TEST(CentreHeadingPads, TheOddSpaceGoesToTheLeft)

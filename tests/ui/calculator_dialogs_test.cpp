@@ -97,6 +97,11 @@ TEST_P(InvalidTermsTest, ListOnlyTheHeadingAndWarn)
         {"rate in full-width digits", {"1000", "2004", "4", "３", "12"}},
         {"count above 1000", {"1000", "2004", "4", "3", "1001"}},
         {"negative count", {"1000", "2004", "4", "3", "-12"}},
+        // Read as a plain number these would be another loan, not an error.
+        {"amount grouped", {"1,000", "2004", "4", "3", "12"}},
+        {"amount with a sign", {"+1000", "2004", "4", "3", "12"}},
+        {"year in scientific notation", {"1000", "2e3", "4", "3", "12"}},
+        {"count with its unit", {"1000", "2004", "4", "3", "12回"}},
     };
     for (const InvalidCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +142,8 @@ TEST_F(CalculatorTest, ListingFollowsTheTypedTerms)
     };
     const Case cases[] = {
         {"equal payment", &kEqualPayment, {"1000", "2004", "4", "3", "12"}, "3",
+         "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|", "1016,3239"},
+        {"blanks around the numbers are skipped", &kEqualPayment, {" 1000", "2004 ", " 4 ", "3", "12 "}, "3",
          "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|", "1016,3239"},
         {"equal payment reads nine rate characters", &kEqualPayment, {"1000", "2004", "4", "3.1415926", "12"},
          "3.1415926", nullptr, nullptr},

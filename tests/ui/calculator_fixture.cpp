@@ -28,23 +28,16 @@ void FillTerms(HWND dialog, const TypedTerms& typed)
 
 RecordedRun RunCore(const Method& method, const TypedTerms& typed, const char* rateAsRead)
 {
-    LoanTerms terms;
-    terms.amountYen = AmountYenFromField(ReadUnsignedField(typed.amount));
-    terms.startYear = SignedFromField(ReadUnsignedField(typed.year));
-    terms.startMonth = SignedFromField(ReadUnsignedField(typed.month));
-    terms.annualRate = ReadRatePercent(rateAsRead, std::string_view(rateAsRead).size());
-    terms.paymentCount = SignedFromField(ReadUnsignedField(typed.count));
-    terms.periodMode = typed.yearly ? PeriodMode::Yearly : PeriodMode::Monthly;
+    const RepaymentMethod repayment =
+        &method == &kEqualPayment ? RepaymentMethod::EqualPayment : RepaymentMethod::EqualPrincipal;
+    const LoanTerms terms = TermsFromFields(
+        repayment, {typed.amount, typed.year, typed.month, rateAsRead, typed.count,
+                    typed.yearly ? PeriodMode::Yearly : PeriodMode::Monthly});
     EXPECT_TRUE(ValidateTerms(terms));
 
     RecordedRun run;
     bool exportRequested = true;
-    if (&method == &kEqualPayment) {
-        RunEqualPaymentSchedule(terms, exportRequested, run);
-    } else {
-        const int32_t share = EqualPrincipalShare(terms);
-        RunEqualPrincipalSchedule(terms, share, BuildCalendar(terms.startYear, terms.periodMode), exportRequested, run);
-    }
+    RunCalculation(repayment, terms, exportRequested, run);
     return run;
 }
 
