@@ -37,8 +37,6 @@ inline Yen TruncateToYen(double x)
     return {WrapToInt32(truncated), FitsInt32(truncated)};
 }
 
-inline int32_t TruncateToInt32(double x) { return TruncateToYen(x).value; }
-
 // a + b and a - b wrapped modulo 2^32; inRange tells whether they wrapped.
 inline Yen AddYen(int32_t a, int32_t b)
 {

@@ -35,7 +35,6 @@ TEST(TruncateToYen, TruncatesTowardZeroAndKeepsTheLow32Bits)
         const Yen yen = TruncateToYen(c.x);
         EXPECT_EQ(yen.value, c.value);
         EXPECT_EQ(yen.inRange, c.inRange);
-        EXPECT_EQ(TruncateToInt32(c.x), c.value);
     }
     // The lowest int64 is itself in range of the 64-bit step.
     EXPECT_EQ(TruncateToYen(-9223372036854775808.0).value, 0);
