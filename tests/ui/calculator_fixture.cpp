@@ -105,26 +105,3 @@ void CalculatorTest::WriteFileBytes(const std::string& path, const std::string& 
     out << bytes;
     EXPECT_TRUE(out.good()) << "cannot write " << path;
 }
-
-namespace {
-
-std::vector<std::function<void()>> s_later;
-
-void CALLBACK RunLater(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    std::vector<std::function<void()>> actions;
-    actions.swap(s_later);
-    for (const auto& action : actions) {
-        action();
-    }
-}
-
-}  // namespace
-
-void Later(std::function<void()> action)
-{
-    // A timer message comes only when the queue holds nothing else.
-    s_later.push_back(std::move(action));
-    SetTimer(nullptr, 0, 0, RunLater);
-}

@@ -98,6 +98,3 @@ protected:
     DialogScript script;
     std::string folder;
 };
-
-// Runs action after the messages already posted have been handled.
-void Later(std::function<void()> action);

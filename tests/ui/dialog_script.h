@@ -61,6 +61,9 @@ Step Press(int command);                  // a message box button (IDYES, IDNO, 
 Step SaveAs(const std::string& path);     // types a path (UTF-8) and confirms
 Step CancelSaveAs();
 
+// Runs action after the messages and input already queued have been handled.
+void Later(std::function<void()> action);
+
 // Dialog helpers, texts in UTF-8.
 void SetField(HWND dialog, int id, const std::string& text);
 void Click(HWND dialog, int id);          // as a click: BN_CLICKED to the dialog
