@@ -313,28 +313,6 @@ TEST_F(CalculatorTest, ThousandPaymentsFillTheList)
 
 namespace {
 
-// What a message box shows besides its text: its owner, whether it has an
-// icon, whether the calculator behind it still took input, and how many lines
-// the calculator's list held when it appeared.
-struct BoxLook {
-    HWND owner;
-    bool icon;
-    bool calculatorEnabled;
-    LRESULT listedLines;
-};
-
-Step Inspect(std::vector<BoxLook>& looks, HWND& calculator, int answer)
-{
-    return [&looks, &calculator, answer](HWND box) {
-        const HWND icon = GetDlgItem(box, 0x0440);  // a message box's icon control
-        const bool hasIcon =
-            icon != nullptr && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
-        looks.push_back({GetWindow(box, GW_OWNER), hasIcon, IsWindowEnabled(calculator) != FALSE,
-                         SendDlgItemMessageA(calculator, IDC_RESULTS, LB_GETCOUNT, 0, 0)});
-        PostMessageA(box, WM_COMMAND, answer, 0);
-    };
-}
-
 // 10,000 yen at 1 % over 12 payments: only the last row is unsound.
 const TypedTerms kLastRowUnsound = {"1", "2004", "1", "1", "12"};
 

@@ -48,6 +48,18 @@ RecordedRun RunCore(const Method& method, const TypedTerms& typed, const char* r
     return run;
 }
 
+Step Inspect(std::vector<BoxLook>& looks, HWND& calculator, int answer)
+{
+    return [&looks, &calculator, answer](HWND box) {
+        const HWND icon = GetDlgItem(box, 0x0440);  // a message box's icon control
+        const bool hasIcon =
+            icon != nullptr && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+        looks.push_back({GetWindow(box, GW_OWNER), hasIcon, IsWindowEnabled(calculator) != FALSE,
+                         SendDlgItemMessageA(calculator, IDC_RESULTS, LB_GETCOUNT, 0, 0)});
+        PostMessageA(box, WM_COMMAND, answer, 0);
+    };
+}
+
 void CalculatorTest::SetUp()
 {
     char temp[MAX_PATH];

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct SeenWindow {
         return caption == other.caption && text == other.text;
     }
 };
+
+inline void PrintTo(const SeenWindow& seen, std::ostream* out)
+{
+    *out << '"' << seen.caption << "\": " << seen.text;
+}
 
 using Step = std::function<void(HWND window)>;
 
