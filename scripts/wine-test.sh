@@ -35,6 +35,12 @@ pelmaro_wine_server
 
 output=$(mktemp -d "${TMPDIR:-/tmp}/pelmaro-wine-test.XXXXXX") || exit 1
 trap 'rm -rf "$output"' EXIT
+# A device that is always full, as /dev/full is, for the test of a save whose
+# write fails; made in this run's own folder (as root only), never in /dev,
+# and offered only where it opens (not on a file system mounted nodev).
+if mknod "$output/full.txt" c 1 7 2>/dev/null && : 2>/dev/null >"$output/full.txt"; then
+  export PELMARO_FULL_DEVICE=$output/full.txt
+fi
 
 wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr"
 status=$?

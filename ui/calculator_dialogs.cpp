@@ -76,7 +76,9 @@ public:
     {
         const bool held = held_;
         HoldListRedraw(false);
-        ShowMessage(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION);
+        // Owned by the calculator, so that the calculator waits for it: a
+        // second calculation or 終了 behind it would run in its modal loop.
+        ShowMessage(dialog_, text, caption, MB_OK | MB_ICONEXCLAMATION);
         HoldListRedraw(held);
     }
     void SaveExport(std::string_view text, std::string_view methodName) override

@@ -32,10 +32,17 @@ HWND CreateMainWindow(HINSTANCE instance)
     if (!RegisterClassExA(&windowClass)) {
         return nullptr;
     }
-    // The class procedure serves the window, so the dialog procedure given
-    // here is never called by the dialog manager; it is the same one.
-    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr,
-                              reinterpret_cast<DLGPROC>(MainWndProc), 0);
+    // The class procedure serves the window and leaves the rest to the
+    // dialog manager's own procedure, so no dialog procedure is given (and
+    // no WM_INITDIALOG comes).
+    const HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, nullptr, 0);
+    if (window) {
+        // Through the dialog manager, so that the button is also the default
+        // one, which Enter presses.
+        SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window, IDC_OPEN_EQUAL_PAYMENT)),
+                     TRUE);
+    }
+    return window;
 }
 
 int RunMessageLoop(HWND mainWindow)
@@ -63,8 +70,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_ABOUT:
@@ -88,5 +93,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    // The dialog manager's procedure moves the focus on Tab and keeps it on
+    // its button while another window is active.
+    return DefDlgProcA(window, message, wParam, lParam);
 }

@@ -15,6 +15,7 @@ constexpr char kFilter[] = "txt(*.txt)\0*.txt\0";
 constexpr char kDefaultExtension[] = "txt";
 constexpr char kSaveFailed[] = "ファイル保存に失敗しました。";
 constexpr char kOpenFailed[] = "ファイルが開けませんでした。";
+constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
 constexpr char kCloseFailed[] = "ファイルハンドルを閉じる事ができませんでした。";
 constexpr char kSaved[] = "テキストファイルへの保存は完了しました。";
 constexpr char kDoneCaption[] = "完了";
@@ -69,14 +70,15 @@ int SaveExportText(HWND owner, std::string_view text, std::string_view methodNam
         return Fail(owner, kOpenFailed);
     }
     // A full disk or a failing device must not pass for a saved file: the
-    // incomplete file is removed and the save reported as failed.
+    // incomplete file is removed and the failed write reported as such, not
+    // in the words of a cancelled save.
     const std::string bytes = ToAnsi(text);
     DWORD written = 0;
     const BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     if (!wrote || written != bytes.size()) {
         CloseHandle(file);
         DeleteFileA(fileName);
-        return Fail(owner, kSaveFailed);
+        return Fail(owner, kWriteFailed);
     }
     if (!CloseHandle(file)) {
         return Fail(owner, kCloseFailed);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # End to end, as a person would: starts the program under Wine on a virtual
-# display, opens the equal-payment calculator with a click, types the terms,
+# display, opens the equal-payment calculator from the keyboard (its button
+# has the focus when the main window appears), types the terms,
 # exports the schedule through the Save As dialog, and compares the file byte
 # for byte with the document the command-line front end produces for the same
 # terms. Leaves a screenshot of the filled calculator behind.
@@ -145,8 +146,9 @@ program_pid=$!
 
 main=$(wait_window ペルマロ 60) || fail "the main window did not appear"
 sleep 0.5
-# 元利金等返済: template 171 x 77, button at 14, 30, 73 x 14.
-click_control "$main" 171 77 14 30 73 14
+# 元利金等返済, the first button, has the focus: Space presses it.
+point_at "$main"
+xdotool key space
 calculator=$(wait_window 元利均等 20) || fail "the calculator did not open"
 sleep 0.5
 

@@ -320,37 +320,18 @@ TEST_F(CalculatorTest, ThousandPaymentsFillTheList)
 
 namespace {
 
-// What a message box shows besides its text: its owner, whether it has an
-// icon, and how many lines the calculator's list held when it appeared.
-struct BoxLook {
-    HWND owner;
-    bool icon;
-    LRESULT listedLines;
-};
-
-Step Inspect(std::vector<BoxLook>& looks, HWND& calculator, int answer)
-{
-    return [&looks, &calculator, answer](HWND box) {
-        const HWND icon = GetDlgItem(box, 0x0440);  // a message box's icon control
-        const bool hasIcon =
-            icon != nullptr && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
-        looks.push_back({GetWindow(box, GW_OWNER), hasIcon,
-                         SendDlgItemMessageA(calculator, IDC_RESULTS, LB_GETCOUNT, 0, 0)});
-        PostMessageA(box, WM_COMMAND, answer, 0);
-    };
-}
+// 10,000 yen at 1 % over 12 payments: only the last row is unsound.
+const TypedTerms kLastRowUnsound = {"1", "2004", "1", "1", "12"};
 
 TEST_F(CalculatorTest, TheUnsoundRowWarningComesOnceOverTheRowsBeforeIt)
 {
-    // 10,000 yen at 1 % over 12 payments: only the last row is unsound.
-    const TypedTerms terms = {"1", "2004", "1", "1", "12"};
     std::vector<BoxLook> looks;
     HWND calculator = nullptr;
     std::vector<std::string> listed;
     script.Then(Inspect(looks, calculator, IDOK));
     Open(kEqualPayment, [&](HWND dialog) {
         calculator = dialog;
-        FillTerms(dialog, terms);
+        FillTerms(dialog, kLastRowUnsound);
         Click(dialog, IDC_CALCULATE);
         listed = ListLines(dialog, IDC_RESULTS);
         Click(dialog, IDC_QUIT);
@@ -360,13 +341,13 @@ TEST_F(CalculatorTest, TheUnsoundRowWarningComesOnceOverTheRowsBeforeIt)
               (SeenWindow{kCaution, "あなたが入力したデータではおかしい数字になるようです。\n"
                                   "→返済回数を減らしてみてください。"}));
     ASSERT_EQ(looks.size(), 1u);
-    EXPECT_EQ(looks[0].owner, nullptr);
-    EXPECT_TRUE(looks[0].icon);
     EXPECT_EQ(looks[0].listedLines, 12) << "the heading and the eleven sound rows";
-    EXPECT_EQ(listed, RunCore(kEqualPayment, terms, "1").lines);
+    EXPECT_EQ(listed, RunCore(kEqualPayment, kLastRowUnsound, "1").lines);
 }
 
-TEST_F(CalculatorTest, BoxesAreOwnedByTheCalculatorWithTheirIcons)
+// A box the calculator does not wait for lets the user calculate again or
+// close the calculator behind it, in the middle of the run that showed it.
+TEST_F(CalculatorTest, BoxesHoldTheCalculatorAndShowTheirIcons)
 {
     std::vector<BoxLook> looks;
     HWND calculator = nullptr;
@@ -374,19 +355,23 @@ TEST_F(CalculatorTest, BoxesAreOwnedByTheCalculatorWithTheirIcons)
         .Then(Inspect(looks, calculator, IDOK))      // invalid input
         .Then(Inspect(looks, calculator, IDYES))     // the export question again
         .Then(CancelSaveAs())
-        .Then(Inspect(looks, calculator, IDOK));     // the save failed
-    Open(kEqualPrincipal, [&](HWND dialog) {
+        .Then(Inspect(looks, calculator, IDOK))      // the save failed
+        .Then(Inspect(looks, calculator, IDOK));     // the unsound row
+    Open(kEqualPayment, [&](HWND dialog) {
         calculator = dialog;
         Click(dialog, IDC_EXPORT);
         FillTerms(dialog, kTypicalTerms);
         Click(dialog, IDC_EXPORT);
+        FillTerms(dialog, kLastRowUnsound);
+        Click(dialog, IDC_CALCULATE);
         Click(dialog, IDC_QUIT);
     });
-    ASSERT_EQ(looks.size(), 4u);
-    const bool icons[] = {true, false, true, false};
+    ASSERT_EQ(looks.size(), 5u);
+    const bool icons[] = {true, false, true, false, true};
     for (std::size_t i = 0; i < looks.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(looks[i].owner, calculator);
+        EXPECT_FALSE(looks[i].calculatorEnabled) << "the calculator must wait for the box";
         EXPECT_EQ(looks[i].icon, icons[i]);
     }
 }

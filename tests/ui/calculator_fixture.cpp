@@ -41,6 +41,18 @@ RecordedRun RunCore(const Method& method, const TypedTerms& typed, const char* r
     return run;
 }
 
+Step Inspect(std::vector<BoxLook>& looks, HWND& calculator, int answer)
+{
+    return [&looks, &calculator, answer](HWND box) {
+        const HWND icon = GetDlgItem(box, 0x0440);  // a message box's icon control
+        const bool hasIcon =
+            icon != nullptr && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+        looks.push_back({GetWindow(box, GW_OWNER), hasIcon, IsWindowEnabled(calculator) != FALSE,
+                         SendDlgItemMessageA(calculator, IDC_RESULTS, LB_GETCOUNT, 0, 0)});
+        PostMessageA(box, WM_COMMAND, answer, 0);
+    };
+}
+
 void CalculatorTest::SetUp()
 {
     char temp[MAX_PATH];
@@ -97,27 +109,4 @@ void CalculatorTest::WriteFileBytes(const std::string& path, const std::string& 
     std::ofstream out(ToCp932(path), std::ios::binary);
     out << bytes;
     EXPECT_TRUE(out.good()) << "cannot write " << path;
-}
-
-namespace {
-
-std::vector<std::function<void()>> s_later;
-
-void CALLBACK RunLater(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    std::vector<std::function<void()>> actions;
-    actions.swap(s_later);
-    for (const auto& action : actions) {
-        action();
-    }
-}
-
-}  // namespace
-
-void Later(std::function<void()> action)
-{
-    // A timer message comes only when the queue holds nothing else.
-    s_later.push_back(std::move(action));
-    SetTimer(nullptr, 0, 0, RunLater);
 }

@@ -35,6 +35,7 @@ inline constexpr char kDoneCaption[] = "完了";
 inline constexpr char kSaved[] = "テキストファイルへの保存は完了しました。";
 inline constexpr char kSaveFailed[] = "ファイル保存に失敗しました。";
 inline constexpr char kOpenFailed[] = "ファイルが開けませんでした。";
+inline constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
 inline constexpr char kInvalid[] = "「不正な入力」または「入力されていない項目」があります！";
 inline constexpr char kInvalidHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
 
@@ -82,6 +83,18 @@ struct RecordedRun : RunOperations {
 // rateAsRead: the rate text the core is to read, already cut to the field.
 RecordedRun RunCore(const Method& method, const TypedTerms& typed, const char* rateAsRead);
 
+// What a message box shows besides its text: its owner, whether it has an
+// icon, whether the calculator behind it still took input, and how many lines
+// the calculator's list held when it appeared.
+struct BoxLook {
+    HWND owner;
+    bool icon;
+    bool calculatorEnabled;
+    LRESULT listedLines;
+};
+// Notes how the box looks beside the given calculator, then answers it.
+Step Inspect(std::vector<BoxLook>& looks, HWND& calculator, int answer);
+
 class CalculatorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -98,6 +111,3 @@ protected:
     DialogScript script;
     std::string folder;
 };
-
-// Runs action after the messages already posted have been handled.
-void Later(std::function<void()> action);

@@ -18,6 +18,7 @@ constexpr int kMessageTextId = 0xFFFF;  // a message box's text control
 
 DialogScript* s_script;
 int s_saveDialogsSeen;
+std::vector<std::function<void()>> s_later;
 
 HWND FileNameField(HWND dialog)
 {
@@ -36,6 +37,16 @@ BOOL CALLBACK CancelWindow(HWND window, LPARAM)
 {
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     return TRUE;
+}
+
+void CALLBACK RunLater(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    std::vector<std::function<void()>> actions;
+    actions.swap(s_later);
+    for (const auto& action : actions) {
+        action();
+    }
 }
 
 }  // namespace
@@ -167,6 +178,13 @@ Step CancelSaveAs()
         EXPECT_NE(FileNameField(window), nullptr) << "not a Save As dialog: " << WindowText(window);
         PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     };
+}
+
+void Later(std::function<void()> action)
+{
+    // A timer message comes only when the queue holds nothing else.
+    s_later.push_back(std::move(action));
+    SetTimer(nullptr, 0, 0, RunLater);
 }
 
 void SetField(HWND dialog, int id, const std::string& text)

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct SeenWindow {
         return caption == other.caption && text == other.text;
     }
 };
+
+inline void PrintTo(const SeenWindow& seen, std::ostream* out)
+{
+    *out << '"' << seen.caption << "\": " << seen.text;
+}
 
 using Step = std::function<void(HWND window)>;
 
@@ -60,6 +66,9 @@ private:
 Step Press(int command);                  // a message box button (IDYES, IDNO, IDOK)
 Step SaveAs(const std::string& path);     // types a path (UTF-8) and confirms
 Step CancelSaveAs();
+
+// Runs action after the messages and input already queued have been handled.
+void Later(std::function<void()> action);
 
 // Dialog helpers, texts in UTF-8.
 void SetField(HWND dialog, int id, const std::string& text);

@@ -45,6 +45,95 @@ TEST(MainWindowTest, ButtonsOpenTheirWindowsAndQuitEndsTheProgram)
     EXPECT_TRUE(disabledWhileCalculating);
 }
 
+using Chord = std::vector<WORD>;
+
+// A chord as the keyboard sends it (every key down, then up in reverse), to
+// whichever window has the focus.
+void Type(const Chord& chord)
+{
+    std::vector<INPUT> inputs;
+    for (const WORD key : chord) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = chord.rbegin(); key != chord.rend(); ++key) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+int FocusedId()
+{
+    return GetDlgCtrlID(GetFocus());
+}
+
+// Types each chord once the keys before it have been handled, and notes
+// which control has the focus between two chords.
+void TypeInTurn(std::vector<Chord> chords, std::vector<int>& focus)
+{
+    Type(chords.front());
+    chords.erase(chords.begin());
+    if (!chords.empty()) {
+        Later([chords, &focus] {
+            focus.push_back(FocusedId());
+            TypeInTurn(chords, focus);
+        });
+    }
+}
+
+// The whole program without a mouse: the focus starts on the first button,
+// Tab and Shift+Tab move it, Space and Enter press the focused button, and
+// the focus comes back to the button that opened a window when it closes.
+TEST(MainWindowTest, TheKeyboardAloneRunsTheProgram)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    DialogScript script;
+    std::vector<int> focus;
+    const Chord shiftTab = {VK_SHIFT, VK_TAB};
+    script.Then([&](HWND) {
+        focus.push_back(FocusedId());
+        Type({VK_RETURN});
+    });
+    script.Then([&](HWND) { TypeInTurn({{VK_ESCAPE}, {VK_TAB}, {VK_SPACE}}, focus); });  // 元利均等
+    script.Then([&](HWND) { TypeInTurn({{VK_ESCAPE}, {VK_RETURN}}, focus); });          // 元金均等
+    script.Then([&](HWND) {                                                             // 元金均等 again
+        TypeInTurn({{VK_ESCAPE}, shiftTab, shiftTab, shiftTab, {VK_SPACE}}, focus);
+    });
+    script.Then([&](HWND) { TypeInTurn({{VK_RETURN}, {VK_TAB}, {VK_RETURN}}, focus); });  // バージョン情報
+
+    EXPECT_EQ(WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL), 0);
+    UnregisterClassA("pelmaro", instance);
+
+    const std::vector<SeenWindow> expected = {
+        {"ペルマロ", ""},
+        {"元利均等", ""},
+        {"元金均等", ""},
+        {"元金均等", ""},
+        {"バージョン情報", "ペルマロ Ver2.00  (C) ペルマロ開発チーム"},
+    };
+    EXPECT_EQ(script.Seen(), expected);
+    EXPECT_EQ(script.PendingSteps(), 0u);
+    const std::vector<int> expectedFocus = {
+        IDC_OPEN_EQUAL_PAYMENT,    // on creation; Enter
+        IDC_OPEN_EQUAL_PAYMENT,    // back from 元利均等
+        IDC_OPEN_EQUAL_PRINCIPAL,  // Tab; Space
+        IDC_OPEN_EQUAL_PRINCIPAL,  // back from 元金均等; Enter
+        IDC_OPEN_EQUAL_PRINCIPAL,  // back from 元金均等
+        IDC_OPEN_EQUAL_PAYMENT,    // Shift+Tab
+        IDC_QUIT,                  // Shift+Tab from the first button
+        IDC_ABOUT,                 // Shift+Tab; Space
+        IDC_ABOUT,                 // back from バージョン情報
+        IDC_QUIT,                  // Tab; Enter
+    };
+    EXPECT_EQ(focus, expectedFocus);
+}
+
 // What Windows shows of the file: the icon in both sizes, 16 colours, and
 // the version in the file's properties, all in Japanese.
 TEST(ResourcesTest, IconAndVersionAreJapaneseAndComplete)

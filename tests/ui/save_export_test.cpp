@@ -2,10 +2,16 @@
 // every way the save can fail.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "calculator_fixture.h"
 #include "res/resource.h"
+#include "ui/save_export.h"
 
 namespace {
 
@@ -111,20 +117,38 @@ TEST_F(CalculatorTest, FileThatCannotBeOpenedIsReported)
     EXPECT_EQ(ReadFileBytes(path), "");
 }
 
-// Under Wine, Z: is the root of the host's file system, and writing to its
-// /dev/full fails for lack of space as a full disk does. The trailing dot
-// keeps the Save As dialog from adding ".txt"; the file system drops it.
-// Wine never unlinks a device, so the failed save's clean-up leaves it be.
-TEST_F(CalculatorTest, FailedWriteIsReportedNotConfirmed)
+// The test runner makes a device that is always full, as /dev/full is: the
+// file opens, and writing to it fails for lack of space as on a full disk.
+// Wine neither shows a device as an existing file nor unlinks it, so there
+// is no overwrite prompt, and the removal of the incomplete file is not seen.
+TEST_F(CalculatorTest, FailedWriteIsReportedInItsOwnWords)
 {
-    if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
-        GTEST_SKIP() << "needs Wine's view of the host's device that is always full";
+    const char* device = std::getenv("PELMARO_FULL_DEVICE");
+    if (!device) {
+        GTEST_SKIP() << "needs the device that scripts/wine-test.sh makes when run as root";
     }
-    script.Then(Press(IDYES)).Then(SaveAs("Z:\\dev\\full.")).Then(Press(IDOK));
-    EXPECT_EQ(Open(kEqualPayment, ExportTypicalTerms()), 0);
+    // Under Wine, Z: is the root of the host's file system.
+    std::string path = std::string("Z:") + device;
+    std::replace(path.begin(), path.end(), '/', '\\');
 
-    ASSERT_EQ(script.Seen().size(), 4u);
-    EXPECT_EQ(script.Seen()[3], (SeenWindow{kCaution, kSaveFailed}));
+    std::vector<BoxLook> looks;
+    HWND calculator = nullptr;
+    int saved = -1;
+    script.Then(SaveAs(path)).Then(Inspect(looks, calculator, IDOK));
+    EXPECT_EQ(Open(kEqualPayment, [&](HWND dialog) {
+                  calculator = dialog;
+                  saved = SaveExportText(dialog, RunCore(kEqualPayment, kTypicalTerms, "3").document,
+                                         kEqualPayment.saveName);
+                  Click(dialog, IDC_QUIT);
+              }),
+              0);
+
+    EXPECT_EQ(saved, 0);
+    ASSERT_EQ(script.Seen().size(), 3u) << "the calculator, the Save As dialog, one message";
+    EXPECT_EQ(script.Seen()[2], (SeenWindow{kCaution, kWriteFailed}));
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0].owner, calculator);
+    EXPECT_FALSE(looks[0].icon);
 }
 
 }  // namespace
