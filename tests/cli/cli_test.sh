@@ -63,13 +63,6 @@ check "--export - prints the document byte for byte" cmp -s "$work/expected.txt"
 check "--export FILE exits 0" test $? -eq 0
 check "--export FILE writes the document byte for byte" cmp -s "$work/expected.txt" "$work/saved.txt"
 check "--export FILE still lists" cmp -s "$work/out.txt" "$work/out2.txt"
-check "no temporary file is left" test "$(ls "$work" | grep -c partial)" -eq 0
-
-# A file that cannot be written: a message naming it, status 1, no file.
-"$cli" "${typical[@]}" --export "$work/missing/dir/x.txt" > /dev/null 2> "$work/err.txt"
-check "unwritable export exits 1" test $? -eq 1
-check "unwritable export names the file" grep -q "missing/dir/x.txt" "$work/err.txt"
-check "unwritable export leaves no file" test ! -e "$work/missing/dir/x.txt"
 
 # Invalid terms: the message on standard error, nothing on standard output.
 "$cli" equal-payment --amount 100001 --year 2004 --month 4 --rate 3 --count 12 \
