@@ -24,16 +24,18 @@ int main(int argc, char** argv)
     const CliOutcome outcome = RunCli(args);
     PrintError(outcome.err);
 
-    if (outcome.exportPath && *outcome.exportPath == "-") {
-        return WriteStdoutBytes(outcome.exportBytes) ? outcome.exitCode : 1;
-    }
-    if (outcome.exportPath) {
+    const bool documentToStdout = outcome.exportPath == "-";
+    if (outcome.exportPath && !documentToStdout) {
         if (const std::optional<std::string> failure = WriteFileSafely(*outcome.exportPath, outcome.exportBytes)) {
             PrintError("pelmaro-cli: " + *failure + "\n");
             return 1;
         }
     }
-    const std::string shown = ToConsoleText(outcome.out);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    return std::fflush(stdout) == 0 ? outcome.exitCode : 1;
+    const std::optional<std::string> failure = documentToStdout ? WriteStdoutBytes(outcome.exportBytes)
+                                                                : WriteStdoutText(ToConsoleText(outcome.out));
+    if (failure) {
+        PrintError("pelmaro-cli: cannot write to standard output: " + *failure + "\n");
+        return 1;
+    }
+    return outcome.exitCode;
 }

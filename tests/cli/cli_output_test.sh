@@ -123,5 +123,29 @@ check "concurrent writers all succeed" test "$failures" -eq 0
 check "concurrent writers leave one whole document" test "$mixed" -eq 0
 check "concurrent writers leave no other file" holds "$work/race" target
 
+# Standard output that fails, for output that fits its buffer and output
+# that does not: a full device (a node like /dev/full, made here) and a
+# descriptor closed from the start. Either is a failure, said on standard
+# error, with status 1.
+mkdir "$work/stdout"
+mknod "$work/stdout/full" c 1 7
+# output | arguments
+outputs=(
+  "a short listing|${typical[*]}"
+  "a long listing|${long[*]}"
+  "a document to standard output|${long[*]} --export -"
+  "the listing beside a saved file|${typical[*]} --export $work/stdout/saved.txt"
+)
+for row in "${outputs[@]}"; do
+  IFS='|' read -r output arguments <<< "$row"
+  read -r -a words <<< "$arguments"
+  "$cli" "${words[@]}" > "$work/stdout/full" 2> "$work/err.txt"
+  check "$output to a full device exits 1" test $? -eq 1
+  check "$output to a full device says why" said "pelmaro-cli: cannot write to standard output: No space left on device"
+  "$cli" "${words[@]}" >&- 2> "$work/err.txt"
+  check "$output to a closed descriptor exits 1" test $? -eq 1
+  check "$output to a closed descriptor says why" said "pelmaro-cli: cannot write to standard output: Bad file descriptor"
+done
+
 echo "$passed passed, $failed failed"
 test "$failed" -eq 0
