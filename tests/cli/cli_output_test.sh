@@ -2,23 +2,7 @@
 # Where pelmaro-cli writes: --export FILE for every kind of destination
 # (ordinary files and links replaced whole, devices and FIFOs written in
 # place, refusals, two writers at once), and standard output that fails.
-set -u
-cli=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name" >&2
-  fi
-}
+source "$(dirname "$0")/check.sh"
 
 typical=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 12)
 # Longer than any output buffer: 56 kB exported, 65 kB listed.
@@ -147,5 +131,4 @@ for row in "${outputs[@]}"; do
   check "$output to a closed descriptor says why" said "pelmaro-cli: cannot write to standard output: Bad file descriptor"
 done
 
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish

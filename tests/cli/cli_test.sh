@@ -1,23 +1,7 @@
 #!/bin/bash
-# End-to-end test of pelmaro-cli: exit codes, the listing, the exported
-# Shift-JIS bytes, invalid input and usage errors.
-set -u
-cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name" >&2
-  fi
-}
+# End-to-end test of pelmaro-cli: the listing, the exported Shift-JIS bytes,
+# invalid terms and unsound rows.
+source "$(dirname "$0")/check.sh"
 
 typical=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 12)
 
@@ -91,17 +75,4 @@ for method in equal-principal:3.1415 equal-payment:3.141593; do
   check "${method%%:*} reads the rate as ${method#*:}" grep -qx "年利　　　：${method#*:}％"$'\r' "$work/doc.txt"
 done
 
-# Usage errors exit 2; --help exits 0.
-for args in "" "equal-interest" "equal-payment --yearly" "equal-payment --colour red" \
-            "equal-payment --amount"; do
-  # shellcheck disable=SC2086
-  "$cli" $args > /dev/null 2> "$work/err.txt"
-  check "usage error for '$args' exits 2" test $? -eq 2
-  check "usage error for '$args' shows the usage" grep -q "usage:" "$work/err.txt"
-done
-"$cli" --help > "$work/out.txt"
-check "--help exits 0" test $? -eq 0
-check "--help prints the usage" grep -q "usage: pelmaro-cli" "$work/out.txt"
-
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish
