@@ -33,8 +33,10 @@ struct Request {
     std::optional<std::string> exportPath;
 };
 
-// Options take one value each and may be given once; an option meant to
-// repeat says so with ->take_all() on a std::vector.
+// Each option takes one word as its value and may be given once (CLI11's
+// rule for a single value). An option meant to repeat binds a
+// std::vector<std::string> with ->allow_extra_args(false)->take_all(), so
+// that every occurrence takes one word.
 void AddTermOptions(CLI::App& command, Request& request, const char* rateHelp)
 {
     command.add_option("--amount", request.amount, "the amount borrowed, in units of 10,000 yen");
