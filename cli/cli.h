@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
-extern const char kCliUsage[];
-
 struct CliOutcome {
     int exitCode = 0;
-    std::string out;  // UTF-8 text for standard output, or raw bytes (see below)
+    std::string out;  // UTF-8 text for standard output: the listing, the help or the version
+    bool listed = false;  // out is a schedule's listing
     std::string err;  // UTF-8 text for standard error
     // Set when an export was asked for: the Shift-JIS document and where it
     // goes; "-" means standard output, and then `out` is empty.
@@ -20,5 +19,6 @@ struct CliOutcome {
 };
 
 // args excludes the program name. Exit codes: 0 done, 1 invalid terms or an
-// unconvertible document, 2 a usage error.
+// unconvertible document, 2 a usage error. Messages are printable text:
+// bytes of an argument that are not UTF-8 are shown escaped (\xff).
 CliOutcome RunCli(const std::vector<std::string_view>& args);

@@ -1,18 +1,44 @@
 #include "cli/console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>  // strerror
 
 #ifdef _WIN32
 #include <fcntl.h>  // _O_BINARY
 #include <io.h>     // _setmode
 #endif
 
-bool WriteStdoutBytes(std::string_view bytes)
+namespace {
+
+std::optional<std::string> WriteAndClose(std::string_view bytes)
 {
-    std::fflush(stdout);
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+        error = errno;
+    }
+    // Closing reports what a file system only finds out late, and a
+    // descriptor that was closed from the start.
+    if (std::fclose(stdout) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? std::nullopt : std::optional<std::string>(std::strerror(error));
+}
+
+}  // namespace
+
+std::optional<std::string> WriteStdoutText(std::string_view text)
+{
+    return WriteAndClose(text);
+}
+
+std::optional<std::string> WriteStdoutBytes(std::string_view bytes)
+{
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    return std::fflush(stdout) == 0 && written;
+    return WriteAndClose(bytes);
 }

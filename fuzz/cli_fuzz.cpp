@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/printable_text.h"
 #include "fuzz/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     const CliOutcome outcome = RunCli(args);
     Require(outcome.exitCode >= 0 && outcome.exitCode <= 2, "exit code 0, 1 or 2");
+    Require(PrintableText(outcome.err) == outcome.err, "messages show no raw byte of an argument");
     if (outcome.exitCode != 0) {
         Require(!outcome.err.empty(), "a failure says why");
         return 0;
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         Require(*outcome.exportPath != "-" || outcome.out.empty(),
                 "--export - prints the document instead of the listing");
     }
-    if (outcome.exportPath != "-" && outcome.out != kCliUsage) {
+    if (outcome.listed) {
         const std::string_view out = outcome.out;
         Require(out.find("\n\n支払合計　：") != std::string_view::npos &&
                     out.substr(out.size() - 4) == "円\n",

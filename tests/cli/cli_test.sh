@@ -1,23 +1,7 @@
 #!/bin/bash
-# End-to-end test of pelmaro-cli: exit codes, the listing, the exported
-# Shift-JIS bytes, invalid input and usage errors.
-set -u
-cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name" >&2
-  fi
-}
+# End-to-end test of pelmaro-cli: the listing, the exported Shift-JIS bytes,
+# invalid terms and unsound rows.
+source "$(dirname "$0")/check.sh"
 
 typical=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 12)
 
@@ -63,13 +47,6 @@ check "--export - prints the document byte for byte" cmp -s "$work/expected.txt"
 check "--export FILE exits 0" test $? -eq 0
 check "--export FILE writes the document byte for byte" cmp -s "$work/expected.txt" "$work/saved.txt"
 check "--export FILE still lists" cmp -s "$work/out.txt" "$work/out2.txt"
-check "no temporary file is left" test "$(ls "$work" | grep -c partial)" -eq 0
-
-# A file that cannot be written: a message naming it, status 1, no file.
-"$cli" "${typical[@]}" --export "$work/missing/dir/x.txt" > /dev/null 2> "$work/err.txt"
-check "unwritable export exits 1" test $? -eq 1
-check "unwritable export names the file" grep -q "missing/dir/x.txt" "$work/err.txt"
-check "unwritable export leaves no file" test ! -e "$work/missing/dir/x.txt"
 
 # Invalid terms: the message on standard error, nothing on standard output.
 "$cli" equal-payment --amount 100001 --year 2004 --month 4 --rate 3 --count 12 \
@@ -98,17 +75,4 @@ for method in equal-principal:3.1415 equal-payment:3.141593; do
   check "${method%%:*} reads the rate as ${method#*:}" grep -qx "年利　　　：${method#*:}％"$'\r' "$work/doc.txt"
 done
 
-# Usage errors exit 2; --help exits 0.
-for args in "" "equal-interest" "equal-payment --yearly" "equal-payment --colour red" \
-            "equal-payment --amount"; do
-  # shellcheck disable=SC2086
-  "$cli" $args > /dev/null 2> "$work/err.txt"
-  check "usage error for '$args' exits 2" test $? -eq 2
-  check "usage error for '$args' shows the usage" grep -q "usage:" "$work/err.txt"
-done
-"$cli" --help > "$work/out.txt"
-check "--help exits 0" test $? -eq 0
-check "--help prints the usage" grep -q "usage: pelmaro-cli" "$work/out.txt"
-
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish

@@ -1,0 +1,237 @@
+// Safe file replacement with POSIX calls.
+#include "cli/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>  // PATH_MAX
+#include <cstdlib>  // mkostemp
+#include <cstring>  // strerror
+
+#ifdef __linux__
+#include <linux/magic.h>  // PROC_SUPER_MAGIC
+#include <sys/vfs.h>      // statfs
+#endif
+
+#include "cli/printable_text.h"
+
+namespace {
+
+// As many links as the kernel itself follows in one path.
+constexpr int kMaxLinks = 40;
+
+std::string Failure(const std::string& path, int error)
+{
+    return "cannot write '" + PrintableText(path) + "': " + std::strerror(error);
+}
+
+// "a/b/" for "a/b/c.txt", "" for "c.txt".
+std::string FolderPrefix(const std::string& path)
+{
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+// /dev/stdout and /dev/fd/N lead to /proc/self/fd/N, whose links stand for
+// open descriptors rather than names: what they reach is written in place.
+bool IsDescriptorLink([[maybe_unused]] const std::string& link)
+{
+#ifdef __linux__
+    const std::string folder = FolderPrefix(link);
+    struct statfs system = {};
+    return statfs(folder.empty() ? "." : folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+#else
+    return false;  // elsewhere such names are device nodes
+#endif
+}
+
+bool ReadLink(const std::string& link, std::string& target)
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink(link.c_str(), buffer, sizeof buffer);
+    if (length < 0) {
+        return false;
+    }
+    if (static_cast<std::size_t>(length) == sizeof buffer) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    target.assign(buffer, static_cast<std::size_t>(length));
+    if (target.front() != '/') {
+        target = FolderPrefix(link) + target;
+    }
+    return true;
+}
+
+enum class Way { Create, Replace, InPlace, Fail };
+
+struct Destination {
+    Way way = Way::Fail;
+    std::string file;       // Create, Replace: the ordinary file, links followed
+    struct stat status {};  // Replace: the file being replaced
+    int error = 0;          // Fail: why
+};
+
+// Follows the links one by one, to see what the path names in the end.
+Destination FindDestination(const std::string& path)
+{
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        Destination found;
+        if (lstat(current.c_str(), &found.status) != 0) {
+            if (errno != ENOENT) {
+                found.error = errno;
+            } else if (links == 0) {
+                found.way = Way::Create;
+                found.file = current;
+            } else {
+                found.way = Way::InPlace;  // a link to nothing: opening it says so
+            }
+            return found;
+        }
+        if (S_ISREG(found.status.st_mode)) {
+            found.way = Way::Replace;
+            found.file = current;
+            return found;
+        }
+        if (!S_ISLNK(found.status.st_mode) || IsDescriptorLink(current)) {
+            found.way = Way::InPlace;
+            return found;
+        }
+        std::string target;
+        if (!ReadLink(current, target)) {
+            found.error = errno;
+            return found;
+        }
+        current = target;
+    }
+    Destination loop;
+    loop.error = ELOOP;
+    return loop;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;  // a device that takes nothing would loop for ever
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Closes the descriptor; returns 0 or the first failure's errno.
+int CloseAfter(int descriptor, bool succeeded)
+{
+    int error = succeeded ? 0 : errno;
+    if (close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// The replaced file's owner, group and mode, or a new file's usual mode.
+// Only root may give a file to another owner, and only a member of the group
+// to its group; otherwise the new file stays the writer's own.
+bool TakeMode(int descriptor, const struct stat* replaced)
+{
+    if (replaced == nullptr) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(descriptor, 0666 & ~mask) == 0;
+    }
+    // Ownership first: a change of owner clears the set-user-ID bits.
+    if (fchown(descriptor, replaced->st_uid, replaced->st_gid) != 0) {
+        if (errno != EPERM) {
+            return false;
+        }
+        if (fchown(descriptor, static_cast<uid_t>(-1), replaced->st_gid) != 0 && errno != EPERM) {
+            return false;
+        }
+    }
+    return fchmod(descriptor, replaced->st_mode & 07777) == 0;
+}
+
+// The rename is done and cannot be undone; a folder that refuses to be
+// synced (some file systems do) leaves it to the system.
+void SyncFolder(const std::string& file)
+{
+    const std::string folder = FolderPrefix(file);
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
+std::optional<std::string> Replace(const std::string& path, const std::string& file, const struct stat* replaced,
+                                   std::string_view bytes)
+{
+    if (replaced != nullptr) {
+        if (access(file.c_str(), W_OK) != 0) {
+            return Failure(path, errno);
+        }
+        if ((replaced->st_mode & 0222) == 0) {
+            return Failure(path, EACCES);  // root passes access() whatever the mode
+        }
+    }
+    // mkostemp creates the file exclusively (O_CREAT | O_EXCL, mode 0600), so
+    // nothing planted at its name, a link least of all, is followed.
+    std::string temporary = FolderPrefix(file) + ".pelmaro-cli-XXXXXX";
+    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return Failure(path, errno);
+    }
+    const bool filled = WriteAll(descriptor, bytes) && TakeMode(descriptor, replaced) && fsync(descriptor) == 0;
+    int error = CloseAfter(descriptor, filled);
+    if (error == 0 && rename(temporary.c_str(), file.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+        return Failure(path, error);
+    }
+    SyncFolder(file);
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    // No O_CREAT: what is written in place exists, and a link to nothing must
+    // fail rather than create its target. O_TRUNC empties an ordinary file
+    // reached through a descriptor, as a redirection does; a device or a FIFO
+    // ignores it.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return Failure(path, errno);
+    }
+    const int error = CloseAfter(descriptor, WriteAll(descriptor, bytes));
+    return error == 0 ? std::nullopt : std::optional<std::string>(Failure(path, error));
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFileSafely(const std::string& path, std::string_view bytes)
+{
+    const Destination destination = FindDestination(path);
+    switch (destination.way) {
+    case Way::Create:
+        return Replace(path, destination.file, nullptr, bytes);
+    case Way::Replace:
+        return Replace(path, destination.file, &destination.status, bytes);
+    case Way::InPlace:
+        return WriteInPlace(path, bytes);
+    case Way::Fail:
+        break;
+    }
+    return Failure(path, destination.error);
+}

@@ -1,0 +1,134 @@
+#!/bin/bash
+# Where pelmaro-cli writes: --export FILE for every kind of destination
+# (ordinary files and links replaced whole, devices and FIFOs written in
+# place, refusals, two writers at once), and standard output that fails.
+source "$(dirname "$0")/check.sh"
+
+typical=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 12)
+# Longer than any output buffer: 56 kB exported, 65 kB listed.
+long=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 1000)
+"$cli" "${typical[@]}" --export - > "$work/typical.txt"
+"$cli" "${typical[@]}" > "$work/out-typical.txt"
+"$cli" "${long[@]}" --export - > "$work/long.txt"
+"$cli" "${long[@]}" > "$work/long-listing.txt"
+
+# Helpers for the table's conditions, run inside the case's folder.
+is_document() { cmp -s "$work/long.txt" "$1"; }
+has_mode() { [[ $(stat -c %a "$1") == "$2" ]]; }
+owned_by() { [[ $(stat -c %u:%g "$1") == "$2" ]]; }
+links_to() { [[ -L $1 && $(readlink "$1") == "$2" ]]; }
+holds() { [[ $(ls -A "$1" | xargs) == "$2" ]]; }
+said() { grep -qF -- "$1" "$work/err.txt"; }
+in_folder() { (cd "$1" && eval "$2"); }
+# A character device like /dev/null (1,3) or /dev/full (1,7), made here.
+device() { mknod "$1" c 1 "$2"; }
+
+# name | setup | export to | status | condition | names left in the folder
+# Each case runs in a folder of its own; the document is 56 kB long.
+cases=(
+  "an ordinary file is replaced and keeps mode 0600|echo old > target; chmod 600 target|target|0|is_document target && has_mode target 600|target"
+  "a new file takes 0666 less the umask|umask 027|target|0|is_document target && has_mode target 640|target"
+  "a link keeps pointing at the file it replaces|mkdir real; echo old > real/file; ln -s real/file target|target|0|links_to target real/file && is_document real/file && holds real file|real target"
+  "a chain of relative links is followed across folders|mkdir a b; echo old > b/file; ln -s ../b/file a/link; ln -s a/link target|target|0|links_to a/link ../b/file && is_document b/file && holds b file|a b target"
+  "links planted at guessable names are not followed|mkdir elsewhere; for n in 0 1 2; do ln -s elsewhere/planted target.partial\$n; done|target|0|is_document target && holds elsewhere ''|elsewhere target target.partial0 target.partial1 target.partial2"
+  "a FIFO is written in place|mkfifo target; timeout 10 cat target > read.txt &|target|0|[[ -p target ]] && is_document read.txt|read.txt target"
+  "a device is written in place|device target 3|target|0|[[ -c target ]]|target"
+  "a full device fails with the system's reason|device target 7|target|1|[[ -c target ]] && said \"pelmaro-cli: cannot write 'target': No space left on device\"|target"
+  "a read-only file is refused and kept|echo old > target; chmod 444 target|target|1|[[ \$(cat target) == old ]] && said \"cannot write 'target': Permission denied\"|target"
+  "a write that fails midway keeps the old file|echo old > target; ulimit -f 8; trap '' XFSZ|target|1|[[ \$(cat target) == old ]] && said \"cannot write 'target': File too large\"|target"
+  "a missing folder is named with the reason|:|missing/x.txt|1|said \"cannot write 'missing/x.txt': No such file or directory\"|"
+  "a link to nothing is refused, not followed|ln -s nowhere target|target|1|links_to target nowhere && said \"cannot write 'target': No such file or directory\"|target"
+  "a folder is refused|mkdir target|target|1|said \"cannot write 'target': Is a directory\"|target"
+)
+if (( EUID == 0 )); then
+  cases+=("root keeps the file's owner and group|echo old > target; chown 1234:5678 target; chmod 640 target|target|0|is_document target && owned_by target 1234:5678 && has_mode target 640|target")
+fi
+
+number=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name setup target status condition names <<< "$row"
+  number=$((number + 1))
+  dir="$work/case$number"
+  mkdir "$dir"
+  (
+    cd "$dir" && eval "$setup" && "$cli" "${long[@]}" --export "$target" > "$work/out.txt" 2> "$work/err.txt"
+    result=$?
+    wait
+    exit $result
+  )
+  check "$name: exits $status" test $? -eq "$status"
+  check "$name: $condition" in_folder "$dir" "$condition"
+  check "$name: leaves only '$names'" holds "$dir" "$names"
+  if (( status == 0 )); then
+    check "$name: still lists" cmp -s "$work/long-listing.txt" "$work/out.txt"
+  else
+    check "$name: lists nothing" test ! -s "$work/out.txt"
+  fi
+done
+
+# /dev/stdout is a link to /proc/self/fd/1, which stands for the program's
+# own standard output; a link of the same kind is made here. Into a pipe, the
+# document goes in place and the listing follows. Into a file, the file is
+# written in place as a redirection would (the same file, truncated, the
+# listing then written over the document from its start), not replaced.
+mkdir "$work/descriptor"
+ln -s /proc/self/fd/1 "$work/descriptor/stdout"
+"$cli" "${typical[@]}" --export "$work/descriptor/stdout" | cat > "$work/piped.txt"
+check "a descriptor link into a pipe gets the document, then the listing" \
+  cmp -s <(cat "$work/typical.txt" "$work/out-typical.txt") "$work/piped.txt"
+touch "$work/descriptor/out.txt"
+inode=$(stat -c %i "$work/descriptor/out.txt")
+"$cli" "${typical[@]}" --export "$work/descriptor/stdout" > "$work/descriptor/out.txt"
+check "a descriptor link to a file writes that file in place" \
+  test "$(stat -c %i "$work/descriptor/out.txt")" = "$inode"
+check "a descriptor link to a file gets what a redirection would" cmp -s "$work/out-typical.txt" "$work/descriptor/out.txt"
+check "a descriptor link leaves no other file" holds "$work/descriptor" "out.txt stdout"
+
+# Two documents written to one file by 50 pairs of writers at once, in five
+# rounds: every writer succeeds, and the file holds one document whole.
+mkdir "$work/race"
+mixed=0
+failures=0
+for round in 1 2 3 4 5; do
+  writers=()
+  for pair in $(seq 50); do
+    "$cli" "${typical[@]}" --export "$work/race/target" > /dev/null 2>> "$work/race-err.txt" &
+    writers+=($!)
+    "$cli" "${long[@]}" --export "$work/race/target" > /dev/null 2>> "$work/race-err.txt" &
+    writers+=($!)
+  done
+  for writer in "${writers[@]}"; do
+    wait "$writer" || failures=$((failures + 1))
+  done
+  cmp -s "$work/race/target" "$work/typical.txt" || cmp -s "$work/race/target" "$work/long.txt" ||
+    mixed=$((mixed + 1))
+done
+check "concurrent writers all succeed" test "$failures" -eq 0
+check "concurrent writers leave one whole document" test "$mixed" -eq 0
+check "concurrent writers leave no other file" holds "$work/race" target
+
+# Standard output that fails, for output that fits its buffer and output
+# that does not: a full device (a node like /dev/full, made here) and a
+# descriptor closed from the start. Either is a failure, said on standard
+# error, with status 1.
+mkdir "$work/stdout"
+mknod "$work/stdout/full" c 1 7
+# output | arguments
+outputs=(
+  "a short listing|${typical[*]}"
+  "a long listing|${long[*]}"
+  "a document to standard output|${long[*]} --export -"
+  "the listing beside a saved file|${typical[*]} --export $work/stdout/saved.txt"
+)
+for row in "${outputs[@]}"; do
+  IFS='|' read -r output arguments <<< "$row"
+  read -r -a words <<< "$arguments"
+  "$cli" "${words[@]}" > "$work/stdout/full" 2> "$work/err.txt"
+  check "$output to a full device exits 1" test $? -eq 1
+  check "$output to a full device says why" said "pelmaro-cli: cannot write to standard output: No space left on device"
+  "$cli" "${words[@]}" >&- 2> "$work/err.txt"
+  check "$output to a closed descriptor exits 1" test $? -eq 1
+  check "$output to a closed descriptor says why" said "pelmaro-cli: cannot write to standard output: Bad file descriptor"
+done
+
+finish
