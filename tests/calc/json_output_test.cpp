@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/plan_json.h"
+#include "calc/yearly_summary.h"
 #include "plan_fixtures.h"
 
 namespace {
@@ -73,4 +74,24 @@ TEST(JsonOutput, PlanRowsAndSummaryReadBack)
             EXPECT_EQ(summary.at("unused_prepayment"), c.plan.summary.unusedPrepayment);
         }
     }
+}
+
+TEST(JsonOutput, YearlyMemberInThePlansObject)
+{
+    const Plan plan = PlainPlan(RepaymentMethod::EqualPayment, Terms(30'000'000, 0.015, 420, 2025, 4));
+    const std::vector<YearTotals> years = YearlySummary(plan.rows);
+    const nlohmann::json json = Parse(PlanJson(plan, {YearlyJsonMember(years)}));
+    EXPECT_EQ(json.at("rows").size(), 420u);
+    const nlohmann::json& yearly = json.at("yearly");
+    ASSERT_EQ(yearly.size(), years.size());
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        SCOPED_TRACE(years[i].year);
+        EXPECT_EQ(yearly[i].size(), 5u);
+        EXPECT_EQ(yearly[i].at("year"), years[i].year);
+        EXPECT_EQ(yearly[i].at("payment"), years[i].payment);
+        EXPECT_EQ(yearly[i].at("principal"), years[i].principal);
+        EXPECT_EQ(yearly[i].at("interest"), years[i].interest);
+        EXPECT_EQ(yearly[i].at("balance"), years[i].balance);
+    }
+    EXPECT_EQ(Parse(PlanJson(plan, {YearlyJsonMember({})})).at("yearly").size(), 0u);
 }
