@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "calc/compare.h"
 #include "calc/plan_json.h"
 #include "calc/yearly_summary.h"
 #include "plan_fixtures.h"
@@ -94,4 +95,33 @@ TEST(JsonOutput, YearlyMemberInThePlansObject)
         EXPECT_EQ(yearly[i].at("balance"), years[i].balance);
     }
     EXPECT_EQ(Parse(PlanJson(plan, {YearlyJsonMember({})})).at("yearly").size(), 0u);
+}
+
+TEST(JsonOutput, ComparisonReadsBack)
+{
+    const LoanTerms terms = Terms(30'000'000, 0.015, 420, 2025, 4);
+    const Plan equalPayment = PlainPlan(RepaymentMethod::EqualPayment, terms);
+    const Plan equalPrincipal = PlainPlan(RepaymentMethod::EqualPrincipal, terms);
+    const nlohmann::json json = Parse(ComparisonJson(Compare(equalPayment, equalPrincipal)));
+    ASSERT_EQ(json.size(), 3u);
+    const struct {
+        const char* name;
+        const Plan& plan;
+    } sides[] = {{"equal_payment", equalPayment}, {"equal_principal", equalPrincipal}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.name);
+        const nlohmann::json& figures = json.at(side.name);
+        EXPECT_EQ(figures.size(), 7u);
+        EXPECT_EQ(figures.at("first_payment"), side.plan.rows.front().payment);
+        EXPECT_EQ(figures.at("last_payment"), side.plan.rows.back().payment);
+        EXPECT_EQ(figures.at("total_payment"), side.plan.summary.totalPayment);
+        EXPECT_EQ(figures.at("total_interest"), side.plan.summary.totalInterest);
+        EXPECT_EQ(figures.at("payment_count"), 420);
+        EXPECT_EQ(figures.at("last_date"), "2060-03");
+    }
+    // April has 30 days and May 31: the second payment is the largest.
+    EXPECT_EQ(json.at("equal_principal").at("largest_payment"), equalPrincipal.rows[1].payment);
+    EXPECT_EQ(json.at("interest_difference"),
+              equalPayment.summary.totalInterest - equalPrincipal.summary.totalInterest);
+    EXPECT_GT(json.at("interest_difference").get<int64_t>(), 0);
 }
