@@ -1,0 +1,157 @@
+#include "calc/compare.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "calc/plan_fields.h"
+#include "calc/text_format.h"
+
+namespace {
+
+MethodFigures Figures(const Plan& plan)
+{
+    MethodFigures figures;
+    figures.summary = plan.summary;
+    bool first = true;
+    for (const ScheduleRow& row : plan.rows) {
+        if (row.kind == RowKind::Prepayment) {
+            continue;
+        }
+        if (first) {
+            first = false;
+            figures.firstPayment = row.payment;
+            figures.largestPayment = row.payment;
+        }
+        figures.largestPayment = std::max(figures.largestPayment, row.payment);
+        figures.lastPayment = row.payment;
+    }
+    return figures;
+}
+
+// A table cell and its width in code page 932, where "円", "年" and "月"
+// take two bytes each.
+struct Cell {
+    std::string text;
+    int bytes;
+};
+
+Cell YenCell(int64_t yen)
+{
+    const std::string grouped = SignedGroupedYen(yen);
+    return {grouped + "円", static_cast<int>(grouped.size()) + 2};
+}
+
+Cell DateCell(YearMonth date)
+{
+    const int digits = static_cast<int>(std::to_string(date.year).size() +
+                                        std::to_string(date.month).size());
+    return {JapaneseMonth(date.year, date.month), digits + 4};
+}
+
+struct TableRow {
+    const char* label;  // five full-width characters and "："
+    Cell equalPayment;
+    Cell equalPrincipal;
+};
+
+std::vector<TableRow> TableRows(const Comparison& c)
+{
+    const MethodFigures& p = c.equalPayment;
+    const MethodFigures& q = c.equalPrincipal;
+    return {
+        {"初回返済額：", YenCell(p.firstPayment), YenCell(q.firstPayment)},
+        {"最大返済額：", YenCell(p.largestPayment), YenCell(q.largestPayment)},
+        {"最終返済額：", YenCell(p.lastPayment), YenCell(q.lastPayment)},
+        {"支払合計　：", YenCell(p.summary.totalPayment), YenCell(q.summary.totalPayment)},
+        {"うち利息　：", YenCell(p.summary.totalInterest), YenCell(q.summary.totalInterest)},
+        {"完済年月　：", DateCell(p.summary.lastDate), DateCell(q.summary.lastDate)},
+    };
+}
+
+}  // namespace
+
+Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal)
+{
+    Comparison comparison;
+    comparison.equalPayment = Figures(equalPayment);
+    comparison.equalPrincipal = Figures(equalPrincipal);
+    comparison.interestDifference =
+        equalPayment.summary.totalInterest - equalPrincipal.summary.totalInterest;
+    return comparison;
+}
+
+std::string ComparisonTable(const Comparison& comparison, std::string_view lineEnd)
+{
+    constexpr int kLabelBytes = 12;   // a row's label
+    constexpr int kMethodBytes = 8;   // "元利均等", "元金均等"
+    constexpr int kGap = 2;
+    const std::vector<TableRow> rows = TableRows(comparison);
+    int width = kMethodBytes;  // both columns alike, so that they read as a pair
+    for (const TableRow& row : rows) {
+        width = std::max({width, row.equalPayment.bytes, row.equalPrincipal.bytes});
+    }
+
+    std::string table(SpaceRun(kLabelBytes));
+    for (const char* method : {"元利均等", "元金均等"}) {
+        table += SpaceRun(kGap + width - kMethodBytes);
+        table += method;
+    }
+    table += lineEnd;
+    for (const TableRow& row : rows) {
+        table += row.label;
+        for (const Cell& cell : {row.equalPayment, row.equalPrincipal}) {
+            table += SpaceRun(kGap + width - cell.bytes);
+            table += cell.text;
+        }
+        table += lineEnd;
+    }
+    table += lineEnd;
+    table += "利息差額　：" + YenCell(comparison.interestDifference).text;
+    table += lineEnd;
+    return table;
+}
+
+std::string ComparisonCsv(const Comparison& comparison)
+{
+    const MethodFigures& p = comparison.equalPayment;
+    const MethodFigures& q = comparison.equalPrincipal;
+    const struct {
+        const char* item;
+        int64_t equalPayment;
+        int64_t equalPrincipal;
+    } amounts[] = {
+        {"first_payment", p.firstPayment, q.firstPayment},
+        {"largest_payment", p.largestPayment, q.largestPayment},
+        {"last_payment", p.lastPayment, q.lastPayment},
+        {"total_payment", p.summary.totalPayment, q.summary.totalPayment},
+        {"total_interest", p.summary.totalInterest, q.summary.totalInterest},
+    };
+    std::string csv = "item,equal_payment,equal_principal,difference\r\n";
+    for (const auto& amount : amounts) {
+        AppendFormatted(csv, "%s,%d,%d,%d\r\n",
+                        {amount.item, amount.equalPayment, amount.equalPrincipal,
+                         amount.equalPayment - amount.equalPrincipal});
+    }
+    AppendFormatted(csv, "last_date,%s,%s,\r\n",
+                    {IsoMonth(p.summary.lastDate.year, p.summary.lastDate.month),
+                     IsoMonth(q.summary.lastDate.year, q.summary.lastDate.month)});
+    return csv;
+}
+
+std::string ComparisonJson(const Comparison& comparison)
+{
+    std::string json = "{\n";
+    const std::array<std::pair<const char*, const MethodFigures*>, 2> sides{{
+        {"equal_payment", &comparison.equalPayment},
+        {"equal_principal", &comparison.equalPrincipal}}};
+    for (const auto& [name, figures] : sides) {
+        AppendFormatted(json,
+                        "  \"%s\": {\"first_payment\": %d, \"largest_payment\": %d, "
+                        "\"last_payment\": %d, %s},\n",
+                        {name, int64_t{figures->firstPayment}, int64_t{figures->largestPayment},
+                         int64_t{figures->lastPayment}, SummaryJsonMembers(figures->summary)});
+    }
+    AppendFormatted(json, "  \"interest_difference\": %d\n}\n", {comparison.interestDifference});
+    return json;
+}

@@ -1,0 +1,32 @@
+#include "calc/plan_json.h"
+
+#include "calc/plan_fields.h"
+#include "calc/text_format.h"
+
+std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers)
+{
+    std::string json;
+    AppendFormatted(json, "{\n  \"method\": \"%s\",\n  \"rows\": [", {MethodName(plan.method)});
+    const char* separator = "\n";
+    for (const ScheduleRow& row : plan.rows) {
+        json += separator;
+        separator = ",\n";
+        AppendFormatted(json,
+                        "    {\"period\": %d, \"date\": \"%s\", \"kind\": \"%s\", \"payment\": %d, "
+                        "\"principal\": %d, \"interest\": %d, \"unpaid_interest\": %d, "
+                        "\"balance\": %d, \"sound\": %s}",
+                        {int64_t{row.period}, IsoMonth(row.year, row.month), RowKindName(row.kind),
+                         int64_t{row.payment}, int64_t{row.principal}, int64_t{row.interest},
+                         int64_t{row.unpaidInterest}, int64_t{row.balance},
+                         row.sound ? "true" : "false"});
+    }
+    json += "\n  ],\n  \"summary\": {";
+    json += SummaryJsonMembers(plan.summary);
+    json += "}";
+    for (const std::string& member : extraMembers) {
+        json += ",\n  ";
+        json += member;
+    }
+    json += "\n}\n";
+    return json;
+}

@@ -1,0 +1,267 @@
+#include "calc/plan_listing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "calc/line_writer.h"
+#include "calc/plan_fields.h"
+#include "calc/text_format.h"
+
+namespace {
+
+// "2004.4 " and "2004.12": the calculators' date column, a date and its pads.
+constexpr int kDateWidth = 7;
+
+std::string DateText(const ScheduleRow& row)
+{
+    std::string text;
+    AppendFormatted(text, "%d.%d", {int64_t{row.year}, int64_t{row.month}});
+    return text;
+}
+
+// Plan rows vary, so each column is as wide as its widest figure. Unsound
+// rows are listed bare, as the calculators list them, and widen nothing.
+struct ColumnWidths {
+    int date = kDateWidth;
+    int payment = 0;
+    int principal = 0;
+    int interest = 0;
+    int balance = 0;
+};
+
+ColumnWidths WidestFigures(const std::vector<ScheduleRow>& rows)
+{
+    ColumnWidths widths;
+    for (const ScheduleRow& row : rows) {
+        widths.date = std::max(widths.date, static_cast<int>(DateText(row).size()));
+        if (row.sound) {
+            widths.payment = std::max(widths.payment, DecimalLength(row.payment));
+            widths.principal = std::max(widths.principal, DecimalLength(row.principal));
+            widths.interest = std::max(widths.interest, DecimalLength(row.interest));
+            widths.balance = std::max(widths.balance, DecimalLength(row.balance));
+        }
+    }
+    return widths;
+}
+
+std::string Heading(const ColumnWidths& widths)
+{
+    // The heading pads centre a four-byte label over a field of k bytes;
+    // "年.月" is one byte wider, so its field counts one byte less.
+    std::string fields;
+    for (const int width : {widths.date - 1, widths.payment, widths.principal, widths.interest,
+                            widths.balance}) {
+        fields.append(static_cast<std::size_t>(std::max(width, 0)), '0');
+        fields += '|';
+    }
+    const auto& p = CentreHeadingPads(fields).pad;
+    std::string heading;
+    AppendFormatted(heading, "%s年.月%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|　備考",
+                    {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]});
+    return heading;
+}
+
+// A number right-aligned under its column: width 0 lists it bare.
+std::string Aligned(int32_t number, int width)
+{
+    std::string text(SpaceRun(width - DecimalLength(number)));
+    AppendFormatted(text, "%d", {int64_t{number}});
+    return text;
+}
+
+// The mode of the option that made a prepayment row: the k-th prepayment row
+// of a month is the k-th prepayment option of that month.
+std::vector<PrepaymentMode> PrepaymentModes(const Plan& plan)
+{
+    std::vector<PrepaymentMode> modes;
+    std::vector<bool> used(plan.options.prepayments.size(), false);
+    for (const ScheduleRow& row : plan.rows) {
+        if (row.kind != RowKind::Prepayment) {
+            continue;
+        }
+        PrepaymentMode mode = PrepaymentMode::Shorten;  // the option's default
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            const Prepayment& option = plan.options.prepayments[i];
+            if (!used[i] && option.date == YearMonth{row.year, row.month}) {
+                used[i] = true;
+                mode = option.mode;
+                break;
+            }
+        }
+        modes.push_back(mode);
+    }
+    return modes;
+}
+
+std::string PrepaymentNote(const ScheduleRow& row, PrepaymentMode mode)
+{
+    std::string note;
+    if (mode == PrepaymentMode::Shorten) {
+        note = "繰上げ返済 期間短縮";
+        if (row.note.shortenedBy > 0) {
+            AppendFormatted(note, " %d回", {int64_t{row.note.shortenedBy}});
+        }
+    } else {
+        note = "繰上げ返済 返済額軽減";
+        if (row.note.newInstalment > 0) {
+            AppendFormatted(note, " %d円", {int64_t{row.note.newInstalment}});
+        }
+    }
+    return note;
+}
+
+// What happened at the row, its notes joined by "、"; a prepayment row's
+// own note comes from its option.
+std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
+{
+    std::vector<std::string> notes;
+    if (row.kind == RowKind::Bonus) {
+        notes.emplace_back("ボーナス");
+    }
+    if (!prepaymentNote.empty()) {
+        notes.push_back(prepaymentNote);
+    }
+    if (row.note.rateChanged) {
+        notes.push_back("金利変更 " + FormatRatePercent(row.note.annualRate) + "％");
+    }
+    if (row.kind != RowKind::Prepayment && row.note.newInstalment > 0) {
+        notes.emplace_back();
+        AppendFormatted(notes.back(), "返済額変更 %d円", {int64_t{row.note.newInstalment}});
+    }
+    if (row.unpaidInterest > 0) {
+        notes.emplace_back();
+        AppendFormatted(notes.back(), "未払利息 %d円", {int64_t{row.unpaidInterest}});
+    }
+    std::string joined;
+    for (const std::string& note : notes) {
+        joined += joined.empty() ? "" : "、";
+        joined += note;
+    }
+    return joined;
+}
+
+std::string RowLine(const ScheduleRow& row, const ColumnWidths& widths, const std::string& notes)
+{
+    const ColumnWidths aligned = row.sound ? widths : ColumnWidths{};
+    const std::string date = DateText(row);
+    std::string line;
+    AppendFormatted(line, "　%s%s　|　%s　|　%s　|　%s　|　%s　|",
+                    {date, SpaceRun(widths.date - static_cast<int>(date.size())),
+                     Aligned(row.payment, aligned.payment), Aligned(row.principal, aligned.principal),
+                     Aligned(row.interest, aligned.interest), Aligned(row.balance, aligned.balance)});
+    if (!notes.empty()) {
+        line += "　" + notes;
+    }
+    return line;
+}
+
+std::vector<std::string> SummaryLines(const PlanSummary& summary)
+{
+    std::vector<std::string> lines(4);
+    AppendFormatted(lines[0], "支払合計　：%s円", {SignedGroupedYen(summary.totalPayment)});
+    AppendFormatted(lines[1], "うち利息　：%s円", {SignedGroupedYen(summary.totalInterest)});
+    AppendFormatted(lines[2], "返済回数　：%d回", {int64_t{summary.paymentCount}});
+    AppendFormatted(lines[3], "完済年月　：%s",
+                    {JapaneseMonth(summary.lastDate.year, summary.lastDate.month)});
+    if (summary.interestSaved) {
+        lines.emplace_back();
+        AppendFormatted(lines.back(), "利息軽減額：%s円", {SignedGroupedYen(*summary.interestSaved)});
+        if (summary.unusedPrepayment > 0) {
+            lines.emplace_back();
+            AppendFormatted(lines.back(), "未使用の繰上げ返済額：%s円",
+                            {SignedGroupedYen(summary.unusedPrepayment)});
+        }
+    }
+    return lines;
+}
+
+std::string BonusMonths(const std::vector<int32_t>& months)
+{
+    std::string text;
+    for (const int32_t month : months) {
+        text += text.empty() ? "" : "・";
+        AppendFormatted(text, "%d月", {int64_t{month}});
+    }
+    return text;
+}
+
+// One line per option the plan was given, in the order they were given.
+std::vector<std::string> OptionLines(const Plan& plan)
+{
+    const PlanOptions& options = plan.options;
+    std::vector<std::string> lines;
+    if (options.bonusYen > 0) {
+        lines.emplace_back();
+        AppendFormatted(lines.back(), "ボーナス返済分：%s円", {GroupedYen(options.bonusYen)});
+        lines.push_back("ボーナス月　　：" + BonusMonths(options.bonusMonths));
+    }
+    for (const Prepayment& prepayment : options.prepayments) {
+        lines.emplace_back();
+        AppendFormatted(lines.back(), "繰上げ返済　　：%s %s円 %s",
+                        {JapaneseMonth(prepayment.date.year, prepayment.date.month),
+                         SignedGroupedYen(prepayment.amountYen),
+                         prepayment.mode == PrepaymentMode::Shorten ? "期間短縮型" : "返済額軽減型"});
+    }
+    for (const RateChange& change : options.rateChanges) {
+        lines.emplace_back();
+        AppendFormatted(lines.back(), "金利変更　　　：%s %s％",
+                        {JapaneseMonth(change.date.year, change.date.month),
+                         FormatRatePercent(change.annualRate)});
+    }
+    // The review decides only the equal-payment instalment, and only
+    // differs from "each" once the rate changes.
+    const bool reviewed = !options.rateChanges.empty() || options.review == Review::FiveYear;
+    if (plan.method == RepaymentMethod::EqualPayment && reviewed) {
+        lines.push_back(options.review == Review::FiveYear ? "見直し　　　　：5年ごと（125%ルール）"
+                                                           : "見直し　　　　：毎回");
+    }
+    return lines;
+}
+
+void AppendLines(std::string& text, const std::vector<std::string>& lines, std::string_view lineEnd)
+{
+    for (const std::string& line : lines) {
+        text += line;
+        text += lineEnd;
+    }
+}
+
+}  // namespace
+
+std::string PlanListing(const Plan& plan, std::string_view lineEnd)
+{
+    const ColumnWidths widths = WidestFigures(plan.rows);
+    const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
+    std::vector<std::string> lines{Heading(widths)};
+    std::size_t prepayments = 0;
+    for (const ScheduleRow& row : plan.rows) {
+        const std::string prepaymentNote =
+            row.kind == RowKind::Prepayment ? PrepaymentNote(row, modes[prepayments++]) : "";
+        lines.push_back(RowLine(row, widths, Notes(row, prepaymentNote)));
+    }
+    lines.emplace_back();
+    const std::vector<std::string> summary = SummaryLines(plan.summary);
+    lines.insert(lines.end(), summary.begin(), summary.end());
+
+    std::string listing;
+    AppendLines(listing, lines, lineEnd);
+    return listing;
+}
+
+std::string PlanExport(const Plan& plan)
+{
+    const LoanTerms& terms = plan.terms;
+    std::string document;
+    AppendFormatted(document,
+                    "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n%s\r\n",
+                    {GroupedYen(terms.amountYen), FormatRatePercent(terms.annualRate),
+                     int64_t{terms.paymentCount},
+                     plan.method == RepaymentMethod::EqualPayment ? "(元利均等)" : "(元金均等)"});
+    const std::vector<std::string> options = OptionLines(plan);
+    if (!options.empty()) {
+        AppendLines(document, options, "\r\n");
+        document += "\r\n";
+    }
+    document += PlanListing(plan, "\r\n");
+    return document;
+}

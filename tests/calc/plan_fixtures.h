@@ -1,0 +1,112 @@
+// Plans for the tests of the outputs: plain schedules from the engine, and
+// small plans written out row by row with every kind of row and note.
+#pragma once
+
+#include <vector>
+
+#include "calc/plan.h"
+#include "calc/schedule.h"
+
+inline LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t year,
+                       int32_t month, PeriodMode mode = PeriodMode::Monthly)
+{
+    LoanTerms terms;
+    terms.amountYen = amountYen;
+    terms.annualRate = annualRate;
+    terms.paymentCount = count;
+    terms.startYear = year;
+    terms.startMonth = month;
+    terms.periodMode = mode;
+    return terms;
+}
+
+// The calculators' schedule as a plan without options.
+inline Plan PlainPlan(RepaymentMethod method, const LoanTerms& terms)
+{
+    Plan plan;
+    plan.method = method;
+    plan.terms = terms;
+    Schedule schedule(method, terms);
+    while (!schedule.Done()) {
+        plan.rows.push_back(schedule.Next());
+    }
+    for (const ScheduleRow& row : plan.rows) {
+        plan.summary.totalPayment += row.payment;
+        plan.summary.totalInterest += row.interest;
+    }
+    plan.summary.paymentCount = static_cast<int32_t>(plan.rows.size());
+    plan.summary.lastDate = {plan.rows.back().year, plan.rows.back().month};
+    return plan;
+}
+
+// 10,000,000 yen at 3 % in 12 payments from April 2004: instalment 846,936,
+// total 10,163,239.
+inline Plan TypicalPlan()
+{
+    return PlainPlan(RepaymentMethod::EqualPayment, Terms(10'000'000, 0.03, 12, 2004, 4));
+}
+
+inline RowNote RateNote(double annualRate, int32_t newInstalment = 0)
+{
+    RowNote note;
+    note.rateChanged = true;
+    note.annualRate = annualRate;
+    note.newInstalment = newInstalment;
+    return note;
+}
+
+inline RowNote ShortenedNote(int32_t payments)
+{
+    RowNote note;
+    note.shortenedBy = payments;
+    return note;
+}
+
+inline RowNote InstalmentNote(int32_t newInstalment)
+{
+    RowNote note;
+    note.newInstalment = newInstalment;
+    return note;
+}
+
+// Equal payment with a bonus row, a shortening prepayment after it and a
+// rate change with its new instalment.
+inline Plan BonusPrepayRatePlan()
+{
+    Plan plan;
+    plan.method = RepaymentMethod::EqualPayment;
+    plan.terms = Terms(1'000'000, 0.03, 6, 2024, 11);
+    plan.options.bonusYen = 200'000;
+    plan.options.prepayments = {{{2024, 12}, 304'321, PrepaymentMode::Shorten}};
+    plan.options.rateChanges = {{{2025, 1}, 0.04}};
+    plan.rows = {
+        {1, 2024, 11, RowKind::Monthly, 170000, 167500, 2500, 0, 832500, true, {}},
+        {2, 2024, 12, RowKind::Bonus, 220000, 215000, 5000, 0, 617500, true, {}},
+        {2, 2024, 12, RowKind::Prepayment, 300000, 300000, 0, 0, 317500, true, ShortenedNote(2)},
+        {3, 2025, 1, RowKind::Monthly, 160000, 158942, 1058, 0, 158558, true, RateNote(0.04, 160000)},
+        {4, 2025, 2, RowKind::Monthly, 159086, 158558, 528, 0, 0, true, {}},
+    };
+    plan.summary = {1'009'086, 9'086, 4, {2025, 2}, 1'234, 4'321};
+    return plan;
+}
+
+// Equal payment reviewed every five years: a rate change whose interest the
+// instalment does not cover, then a reducing prepayment.
+inline Plan UnpaidInterestPlan()
+{
+    Plan plan;
+    plan.method = RepaymentMethod::EqualPayment;
+    plan.terms = Terms(1'000'000, 0.06, 4, 2030, 1);
+    plan.options.prepayments = {{{2030, 2}, 500'000, PrepaymentMode::Reduce}};
+    plan.options.rateChanges = {{{2030, 2}, 0.125}};
+    plan.options.review = Review::FiveYear;
+    plan.rows = {
+        {1, 2030, 1, RowKind::Monthly, 50000, 45000, 5000, 0, 955000, true, {}},
+        {2, 2030, 2, RowKind::Monthly, 50000, 0, 50000, 4479, 955000, true, RateNote(0.125)},
+        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 0, 0, 455000, true, InstalmentNote(48000)},
+        {3, 2030, 3, RowKind::Monthly, 48000, 43260, 4740, 0, 411740, true, {}},
+        {4, 2030, 4, RowKind::Monthly, 416029, 411740, 4289, 0, 0, true, {}},
+    };
+    plan.summary = {1'064'029, 64'029, 4, {2030, 4}, 2'000, 0};
+    return plan;
+}
