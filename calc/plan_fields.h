@@ -1,35 +1,3 @@
-<<<<<<< HEAD
-// The texts of a plan's options, as a user types them, read into options.
-// Amounts are read like the amount field and rates like the method's rate
-// field, so that a text means the same wherever it is typed.
-#pragma once
-
-#include <optional>
-#include <string_view>
-#include <variant>
-#include <vector>
-
-#include "calc/loan_terms.h"
-#include "calc/plan.h"
-
-struct PlanTexts {
-    std::string_view bonus;        // AMOUNT in 10,000 yen; empty for none
-    std::string_view bonusMonths;  // "M1,M2" or "M"; empty for 6 and 12
-    std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
-    std::vector<std::string_view> rateChanges;  // "DATE:RATE"
-    Review review = Review::Each;
-};
-
-// Whether the texts ask for anything beyond the plain schedule.
-bool HasPlanOptions(const PlanTexts& texts);
-
-// "YYYY.M" as the listing shows a date, or "YYYY-MM".
-std::optional<YearMonth> ReadPlanDate(std::string_view text);
-
-// The options, or the first text that cannot be read, named by its option.
-std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method,
-                                                          const PlanTexts& texts);
-=======
 // What the outputs of a plan share: the names its machine-readable forms
 // use, and the renderings of dates and of amounts that may be negative.
 #pragma once
@@ -61,4 +29,3 @@ std::string SignedGroupedYen(int64_t n);
 // "total_payment", "total_interest", "payment_count", "last_date" and, for a
 // plan with prepayments, "interest_saved" and "unused_prepayment".
 std::string SummaryJsonMembers(const PlanSummary& summary);
->>>>>>> plan-outputs

@@ -1,4 +1,4 @@
-#include "calc/plan_fields.h"
+#include "calc/plan_texts.h"
 
 #include <gtest/gtest.h>
 
