@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "calc/borrowable.h"
 #include "calc/compare.h"
 #include "calc/plan_json.h"
 #include "calc/yearly_summary.h"
@@ -124,4 +125,27 @@ TEST(JsonOutput, ComparisonReadsBack)
     EXPECT_EQ(json.at("interest_difference"),
               equalPayment.summary.totalInterest - equalPrincipal.summary.totalInterest);
     EXPECT_GT(json.at("interest_difference").get<int64_t>(), 0);
+}
+
+TEST(JsonOutput, BorrowableReadsBack)
+{
+    const struct Case {
+        int64_t budget;
+        int64_t amount;
+        bool hasNext;
+    } cases[] = {{157'500, 35'570'000, true}, {int64_t{1} << 40, 1'000'000'000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        const Borrowable found = std::get<Borrowable>(FindBorrowable(c.budget, "4", "420"));
+        const nlohmann::json json = Parse(BorrowableJson(found));
+        EXPECT_EQ(json.size(), 5u);
+        EXPECT_EQ(json.at("budget"), c.budget);
+        EXPECT_EQ(json.at("amount"), c.amount);
+        EXPECT_EQ(json.at("instalment"), found.instalment);
+        EXPECT_EQ(json.at("total"), found.total);
+        EXPECT_EQ(json.at("next_instalment").is_null(), !c.hasNext);
+        if (c.hasNext) {
+            EXPECT_EQ(json.at("next_instalment"), *found.nextInstalment);
+        }
+    }
 }
