@@ -165,7 +165,18 @@ std::string LegendLabel(const Series& series, const char* part)
     return *series.name != '\0' ? std::string(series.name) + " " + part : std::string(part);
 }
 
-std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
+// Where the years and the two scales sit in the plot area.
+struct Frame {
+    int32_t firstYear = 0;
+    int32_t yearCount = 1;
+    double slot = 0;  // a year's width
+    Axis balance;
+    Axis bars;
+
+    double SlotLeft(int32_t year) const { return kLeft + (year - firstYear) * slot; }
+};
+
+Frame FrameOf(const std::vector<Series>& series)
 {
     int32_t firstYear = series.front().years.front().year;
     int32_t lastYear = series.front().years.back().year;
@@ -180,58 +191,59 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
             largestBar = std::max(largestBar, Drawn(year.principal) + Drawn(year.interest));
         }
     }
-    const Axis balanceAxis = NiceAxis(largestBalance);
-    const Axis barAxis = NiceAxis(largestBar);
-    const int32_t yearCount = lastYear - firstYear + 1;
-    const double slot = (kRight - kLeft) / yearCount;
-    const double barWidth = slot * kBarShare / static_cast<double>(series.size());
-    const auto slotLeft = [&](int32_t year) { return kLeft + (year - firstYear) * slot; };
+    Frame frame;
+    frame.firstYear = firstYear;
+    frame.yearCount = lastYear - firstYear + 1;
+    frame.slot = (kRight - kLeft) / frame.yearCount;
+    frame.balance = NiceAxis(largestBalance);
+    frame.bars = NiceAxis(largestBar);
+    return frame;
+}
 
-    std::string svg;
-    AppendFormatted(svg,
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                    "viewBox=\"0 0 %d %d\" font-family=\"%s\" font-size=\"13\">\n"
-                    "<title>%s</title>\n"
-                    "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n",
-                    {int64_t{kWidth}, int64_t{kHeight}, int64_t{kWidth}, int64_t{kHeight}, kFonts,
-                     Escaped(title), int64_t{kWidth}, int64_t{kHeight}});
-    AppendText(svg, kWidth / 2.0, 34, "middle", title, " font-size=\"20\"");
-
-    // The balance axis on the left with the grid, the payments' on the right.
-    for (int64_t tick = 0; tick <= balanceAxis.top; tick += balanceAxis.step) {
-        const std::string y = Coordinate(balanceAxis.Y(tick));
+// The balance axis on the left with the grid, the yearly payments' on the
+// right, and the years below.
+void AppendAxes(std::string& svg, const Frame& frame)
+{
+    for (int64_t tick = 0; tick <= frame.balance.top; tick += frame.balance.step) {
+        const std::string y = Coordinate(frame.balance.Y(tick));
         AppendFormatted(svg, "<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" stroke=\"#dddddd\"/>\n",
                         {Coordinate(kLeft), y, Coordinate(kRight), y});
-        AppendText(svg, kLeft - 8, balanceAxis.Y(tick) + 4, "end", TenThousands(tick));
+        AppendText(svg, kLeft - 8, frame.balance.Y(tick) + 4, "end", TenThousands(tick));
     }
-    for (int64_t tick = 0; tick <= barAxis.top; tick += barAxis.step) {
-        const std::string y = Coordinate(barAxis.Y(tick));
+    for (int64_t tick = 0; tick <= frame.bars.top; tick += frame.bars.step) {
+        const std::string y = Coordinate(frame.bars.Y(tick));
         AppendFormatted(svg, "<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" stroke=\"#555555\"/>\n",
                         {Coordinate(kRight), y, Coordinate(kRight + 5), y});
-        AppendText(svg, kRight + 8, barAxis.Y(tick) + 4, "start", TenThousands(tick));
+        AppendText(svg, kRight + 8, frame.bars.Y(tick) + 4, "start", TenThousands(tick));
     }
-    AppendFormatted(svg,
-                    "<path d=\"M%s %sV%sH%sV%s\" fill=\"none\" stroke=\"#555555\"/>\n",
+    AppendFormatted(svg, "<path d=\"M%s %sV%sH%sV%s\" fill=\"none\" stroke=\"#555555\"/>\n",
                     {Coordinate(kLeft), Coordinate(kTop), Coordinate(kBottom), Coordinate(kRight),
                      Coordinate(kTop)});
     AppendText(svg, kLeft, kTop - 14, "middle", "残高（万円）");
     AppendText(svg, kRight, kTop - 14, "middle", "年間返済額（万円）");
-    const int32_t labelStep = LabelStep(yearCount);
-    for (int32_t year = firstYear; year <= lastYear; ++year) {
-        if (year % labelStep == 0 || yearCount == 1) {
-            AppendText(svg, slotLeft(year) + slot / 2, kBottom + 20, "middle", std::to_string(year));
+    const int32_t labelStep = LabelStep(frame.yearCount);
+    for (int32_t i = 0; i < frame.yearCount; ++i) {
+        const int32_t year = frame.firstYear + i;
+        if (year % labelStep == 0 || frame.yearCount == 1) {
+            AppendText(svg, frame.SlotLeft(year) + frame.slot / 2, kBottom + 20, "middle",
+                       std::to_string(year));
         }
     }
     AppendText(svg, (kLeft + kRight) / 2, kBottom + 44, "middle", "年");
+}
 
+// Each series' bars in a group of their own, side by side within a year.
+void AppendBars(std::string& svg, const Frame& frame, const std::vector<Series>& series)
+{
+    const double barWidth = frame.slot * kBarShare / static_cast<double>(series.size());
     for (std::size_t i = 0; i < series.size(); ++i) {
         const Series& s = series[i];
         svg += "<g class=\"bars\">\n";
         for (const YearTotals& year : s.years) {
-            const double x = slotLeft(year.year) + slot * (1 - kBarShare) / 2 + barWidth * i;
-            const double principal = Drawn(year.principal) * barAxis.Scale();
-            const double interest = Drawn(year.interest) * barAxis.Scale();
+            const double x =
+                frame.SlotLeft(year.year) + frame.slot * (1 - kBarShare) / 2 + barWidth * i;
+            const double principal = Drawn(year.principal) * frame.bars.Scale();
+            const double interest = Drawn(year.interest) * frame.bars.Scale();
             AppendRect(svg, "principal", x, kBottom - principal, barWidth, principal,
                        s.principalColour, Tooltip(year.year, s.name, "元金", year.principal));
             AppendRect(svg, "interest", x, kBottom - principal - interest, barWidth, interest,
@@ -239,24 +251,31 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
         }
         svg += "</g>\n";
     }
-    // The line starts at the amount borrowed, at the start of the first
-    // year, and has a point at each year end.
+}
+
+// A line starts at the amount borrowed, at the start of the first year, and
+// has a point at each year end.
+void AppendBalanceLines(std::string& svg, const Frame& frame, const std::vector<Series>& series)
+{
     for (const Series& s : series) {
-        std::string points = Coordinate(slotLeft(s.years.front().year)) + "," +
-                             Coordinate(balanceAxis.Y(Drawn(s.amountYen)));
+        std::string points = Coordinate(frame.SlotLeft(s.years.front().year)) + "," +
+                             Coordinate(frame.balance.Y(Drawn(s.amountYen)));
         for (const YearTotals& year : s.years) {
-            points += " " + Coordinate(slotLeft(year.year) + slot) + "," +
-                      Coordinate(balanceAxis.Y(Drawn(year.balance)));
+            points += " " + Coordinate(frame.SlotLeft(year.year) + frame.slot) + "," +
+                      Coordinate(frame.balance.Y(Drawn(year.balance)));
         }
         AppendFormatted(svg,
                         "<polyline class=\"balance\" points=\"%s\" fill=\"none\" stroke=\"%s\" "
                         "stroke-width=\"2.5\" stroke-linejoin=\"round\"%s/>\n",
                         {points, s.lineColour, DashAttribute(s)});
     }
+}
 
-    // The legend, one row above the plot.
-    double x = kLeft;
+// One row above the plot: the bars' colours, then the lines.
+void AppendLegend(std::string& svg, const std::vector<Series>& series)
+{
     constexpr double kItemWidth = 130;  // "元利均等 残高" with its swatch and a gap
+    double x = kLeft;
     for (const Series& s : series) {
         for (const auto& [part, colour] : {std::pair{"元金", s.principalColour},
                                            std::pair{"利息", s.interestColour}}) {
@@ -274,6 +293,25 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
         AppendText(svg, x + 30, 68, "start", LegendLabel(s, "残高"));
         x += kItemWidth;
     }
+}
+
+std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
+{
+    std::string svg;
+    AppendFormatted(svg,
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                    "viewBox=\"0 0 %d %d\" font-family=\"%s\" font-size=\"13\">\n"
+                    "<title>%s</title>\n"
+                    "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n",
+                    {int64_t{kWidth}, int64_t{kHeight}, int64_t{kWidth}, int64_t{kHeight}, kFonts,
+                     Escaped(title), int64_t{kWidth}, int64_t{kHeight}});
+    AppendText(svg, kWidth / 2.0, 34, "middle", title, " font-size=\"20\"");
+    const Frame frame = FrameOf(series);
+    AppendAxes(svg, frame);
+    AppendBars(svg, frame, series);
+    AppendBalanceLines(svg, frame, series);
+    AppendLegend(svg, series);
     svg += "</svg>\n";
     return svg;
 }

@@ -12,11 +12,16 @@ namespace {
 // "2004.4 " and "2004.12": the calculators' date column, a date and its pads.
 constexpr int kDateWidth = 7;
 
-std::string DateText(const ScheduleRow& row)
+std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
 {
     std::string text;
-    AppendFormatted(text, "%d.%d", {int64_t{row.year}, int64_t{row.month}});
+    AppendFormatted(text, format, args);
     return text;
+}
+
+std::string DateText(const ScheduleRow& row)
+{
+    return Formatted("%d.%d", {int64_t{row.year}, int64_t{row.month}});
 }
 
 // Plan rows vary, so each column is as wide as its widest figure. Unsound
@@ -54,7 +59,8 @@ std::string Heading(const ColumnWidths& widths)
         fields.append(static_cast<std::size_t>(std::max(width, 0)), '0');
         fields += '|';
     }
-    const auto& p = CentreHeadingPads(fields).pad;
+    const HeadingPads pads = CentreHeadingPads(fields);
+    const auto& p = pads.pad;
     std::string heading;
     AppendFormatted(heading, "%s年.月%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|　備考",
                     {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]});
@@ -64,9 +70,7 @@ std::string Heading(const ColumnWidths& widths)
 // A number right-aligned under its column: width 0 lists it bare.
 std::string Aligned(int32_t number, int width)
 {
-    std::string text(SpaceRun(width - DecimalLength(number)));
-    AppendFormatted(text, "%d", {int64_t{number}});
-    return text;
+    return Formatted("%s%d", {SpaceRun(width - DecimalLength(number)), int64_t{number}});
 }
 
 // The mode of the option that made a prepayment row: the k-th prepayment row
@@ -125,12 +129,10 @@ std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
         notes.push_back("金利変更 " + FormatRatePercent(row.note.annualRate) + "％");
     }
     if (row.kind != RowKind::Prepayment && row.note.newInstalment > 0) {
-        notes.emplace_back();
-        AppendFormatted(notes.back(), "返済額変更 %d円", {int64_t{row.note.newInstalment}});
+        notes.push_back(Formatted("返済額変更 %d円", {int64_t{row.note.newInstalment}}));
     }
     if (row.unpaidInterest > 0) {
-        notes.emplace_back();
-        AppendFormatted(notes.back(), "未払利息 %d円", {int64_t{row.unpaidInterest}});
+        notes.push_back(Formatted("未払利息 %d円", {int64_t{row.unpaidInterest}}));
     }
     std::string joined;
     for (const std::string& note : notes) {
@@ -144,11 +146,11 @@ std::string RowLine(const ScheduleRow& row, const ColumnWidths& widths, const st
 {
     const ColumnWidths aligned = row.sound ? widths : ColumnWidths{};
     const std::string date = DateText(row);
-    std::string line;
-    AppendFormatted(line, "　%s%s　|　%s　|　%s　|　%s　|　%s　|",
-                    {date, SpaceRun(widths.date - static_cast<int>(date.size())),
-                     Aligned(row.payment, aligned.payment), Aligned(row.principal, aligned.principal),
-                     Aligned(row.interest, aligned.interest), Aligned(row.balance, aligned.balance)});
+    std::string line = Formatted(
+        "　%s%s　|　%s　|　%s　|　%s　|　%s　|",
+        {date, SpaceRun(widths.date - static_cast<int>(date.size())),
+         Aligned(row.payment, aligned.payment), Aligned(row.principal, aligned.principal),
+         Aligned(row.interest, aligned.interest), Aligned(row.balance, aligned.balance)});
     if (!notes.empty()) {
         line += "　" + notes;
     }
@@ -157,19 +159,17 @@ std::string RowLine(const ScheduleRow& row, const ColumnWidths& widths, const st
 
 std::vector<std::string> SummaryLines(const PlanSummary& summary)
 {
-    std::vector<std::string> lines(4);
-    AppendFormatted(lines[0], "支払合計　：%s円", {SignedGroupedYen(summary.totalPayment)});
-    AppendFormatted(lines[1], "うち利息　：%s円", {SignedGroupedYen(summary.totalInterest)});
-    AppendFormatted(lines[2], "返済回数　：%d回", {int64_t{summary.paymentCount}});
-    AppendFormatted(lines[3], "完済年月　：%s",
-                    {JapaneseMonth(summary.lastDate.year, summary.lastDate.month)});
+    std::vector<std::string> lines{
+        Formatted("支払合計　：%s円", {SignedGroupedYen(summary.totalPayment)}),
+        Formatted("うち利息　：%s円", {SignedGroupedYen(summary.totalInterest)}),
+        Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}),
+        Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate.year, summary.lastDate.month)}),
+    };
     if (summary.interestSaved) {
-        lines.emplace_back();
-        AppendFormatted(lines.back(), "利息軽減額：%s円", {SignedGroupedYen(*summary.interestSaved)});
+        lines.push_back(Formatted("利息軽減額：%s円", {SignedGroupedYen(*summary.interestSaved)}));
         if (summary.unusedPrepayment > 0) {
-            lines.emplace_back();
-            AppendFormatted(lines.back(), "未使用の繰上げ返済額：%s円",
-                            {SignedGroupedYen(summary.unusedPrepayment)});
+            lines.push_back(Formatted("未使用の繰上げ返済額：%s円",
+                                      {SignedGroupedYen(summary.unusedPrepayment)}));
         }
     }
     return lines;
@@ -180,7 +180,7 @@ std::string BonusMonths(const std::vector<int32_t>& months)
     std::string text;
     for (const int32_t month : months) {
         text += text.empty() ? "" : "・";
-        AppendFormatted(text, "%d月", {int64_t{month}});
+        text += Formatted("%d月", {int64_t{month}});
     }
     return text;
 }
@@ -191,22 +191,20 @@ std::vector<std::string> OptionLines(const Plan& plan)
     const PlanOptions& options = plan.options;
     std::vector<std::string> lines;
     if (options.bonusYen > 0) {
-        lines.emplace_back();
-        AppendFormatted(lines.back(), "ボーナス返済分：%s円", {GroupedYen(options.bonusYen)});
+        lines.push_back(Formatted("ボーナス返済分：%s円", {GroupedYen(options.bonusYen)}));
         lines.push_back("ボーナス月　　：" + BonusMonths(options.bonusMonths));
     }
     for (const Prepayment& prepayment : options.prepayments) {
-        lines.emplace_back();
-        AppendFormatted(lines.back(), "繰上げ返済　　：%s %s円 %s",
-                        {JapaneseMonth(prepayment.date.year, prepayment.date.month),
-                         SignedGroupedYen(prepayment.amountYen),
-                         prepayment.mode == PrepaymentMode::Shorten ? "期間短縮型" : "返済額軽減型"});
+        lines.push_back(Formatted(
+            "繰上げ返済　　：%s %s円 %s",
+            {JapaneseMonth(prepayment.date.year, prepayment.date.month),
+             SignedGroupedYen(prepayment.amountYen),
+             prepayment.mode == PrepaymentMode::Shorten ? "期間短縮型" : "返済額軽減型"}));
     }
     for (const RateChange& change : options.rateChanges) {
-        lines.emplace_back();
-        AppendFormatted(lines.back(), "金利変更　　　：%s %s％",
-                        {JapaneseMonth(change.date.year, change.date.month),
-                         FormatRatePercent(change.annualRate)});
+        lines.push_back(Formatted("金利変更　　　：%s %s％",
+                                  {JapaneseMonth(change.date.year, change.date.month),
+                                   FormatRatePercent(change.annualRate)}));
     }
     // The review decides only the equal-payment instalment, and only
     // differs from "each" once the rate changes.
@@ -251,12 +249,11 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 std::string PlanExport(const Plan& plan)
 {
     const LoanTerms& terms = plan.terms;
-    std::string document;
-    AppendFormatted(document,
-                    "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n%s\r\n",
-                    {GroupedYen(terms.amountYen), FormatRatePercent(terms.annualRate),
-                     int64_t{terms.paymentCount},
-                     plan.method == RepaymentMethod::EqualPayment ? "(元利均等)" : "(元金均等)"});
+    std::string document = Formatted(
+        "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n%s\r\n",
+        {GroupedYen(terms.amountYen), FormatRatePercent(terms.annualRate),
+         int64_t{terms.paymentCount},
+         plan.method == RepaymentMethod::EqualPayment ? "(元利均等)" : "(元金均等)"});
     const std::vector<std::string> options = OptionLines(plan);
     if (!options.empty()) {
         AppendLines(document, options, "\r\n");

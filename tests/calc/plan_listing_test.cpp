@@ -142,6 +142,26 @@ TEST(PlanListing, UnsoundRowsAreListedBareAndWidenNothing)
     EXPECT_EQ(lines[12], "　1000.11　|　841　|　841　|　0　|　0　|");
 }
 
+TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
+{
+    // Two prepayments after the same payment: the first shortens, the
+    // second repays the rest, so no instalment remains to reduce.
+    Plan plan;
+    plan.terms = Terms(1'000'000, 0.03, 3, 2030, 1);
+    plan.options.prepayments = {{{2030, 1}, 340'000, PrepaymentMode::Shorten},
+                                {{2030, 1}, 900'000, PrepaymentMode::Reduce}};
+    plan.rows = {
+        {1, 2030, 1, RowKind::Monthly, 336672, 334172, 2500, 0, 665828, true, {}},
+        {1, 2030, 1, RowKind::Prepayment, 335007, 335007, 0, 0, 330821, true, ShortenedNote(1)},
+        {1, 2030, 1, RowKind::Prepayment, 330821, 330821, 0, 0, 0, true, {}},
+    };
+    plan.summary = {1'002'500, 2'500, 1, {2030, 1}, 1'673, 4'993};
+    const std::vector<std::string> lines = Lines(PlanListing(plan, "\n"), "\n");
+    EXPECT_EQ(lines[2], "　2030.1 　|　335007　|　335007　|　   0　|　330821　|　繰上げ返済 期間短縮 1回");
+    EXPECT_EQ(lines[3], "　2030.1 　|　330821　|　330821　|　   0　|　     0　|　繰上げ返済 返済額軽減");
+    EXPECT_EQ(lines.back(), "未使用の繰上げ返済額：4993円");
+}
+
 TEST(PlanExport, TermsOptionsListingWithCrlf)
 {
     Plan onceAYear = BonusPrepayRatePlan();
