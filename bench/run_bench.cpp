@@ -1,5 +1,7 @@
 // A 1000-payment run of each method with its listing and export text, beside
-// the bare arithmetic of the same schedule, and what the text costs on top.
+// the bare arithmetic of the same schedule, and what the text costs on top;
+// then a 420-row plan and a comparison of two, beside the plain run of the
+// same terms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calendar.h"
+#include "calc/compare.h"
 #include "calc/loan_terms.h"
+#include "calc/plan.h"
+#include "calc/plan_listing.h"
+#include "calc/plan_texts.h"
 #include "calc/run.h"
 #include "calc/schedule.h"
 
@@ -99,8 +104,71 @@ BENCHMARK(EqualPaymentArithmetic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EqualPrincipalText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EqualPrincipalArithmetic)->Unit(benchmark::kMicrosecond);
 
-// The console report, then each method's text run beside its bare
-// arithmetic. With repetitions the medians are compared, else the single
+// 3,000万円 from 2025/1 at 1.5 % over 420 payments, as typed.
+LoanTerms MortgageTerms(RepaymentMethod method)
+{
+    return TermsFromFields(method, {"3000", "2025", "1", "1.5", "420"});
+}
+
+// The same loan with a bonus part, three prepayments and two rate changes.
+PlanOptions MortgagePlan(RepaymentMethod method)
+{
+    PlanTexts texts;
+    texts.bonus = "300";
+    texts.prepayments = {"2030.1:100", "2035.1:100:reduce", "2040.1:200"};
+    texts.rateChanges = {"2032.1:2", "2037.1:2.5"};
+    return std::get<PlanOptions>(PlanOptionsFromTexts(method, texts));
+}
+
+Plan ComputedPlan(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options)
+{
+    return std::get<Plan>(ComputePlan(method, terms, options));
+}
+
+// What the calculator does for the plain terms: listing and export text.
+void PlainMortgage(benchmark::State& state)
+{
+    const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
+    CountingOperations operations;
+    for (auto _ : state) {
+        bool exportRequested = true;
+        RunCalculation(RepaymentMethod::EqualPayment, terms, exportRequested, operations);
+    }
+}
+
+// What the command line does for the plan: its rows, listing and export.
+void PlannedMortgage(benchmark::State& state)
+{
+    const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
+    const PlanOptions options = MortgagePlan(RepaymentMethod::EqualPayment);
+    for (auto _ : state) {
+        const Plan plan = ComputedPlan(RepaymentMethod::EqualPayment, terms, options);
+        benchmark::DoNotOptimize(PlanListing(plan, "\n"));
+        benchmark::DoNotOptimize(PlanExport(plan));
+    }
+}
+
+// Both methods' plans of the same loan, side by side.
+void ComparedMortgage(benchmark::State& state)
+{
+    const LoanTerms paymentTerms = MortgageTerms(RepaymentMethod::EqualPayment);
+    const LoanTerms principalTerms = MortgageTerms(RepaymentMethod::EqualPrincipal);
+    const PlanOptions paymentOptions = MortgagePlan(RepaymentMethod::EqualPayment);
+    const PlanOptions principalOptions = MortgagePlan(RepaymentMethod::EqualPrincipal);
+    for (auto _ : state) {
+        const Comparison comparison =
+            Compare(ComputedPlan(RepaymentMethod::EqualPayment, paymentTerms, paymentOptions),
+                    ComputedPlan(RepaymentMethod::EqualPrincipal, principalTerms, principalOptions));
+        benchmark::DoNotOptimize(ComparisonTable(comparison, "\n"));
+    }
+}
+
+BENCHMARK(PlainMortgage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
+
+// The console report, then each measured run beside the one it is weighed
+// against. With repetitions the medians are compared, else the single
 // results.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -119,14 +187,23 @@ public:
     void PrintRatios() const
     {
         const auto& times = medians_.empty() ? singles_ : medians_;
-        std::printf("\n%-16s %14s %14s %8s\n", "method", "text run (us)", "arithmetic (us)",
+        const struct {
+            const char* measured;
+            const char* against;
+        } pairs[] = {
+            {"EqualPaymentText", "EqualPaymentArithmetic"},
+            {"EqualPrincipalText", "EqualPrincipalArithmetic"},
+            {"PlannedMortgage", "PlainMortgage"},  // a plan must cost at most twice as much
+            {"ComparedMortgage", "PlainMortgage"},
+        };
+        std::printf("\n%-26s %12s %-26s %12s %7s\n", "measured", "(us)", "against", "(us)",
                     "ratio");
-        for (const char* method : {"EqualPayment", "EqualPrincipal"}) {
-            const auto text = times.find(std::string(method) + "Text");
-            const auto bare = times.find(std::string(method) + "Arithmetic");
-            if (text != times.end() && bare != times.end()) {
-                std::printf("%-16s %14.2f %14.2f %8.1f\n", method, text->second, bare->second,
-                            text->second / bare->second);
+        for (const auto& pair : pairs) {
+            const auto measured = times.find(pair.measured);
+            const auto against = times.find(pair.against);
+            if (measured != times.end() && against != times.end()) {
+                std::printf("%-26s %12.2f %-26s %12.2f %7.2f\n", pair.measured, measured->second,
+                            pair.against, against->second, measured->second / against->second);
             }
         }
     }

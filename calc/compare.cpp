@@ -139,19 +139,41 @@ std::string ComparisonCsv(const Comparison& comparison)
     return csv;
 }
 
-std::string ComparisonJson(const Comparison& comparison)
+std::string ComparisonJson(const Comparison& comparison, const std::string& equalPaymentMember,
+                           const std::string& equalPrincipalMember)
 {
     std::string json = "{\n";
-    const std::array<std::pair<const char*, const MethodFigures*>, 2> sides{{
-        {"equal_payment", &comparison.equalPayment},
-        {"equal_principal", &comparison.equalPrincipal}}};
-    for (const auto& [name, figures] : sides) {
+    const struct {
+        const char* name;
+        const MethodFigures& figures;
+        const std::string& member;
+    } sides[] = {{"equal_payment", comparison.equalPayment, equalPaymentMember},
+                 {"equal_principal", comparison.equalPrincipal, equalPrincipalMember}};
+    for (const auto& side : sides) {
         AppendFormatted(json,
                         "  \"%s\": {\"first_payment\": %d, \"largest_payment\": %d, "
-                        "\"last_payment\": %d, %s},\n",
-                        {name, int64_t{figures->firstPayment}, int64_t{figures->largestPayment},
-                         int64_t{figures->lastPayment}, SummaryJsonMembers(figures->summary)});
+                        "\"last_payment\": %d, %s%s%s},\n",
+                        {side.name, int64_t{side.figures.firstPayment},
+                         int64_t{side.figures.largestPayment}, int64_t{side.figures.lastPayment},
+                         SummaryJsonMembers(side.figures.summary), side.member.empty() ? "" : ", ",
+                         side.member});
     }
     AppendFormatted(json, "  \"interest_difference\": %d\n}\n", {comparison.interestDifference});
     return json;
+}
+
+std::string ComparisonYearlyCsv(const std::vector<YearTotals>& equalPayment,
+                                const std::vector<YearTotals>& equalPrincipal)
+{
+    std::string csv = "method,year,payment,principal,interest,balance\r\n";
+    for (const auto& [method, years] :
+         {std::pair{RepaymentMethod::EqualPayment, &equalPayment},
+          std::pair{RepaymentMethod::EqualPrincipal, &equalPrincipal}}) {
+        for (const YearTotals& totals : *years) {
+            AppendFormatted(csv, "%s,%d,%d,%d,%d,%d\r\n",
+                            {MethodName(method), int64_t{totals.year}, totals.payment,
+                             totals.principal, totals.interest, int64_t{totals.balance}});
+        }
+    }
+    return csv;
 }

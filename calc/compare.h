@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/plan.h"
+#include "calc/yearly_summary.h"
 
 // One method's figures. Payments are the rows that are not prepayments: a
 // prepayment is the borrower's own choice, not an instalment.
@@ -37,6 +38,14 @@ std::string ComparisonTable(const Comparison& comparison, std::string_view lineE
 std::string ComparisonCsv(const Comparison& comparison);
 
 // {"equal_payment": {...}, "equal_principal": {...}, "interest_difference": N},
-// each side the three payments and the plan's summary members; ended by a
+// each side the three payments and the plan's summary members, then its
+// extra member if one is given (the yearly summary's "yearly"); ended by a
 // newline.
-std::string ComparisonJson(const Comparison& comparison);
+std::string ComparisonJson(const Comparison& comparison,
+                           const std::string& equalPaymentMember = {},
+                           const std::string& equalPrincipalMember = {});
+
+// Both methods' years in one table: "method,year,payment,principal,
+// interest,balance", equal payment's years first; plain yen, CRLF line ends.
+std::string ComparisonYearlyCsv(const std::vector<YearTotals>& equalPayment,
+                                const std::vector<YearTotals>& equalPrincipal);

@@ -29,7 +29,7 @@ std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, cha
 
 PlanError Unreadable(const char* option, std::string_view text, const char* expected)
 {
-    return {option, "'" + std::string(text) + "' is not " + expected};
+    return {option, std::string(option) + " " + std::string(text) + ": expected " + expected};
 }
 
 // A positive amount in 10,000 yen, read as the amount field reads it.

@@ -25,6 +25,7 @@ bool HasPlanOptions(const PlanTexts& texts);
 // "YYYY.M" as the listing shows a date, or "YYYY-MM".
 std::optional<YearMonth> ReadPlanDate(std::string_view text);
 
-// The options, or the first text that cannot be read, named by its option.
+// The options, or the first text that cannot be read, named by its option:
+// "--prepay 2030.1: expected DATE:AMOUNT[:shorten|:reduce] ...".
 std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method,
                                                           const PlanTexts& texts);

@@ -5,8 +5,18 @@
 #include <algorithm>
 #include <utility>  // std::exchange
 
+#include "calc/borrowable.h"
+#include "calc/chart_svg.h"
+#include "calc/compare.h"
 #include "calc/loan_terms.h"
+#include "calc/plan.h"
+#include "calc/plan_csv.h"
+#include "calc/plan_json.h"
+#include "calc/plan_listing.h"
+#include "calc/plan_texts.h"
 #include "calc/run.h"
+#include "calc/text_format.h"
+#include "calc/yearly_summary.h"
 #include "cli/printable_text.h"
 #include "platform/encoding.h"
 
@@ -22,12 +32,19 @@ constexpr char kScheduleFooter[] =
     "Each value is the text typed into the calculator's field and is read the same way;\n"
     "an option not given is an empty field.";
 
-// What the command line asks for: the calculator's field texts and the
-// choices beside them.
+// What the command line asks for: the calculator's field texts, a plan's
+// option texts and the choices of output.
 struct Request {
     std::string amount, year, month, rate, count;
     bool yearly = false;
+    std::string bonus, bonusMonths;
+    std::vector<std::string> prepayments, rateChanges;
+    std::string review = "each";
+    std::string format = "text";
+    std::string summary;  // "yearly" or nothing
     std::optional<std::string> exportPath;
+    std::optional<std::string> chartPath;
+    std::optional<std::string> budget, income, ratio;
 };
 
 // Each option takes one word as its value and may be given once (CLI11's
@@ -57,17 +74,82 @@ void AddFlag(CLI::App& command, const char* name, bool& flag, const char* help)
     command.add_flag(name, flag, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw)->disable_flag_override();
 }
 
+void AddRepeatable(CLI::App& command, const char* name, std::vector<std::string>& values,
+                   const char* typeName, const char* help)
+{
+    command.add_option(name, values, help)->allow_extra_args(false)->take_all()->type_name(typeName);
+}
+
+void AddPlanOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--bonus", request.bonus,
+                       "repay this part of the amount (10,000 yen) from bonuses, at most half")
+        ->type_name("AMOUNT");
+    command.add_option("--bonus-months", request.bonusMonths,
+                       "the bonus months: two six months apart, or one (default 6,12)")
+        ->type_name("M1,M2");
+    AddRepeatable(command, "--prepay", request.prepayments, "DATE:AMOUNT[:shorten|:reduce]",
+                  "repay AMOUNT (10,000 yen) early right after the payment of DATE\n"
+                  "(YYYY.M or YYYY-MM); shorten the term (default) or reduce the payment;\n"
+                  "may be repeated");
+    AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
+                  "charge RATE percent from the payment of DATE on; may be repeated");
+    command.add_option("--review", request.review,
+                       "when the instalment follows a new rate: at once (each), or every five\n"
+                       "years by at most 25 % (five-year; equal payment only)")
+        ->check(CLI::IsMember({"each", "five-year"}));
+}
+
+void AddOutputOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--format", request.format,
+                       "text (the listing), csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+    command.add_option("--summary", request.summary, "yearly: one line per calendar year")
+        ->check(CLI::IsMember({"yearly"}));
+    command.add_option("--chart", request.chartPath,
+                       "also draw the balance and the yearly payments as an SVG file;\n"
+                       "- prints it instead of the listing")
+        ->type_name("FILE.svg");
+}
+
 void AddEqualPaymentOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
+    AddPlanOptions(command, request);
+    AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
 
 void AddEqualPrincipalOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 6 characters count)");
-    AddFlag(command, "--yearly", request.yearly, "repay once a year instead of once a month");
+    AddFlag(command, "--yearly", request.yearly,
+            "repay once a year instead of once a month (no plan options then)");
+    AddPlanOptions(command, request);
+    AddOutputOptions(command, request);
     AddExportOption(command, request);
+}
+
+void AddBorrowableOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--budget", request.budget, "what can be repaid a month, in yen");
+    command.add_option("--income", request.income, "the annual income, in units of 10,000 yen");
+    command.add_option("--ratio", request.ratio,
+                       "the part of the income that goes to repayment, in whole percent");
+    command.add_option("--rate", request.rate,
+                       "the annual rate in percent (its first 9 characters count)");
+    command.add_option("--count", request.count, "the number of monthly payments, 2 to 1000");
+    command.add_option("--format", request.format, "text, csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+}
+
+void AddCompareOptions(CLI::App& command, Request& request)
+{
+    AddTermOptions(command, request,
+                   "the annual rate in percent (as each method's calculator reads it)");
+    AddPlanOptions(command, request);
+    AddOutputOptions(command, request);
 }
 
 LoanTerms ReadTerms(RepaymentMethod method, const Request& request)
@@ -118,8 +200,7 @@ CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
             outcome.err += "pelmaro-cli: the schedule cannot be written in Shift-JIS\n";
             return outcome;
         }
-        outcome.exportPath = request.exportPath;
-        outcome.exportBytes = *bytes;
+        outcome.files.push_back({*request.exportPath, *bytes});
         if (*request.exportPath == "-") {
             return outcome;
         }
@@ -135,14 +216,208 @@ CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
     return outcome;
 }
 
+CliOutcome Failed(int exitCode, const std::string& message)
+{
+    CliOutcome outcome;
+    outcome.exitCode = exitCode;
+    outcome.err = std::string(kProgram) + ": " + PrintableText(message) + "\n";
+    return outcome;
+}
+
+PlanTexts PlanTextsOf(const Request& request)
+{
+    PlanTexts texts;
+    texts.bonus = request.bonus;
+    texts.bonusMonths = request.bonusMonths;
+    texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
+    texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
+    texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
+    return texts;
+}
+
+// The plan of the request's terms and options by one method, or the
+// outcome that says why there is none.
+std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& request,
+                                      const PlanTexts& texts)
+{
+    const LoanTerms terms = ReadTerms(method, request);
+    if (!ValidateTerms(terms)) {
+        CliOutcome invalid;
+        invalid.exitCode = 1;
+        invalid.err = std::string(kInvalidInputMessage) + "\n";
+        return invalid;
+    }
+    auto options = PlanOptionsFromTexts(method, texts);
+    if (const auto* error = std::get_if<PlanError>(&options)) {
+        return Failed(1, error->message);
+    }
+    auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
+    if (const auto* error = std::get_if<PlanError>(&plan)) {
+        return Failed(1, error->message);
+    }
+    return std::get<Plan>(std::move(plan));
+}
+
+// "元利均等　3000万円　年利 1.5％　420回": what the chart is of.
+std::string ChartTitle(const Plan& plan)
+{
+    std::string title;
+    AppendFormatted(title, "%s　%s万円　年利 %s％　%d回",
+                    {plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等",
+                     GroupedYen(plan.terms.amountYen / 10'000),
+                     FormatRatePercent(plan.terms.annualRate), int64_t{plan.terms.paymentCount}});
+    return title;
+}
+
+// The calculators' warning, once, when any row makes no sense.
+std::string Warnings(const Plan& plan)
+{
+    for (const ScheduleRow& row : plan.rows) {
+        if (!row.sound) {
+            return std::string(kCautionCaption) + ": " + kUnsoundRowWarning + "\n";
+        }
+    }
+    return {};
+}
+
+std::string PlanOutput(const Plan& plan, const Request& request)
+{
+    const bool yearly = request.summary == "yearly";
+    if (request.format == "csv") {
+        return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
+    }
+    if (request.format == "json") {
+        return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
+                      : PlanJson(plan);
+    }
+    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
+}
+
+CliOutcome ListMethod(RepaymentMethod method, const Request& request)
+{
+    const PlanTexts texts = PlanTextsOf(request);
+    const bool planned = HasPlanOptions(texts);
+    if (request.yearly && planned) {
+        return Failed(2, "--yearly repayment takes no plan options");
+    }
+    if (method == RepaymentMethod::EqualPrincipal && texts.review == Review::FiveYear) {
+        return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
+                         "share never changes");
+    }
+    if (request.exportPath == "-" && request.chartPath == "-") {
+        return Failed(2, "--export - and --chart - cannot both take standard output");
+    }
+    if (!planned && request.format == "text" && request.summary.empty() && !request.chartPath) {
+        return ListSchedule(method, request);  // the calculators' own listing
+    }
+
+    auto computed = PlanOf(method, request, texts);
+    if (auto* failed = std::get_if<CliOutcome>(&computed)) {
+        return std::move(*failed);
+    }
+    const Plan& plan = std::get<Plan>(computed);
+    CliOutcome outcome;
+    outcome.err = Warnings(plan);
+    outcome.out = PlanOutput(plan, request);
+    if (request.exportPath) {
+        // Without plan options the document is the calculators' own.
+        CliOutcome calculators = ListSchedule(method, request);
+        std::string document;
+        if (planned) {
+            const std::optional<std::string> bytes = Utf8ToCp932(PlanExport(plan));
+            if (!bytes) {
+                return Failed(1, "the plan cannot be written in Shift-JIS");
+            }
+            document = *bytes;
+        } else {
+            document = calculators.files.front().bytes;
+        }
+        outcome.files.push_back({*request.exportPath, document});
+    }
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
+    }
+    return outcome;
+}
+
 CliOutcome ListEqualPayment(const Request& request)
 {
-    return ListSchedule(RepaymentMethod::EqualPayment, request);
+    return ListMethod(RepaymentMethod::EqualPayment, request);
 }
 
 CliOutcome ListEqualPrincipal(const Request& request)
 {
-    return ListSchedule(RepaymentMethod::EqualPrincipal, request);
+    return ListMethod(RepaymentMethod::EqualPrincipal, request);
+}
+
+CliOutcome CompareMethods(const Request& request)
+{
+    PlanTexts texts = PlanTextsOf(request);
+    auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, request, texts);
+    // A share never changes, so the equal-principal side has nothing to review.
+    texts.review = Review::Each;
+    auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, request, texts);
+    for (auto* computed : {&equalPayment, &equalPrincipal}) {
+        if (auto* failed = std::get_if<CliOutcome>(computed)) {
+            return std::move(*failed);
+        }
+    }
+    const Plan& payment = std::get<Plan>(equalPayment);
+    const Plan& principal = std::get<Plan>(equalPrincipal);
+    const Comparison comparison = Compare(payment, principal);
+    const bool yearly = request.summary == "yearly";
+
+    CliOutcome outcome;
+    outcome.err = Warnings(payment) + Warnings(principal);
+    if (request.format == "csv") {
+        outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),
+                                                   YearlySummary(principal.rows))
+                             : ComparisonCsv(comparison);
+    } else if (request.format == "json") {
+        outcome.out = yearly ? ComparisonJson(comparison, YearlyJsonMember(YearlySummary(payment.rows)),
+                                              YearlyJsonMember(YearlySummary(principal.rows)))
+                             : ComparisonJson(comparison);
+    } else {
+        outcome.out = ComparisonTable(comparison, "\n");
+        if (yearly) {
+            outcome.out += "\n元利均等\n" + YearlyTable(YearlySummary(payment.rows), "\n") +
+                           "\n元金均等\n" + YearlyTable(YearlySummary(principal.rows), "\n");
+        }
+    }
+    if (request.chartPath) {
+        std::string title;
+        AppendFormatted(title, "元利均等と元金均等　%s万円　%d回",
+                        {GroupedYen(payment.terms.amountYen / 10'000),
+                         int64_t{payment.terms.paymentCount}});
+        outcome.files.push_back({*request.chartPath, CompareChartSvg(payment, principal, title)});
+    }
+    return outcome;
+}
+
+CliOutcome FindAmount(const Request& request)
+{
+    if (request.budget.has_value() == request.income.has_value()) {
+        return Failed(2, "give either --budget, or --income with --ratio");
+    }
+    if (request.income.has_value() != request.ratio.has_value()) {
+        return Failed(2, "--income and --ratio go together");
+    }
+    std::variant<int64_t, BorrowableError> budget =
+        request.budget ? std::variant<int64_t, BorrowableError>(BudgetFromField(*request.budget))
+                       : BudgetFromIncome(*request.income, *request.ratio);
+    if (const auto* error = std::get_if<BorrowableError>(&budget)) {
+        return Failed(1, error->message);
+    }
+    const auto found = FindBorrowable(std::get<int64_t>(budget), request.rate, request.count);
+    if (const auto* error = std::get_if<BorrowableError>(&found)) {
+        return Failed(1, error->message);
+    }
+    const Borrowable& result = std::get<Borrowable>(found);
+    CliOutcome outcome;
+    outcome.out = request.format == "csv"    ? BorrowableCsv(result)
+                  : request.format == "json" ? BorrowableJson(result)
+                                             : BorrowableText(result, "\n");
+    return outcome;
 }
 
 // A command is a subcommand with its own options, bound to the request, and
@@ -159,6 +434,10 @@ const Command kCommands[] = {
      AddEqualPaymentOptions, ListEqualPayment},
     {"equal-principal", "Equal principal (元金均等): the same share of principal every period, plus interest.",
      AddEqualPrincipalOptions, ListEqualPrincipal},
+    {"compare", "The same loan repaid both ways, side by side, and the difference in interest.",
+     AddCompareOptions, CompareMethods},
+    {"borrowable", "How much can be borrowed on a monthly budget, or on an income and a ratio.",
+     AddBorrowableOptions, FindAmount},
 };
 
 // The parser, one subcommand per command. Parsing fills the request.

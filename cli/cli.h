@@ -7,15 +7,19 @@
 #include <string_view>
 #include <vector>
 
+// A file to write whole: the export document or the chart. The path "-"
+// means standard output, which then shows these bytes instead of `out`.
+struct OutputFile {
+    std::string path;
+    std::string bytes;
+};
+
 struct CliOutcome {
     int exitCode = 0;
     std::string out;  // UTF-8 text for standard output: the listing, the help or the version
-    bool listed = false;  // out is a schedule's listing
+    bool listed = false;  // out is the calculators' listing of a schedule
     std::string err;  // UTF-8 text for standard error
-    // Set when an export was asked for: the Shift-JIS document and where it
-    // goes; "-" means standard output, and then `out` is empty.
-    std::optional<std::string> exportPath;
-    std::string exportBytes;
+    std::vector<OutputFile> files;  // at most one of them goes to standard output
 };
 
 // args excludes the program name. Exit codes: 0 done, 1 invalid terms or an

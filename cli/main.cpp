@@ -24,15 +24,18 @@ int main(int argc, char** argv)
     const CliOutcome outcome = RunCli(args);
     PrintError(outcome.err);
 
-    const bool documentToStdout = outcome.exportPath == "-";
-    if (outcome.exportPath && !documentToStdout) {
-        if (const std::optional<std::string> failure = WriteFileSafely(*outcome.exportPath, outcome.exportBytes)) {
+    const OutputFile* toStdout = nullptr;
+    for (const OutputFile& file : outcome.files) {
+        if (file.path == "-") {
+            toStdout = &file;
+        } else if (const std::optional<std::string> failure = WriteFileSafely(file.path, file.bytes)) {
             PrintError("pelmaro-cli: " + *failure + "\n");
             return 1;
         }
     }
-    const std::optional<std::string> failure = documentToStdout ? WriteStdoutBytes(outcome.exportBytes)
-                                                                : WriteStdoutText(ToConsoleText(outcome.out));
+    const std::optional<std::string> failure = toStdout != nullptr
+                                                   ? WriteStdoutBytes(toStdout->bytes)
+                                                   : WriteStdoutText(ToConsoleText(outcome.out));
     if (failure) {
         PrintError("pelmaro-cli: cannot write to standard output: " + *failure + "\n");
         return 1;

@@ -27,13 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         Require(!outcome.err.empty(), "a failure says why");
         return 0;
     }
-    Require(!outcome.out.empty() || !outcome.exportBytes.empty(), "success prints something");
-    if (outcome.exportPath) {
-        Require(!outcome.exportBytes.empty(), "an export has a document");
-        Require(outcome.exportBytes.find('\0') == std::string::npos, "the document holds no NUL");
-        Require(*outcome.exportPath != "-" || outcome.out.empty(),
-                "--export - prints the document instead of the listing");
+    std::size_t toStdout = 0;
+    for (const OutputFile& file : outcome.files) {
+        Require(!file.bytes.empty(), "a file written has content");
+        Require(file.bytes.find('\0') == std::string::npos, "a file written holds no NUL");
+        toStdout += file.path == "-" ? 1 : 0;
     }
+    Require(toStdout <= 1, "at most one file goes to standard output");
+    Require(!outcome.out.empty() || toStdout == 1, "success prints something");
     if (outcome.listed) {
         const std::string_view out = outcome.out;
         Require(out.find("\n\n支払合計　：") != std::string_view::npos &&

@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   wine wine32:i386 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic locales
-  nlohmann-json3-dev librsvg2-bin
+  nlohmann-json3-dev librsvg2-bin jq libxml2-utils
 )
 
 missing=()

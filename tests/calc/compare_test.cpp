@@ -117,3 +117,29 @@ TEST(Compare, TableCsvAndJson)
               "  \"interest_difference\": 4813\n"
               "}\n");
 }
+
+TEST(Compare, EachSideTakesItsYearsInJsonAndBothShareOneCsv)
+{
+    const Plan payment = TypicalPlan();
+    const Plan principal =
+        PlainPlan(RepaymentMethod::EqualPrincipal, Terms(10'000'000, 0.03, 12, 2004, 4));
+    const std::vector<YearTotals> paymentYears = YearlySummary(payment.rows);
+    const std::vector<YearTotals> principalYears = YearlySummary(principal.rows);
+
+    const std::string json = ComparisonJson(Compare(payment, principal),
+                                            YearlyJsonMember(paymentYears),
+                                            YearlyJsonMember(principalYears));
+    const std::size_t principalStart = json.find("\"equal_principal\"");
+    const std::size_t paymentYearly = json.find("\"yearly\"");
+    ASSERT_NE(paymentYearly, std::string::npos);
+    EXPECT_LT(paymentYearly, principalStart);
+    EXPECT_NE(json.find("\"yearly\"", principalStart), std::string::npos);
+    EXPECT_EQ(json.find("\"yearly\""), json.rfind("\"yearly\"", principalStart));
+
+    const std::string csv = ComparisonYearlyCsv(paymentYears, principalYears);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "method,year,payment,principal,interest,balance");
+    EXPECT_NE(csv.find("\r\nequal-payment,2004,7622424,7471835,150589,2528165\r\n"),
+              std::string::npos);
+    EXPECT_NE(csv.find("\r\nequal-principal,2005,"), std::string::npos);
+    EXPECT_LT(csv.find("equal-payment,2005"), csv.find("equal-principal,2004"));
+}

@@ -61,7 +61,7 @@ informational=(
   "the program's help lists the commands|--help|  equal-principal             Equal principal (元金均等): the same share of principal every period, plus interest."
   "a command's help|equal-payment --help|Usage: pelmaro-cli equal-payment [OPTIONS]"
   "a command's help lists its options|equal-payment -h|  --rate TEXT                 the annual rate in percent (its first 9 characters count)"
-  "equal principal's help has --yearly|equal-principal --help|  --yearly                    repay once a year instead of once a month"
+  "equal principal's help has --yearly|equal-principal --help|  --yearly                    repay once a year instead of once a month (no plan options then)"
   "help among other options|$typical --help|Usage: pelmaro-cli equal-payment [OPTIONS]"
   "--version|--version|pelmaro-cli 2.00"
 )

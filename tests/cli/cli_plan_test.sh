@@ -1,0 +1,109 @@
+#!/bin/bash
+# pelmaro-cli's plans and the questions beside them, checked against
+# lenders' published figures and against the schedules' own totals.
+source "$(dirname "$0")/check.sh"
+cd "$work" || exit 1
+
+mortgage="--amount 3000 --year 2025 --month 1 --rate 2 --count 420"
+
+# A housing-loan site's table: 3,000万円 at 2 % over 35 years with 300万円
+# repaid from bonuses pays 89,440 a month and 59,798 more in bonus months.
+"$cli" equal-payment $mortgage --bonus 300 --format json > bonus.json
+check "a bonus plan exits 0" test $? -eq 0
+check "ordinary months pay 89,440" \
+  test "$(jq '.rows[0] | [.kind, .payment] | join(" ")' -r bonus.json)" = "monthly 89440"
+check "the first bonus month pays 89,440 + 59,798" \
+  test "$(jq -r '[.rows[] | select(.kind == "bonus")][0] | [.date, .payment] | join(" ")' bonus.json)" = "2025-06 149238"
+check "the payments add up to the total" \
+  test "$(jq '[.rows[].payment] | add' bonus.json)" = "$(jq .summary.total_payment bonus.json)"
+
+# Without plan options every format holds the calculators' own rows.
+typical="--amount 1000 --year 2004 --month 4 --rate 3 --count 12"
+"$cli" equal-payment $typical --format csv > plain.csv
+check "csv: header and the calculators' first row" \
+  test "$(head -n 2 plain.csv | tr -d '\r')" = "$(printf '%s\n' \
+    period,date,kind,payment,principal,interest,unpaid_interest,balance,sound \
+    1,2004-04,monthly,846936,821936,25000,0,9178064,1)"
+check "csv: CRLF line ends, one line per payment" test "$(grep -c $'\r$' plain.csv)" -eq 13
+"$cli" equal-payment $typical --format json > plain.json
+check "json: the calculators' total" test "$(jq .summary.total_payment plain.json)" = 10163239
+"$cli" equal-payment $typical > plain.txt
+"$cli" equal-payment $typical --format text --summary yearly > yearly.txt
+check "--summary yearly lists the two calendar years" \
+  test "$(grep -c '^　200[45]　' yearly.txt)" -eq 2
+"$cli" equal-payment $typical --summary yearly --format csv > yearly.csv
+check "yearly csv: 2004 pays nine instalments" \
+  test "$(sed -n 2p yearly.csv | tr -d '\r')" = "2004,7622424,7471835,150589,2528165"
+
+# A plan in text, and its export in Shift-JIS with CRLF line ends.
+plan=(equal-payment --amount 1000 --year 2025 --month 1 --rate 1.35 --count 240
+      --prepay 2029.12:100 --rate-change 2030.1:2)
+"$cli" "${plan[@]}" --export plan.txt > listing.txt
+check "a plan with an export exits 0" test $? -eq 0
+check "the listing notes the prepayment" grep -q '繰上げ返済' listing.txt
+check "the listing notes the rate change" grep -q '金利変更' listing.txt
+check "the listing ends with its summary" grep -q '^完済年月' listing.txt
+check "the export is Shift-JIS" bash -c "iconv -f CP932 -t UTF-8 plan.txt > plan-utf8.txt"
+check "the export has CRLF line ends" test "$(grep -c $'\r$' plan.txt)" -ge 200
+check "the export states the plan's options" grep -q '繰上げ返済' plan-utf8.txt
+
+# A lender's example: repaying the whole balance after the 60th payment
+# saves 815,105 yen of interest.
+"$cli" equal-payment --amount 1000 --year 2025 --month 1 --rate 1.35 --count 240 \
+  --prepay 2029.12:1000 --format json > full.json
+check "full repayment saves 815,105 yen" test "$(jq .summary.interest_saved full.json)" = 815105
+
+# The same loan both ways: each side's totals are its own schedule's.
+"$cli" compare --amount 3000 --year 2025 --month 1 --rate 1.5 --count 420 --format json > compare.json
+for method in equal-payment equal-principal; do
+  "$cli" $method --amount 3000 --year 2025 --month 1 --rate 1.5 --count 420 --format json > $method.json
+  side=${method/-/_}
+  check "compare: $method's total is its schedule's" \
+    test "$(jq .$side.total_payment compare.json)" = "$(jq .summary.total_payment $method.json)"
+done
+check "compare: the difference in interest" \
+  test "$(jq '.equal_payment.total_interest - .equal_principal.total_interest' compare.json)" = \
+       "$(jq .interest_difference compare.json)"
+"$cli" compare --amount 3000 --year 2025 --month 1 --rate 1.5 --count 420 > compare.txt
+check "compare: a table with 利息差額" grep -q '利息差額' compare.txt
+
+# How much can be borrowed: income 500万円, 35 %, 1 %, 420 payments.
+"$cli" borrowable --income 500 --ratio 35 --rate 1 --count 420 --format json > borrowable.json
+check "borrowable: 5,166万円" test "$(jq .amount borrowable.json)" = 51660000
+check "borrowable: an instalment of 145,828" test "$(jq .instalment borrowable.json)" = 145828
+"$cli" borrowable --income 500 --ratio 35 --rate 1 --count 420 > borrowable.txt
+check "borrowable: the text names the amount" grep -q '5166万円' borrowable.txt
+
+# A chart is a well-formed SVG file, written as safely as the export.
+"$cli" equal-payment $mortgage --bonus 300 --prepay 2030.1:100 --chart chart.svg > /dev/null
+check "--chart exits 0" test $? -eq 0
+check "--chart writes well-formed XML" xmllint --noout chart.svg
+"$cli" compare $mortgage --chart compare.svg > /dev/null
+check "compare --chart writes well-formed XML" xmllint --noout compare.svg
+
+# Invalid plans exit 1 and name the option; usage errors exit 2.
+# expected status | arguments | a word the message holds
+failures=(
+  "1|equal-payment $mortgage --prepay 2099.1:100|--prepay"
+  "1|equal-payment $mortgage --bonus 2000|--bonus"
+  "1|equal-payment $mortgage --prepay 2030.1:abc|--prepay"
+  "1|equal-payment $mortgage --rate-change 2025.1:3|--rate-change"
+  "1|equal-payment --amount 0 --year 2025 --month 1 --rate 2 --count 420 --bonus 1|不正な入力"
+  "1|borrowable --budget 10 --rate 1 --count 420|"
+  "2|equal-principal $mortgage --yearly --bonus 300|--yearly"
+  "2|equal-principal $mortgage --review five-year|five-year"
+  "2|equal-payment $mortgage --format xml|--format"
+  "2|borrowable --budget 100000 --income 500 --ratio 35 --rate 1 --count 420|--budget"
+  "2|equal-payment $mortgage --export - --chart -|standard output"
+)
+for row in "${failures[@]}"; do
+  IFS='|' read -r expected arguments word <<< "$row"
+  # shellcheck disable=SC2086
+  "$cli" $arguments > out.txt 2> err.txt
+  status=$?
+  check "$arguments: exits $expected" test "$status" -eq "$expected"
+  check "$arguments: says why" grep -qF -- "${word:-pelmaro-cli}" err.txt
+  check "$arguments: prints nothing" test ! -s out.txt
+done
+
+finish
