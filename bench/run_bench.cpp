@@ -136,7 +136,8 @@ void PlainMortgage(benchmark::State& state)
     }
 }
 
-// What the command line does for the plan: its rows, listing and export.
+// What the command line does for the plan: its rows, its summary (with the
+// same plan computed again without prepayments) and its listing.
 void PlannedMortgage(benchmark::State& state)
 {
     const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
@@ -144,7 +145,6 @@ void PlannedMortgage(benchmark::State& state)
     for (auto _ : state) {
         const Plan plan = ComputedPlan(RepaymentMethod::EqualPayment, terms, options);
         benchmark::DoNotOptimize(PlanListing(plan, "\n"));
-        benchmark::DoNotOptimize(PlanExport(plan));
     }
 }
 

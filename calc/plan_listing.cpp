@@ -19,9 +19,9 @@ std::string Formatted(std::string_view format, std::initializer_list<FormatArg> 
     return text;
 }
 
-std::string DateText(const ScheduleRow& row)
+int DateLength(const ScheduleRow& row)
 {
-    return Formatted("%d.%d", {int64_t{row.year}, int64_t{row.month}});
+    return DecimalLength(row.year) + 1 + DecimalLength(row.month);
 }
 
 // Plan rows vary, so each column is as wide as its widest figure. Unsound
@@ -38,7 +38,7 @@ ColumnWidths WidestFigures(const std::vector<ScheduleRow>& rows)
 {
     ColumnWidths widths;
     for (const ScheduleRow& row : rows) {
-        widths.date = std::max(widths.date, static_cast<int>(DateText(row).size()));
+        widths.date = std::max(widths.date, DateLength(row));
         if (row.sound) {
             widths.payment = std::max(widths.payment, DecimalLength(row.payment));
             widths.principal = std::max(widths.principal, DecimalLength(row.principal));
@@ -65,12 +65,6 @@ std::string Heading(const ColumnWidths& widths)
     AppendFormatted(heading, "%s年.月%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|　備考",
                     {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]});
     return heading;
-}
-
-// A number right-aligned under its column: width 0 lists it bare.
-std::string Aligned(int32_t number, int width)
-{
-    return Formatted("%s%d", {SpaceRun(width - DecimalLength(number)), int64_t{number}});
 }
 
 // The mode of the option that made a prepayment row: the k-th prepayment row
@@ -118,43 +112,61 @@ std::string PrepaymentNote(const ScheduleRow& row, PrepaymentMode mode)
 // own note comes from its option.
 std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
 {
-    std::vector<std::string> notes;
+    std::string notes;
+    const auto add = [&notes](std::string_view note) {
+        notes += notes.empty() ? "" : "、";
+        notes += note;
+    };
     if (row.kind == RowKind::Bonus) {
-        notes.emplace_back("ボーナス");
+        add("ボーナス");
     }
     if (!prepaymentNote.empty()) {
-        notes.push_back(prepaymentNote);
+        add(prepaymentNote);
     }
     if (row.note.rateChanged) {
-        notes.push_back("金利変更 " + FormatRatePercent(row.note.annualRate) + "％");
+        add("金利変更 " + FormatRatePercent(row.note.annualRate) + "％");
     }
     if (row.kind != RowKind::Prepayment && row.note.newInstalment > 0) {
-        notes.push_back(Formatted("返済額変更 %d円", {int64_t{row.note.newInstalment}}));
+        add(Formatted("返済額変更 %d円", {int64_t{row.note.newInstalment}}));
     }
     if (row.unpaidInterest > 0) {
-        notes.push_back(Formatted("未払利息 %d円", {int64_t{row.unpaidInterest}}));
+        add(Formatted("未払利息 %d円", {int64_t{row.unpaidInterest}}));
     }
-    std::string joined;
-    for (const std::string& note : notes) {
-        joined += joined.empty() ? "" : "、";
-        joined += note;
-    }
-    return joined;
+    return notes;
 }
 
-std::string RowLine(const ScheduleRow& row, const ColumnWidths& widths, const std::string& notes)
+// Room for a row line before its notes: six numbers of at most 11
+// characters, five runs of at most kMaxSpaceRun spaces, 43 bytes of fixed
+// UTF-8 text, and the writers' slack.
+constexpr std::size_t kRowLineRoom = 6 * 11 + 5 * kMaxSpaceRun + 43 + kWriteSlack;
+
+// A plan has hundreds of rows, so each line is written in place, as the
+// calculators write theirs. Unsound rows are listed unaligned.
+void AppendRowLine(std::string& out, const ScheduleRow& row, const ColumnWidths& widths,
+                   std::string_view notes, std::string_view lineEnd)
 {
     const ColumnWidths aligned = row.sound ? widths : ColumnWidths{};
-    const std::string date = DateText(row);
-    std::string line = Formatted(
-        "　%s%s　|　%s　|　%s　|　%s　|　%s　|",
-        {date, SpaceRun(widths.date - static_cast<int>(date.size())),
-         Aligned(row.payment, aligned.payment), Aligned(row.principal, aligned.principal),
-         Aligned(row.interest, aligned.interest), Aligned(row.balance, aligned.balance)});
+    char line[kRowLineRoom];
+    char* next = WriteText(line, "　");
+    next = WriteDecimal(next, row.year);
+    next = WriteText(next, ".");
+    next = WriteDecimal(next, row.month);
+    next = WriteSpaces(next, widths.date - DateLength(row));
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.payment, aligned.payment);
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.principal, aligned.principal);
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.interest, aligned.interest);
+    next = WriteText(next, "　|　");
+    next = WriteAligned(next, row.balance, aligned.balance);
+    next = WriteText(next, "　|");
+    out.append(line, next);
     if (!notes.empty()) {
-        line += "　" + notes;
+        out += "　";
+        out += notes;
     }
-    return line;
+    out += lineEnd;
 }
 
 std::vector<std::string> SummaryLines(const PlanSummary& summary)
@@ -230,19 +242,18 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 {
     const ColumnWidths widths = WidestFigures(plan.rows);
     const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
-    std::vector<std::string> lines{Heading(widths)};
+    std::string listing = Heading(widths);
+    listing += lineEnd;
+    // Most lines are 50 to 70 bytes; the notes are rare.
+    listing.reserve(listing.size() + (80 + lineEnd.size()) * (plan.rows.size() + 8));
     std::size_t prepayments = 0;
     for (const ScheduleRow& row : plan.rows) {
         const std::string prepaymentNote =
             row.kind == RowKind::Prepayment ? PrepaymentNote(row, modes[prepayments++]) : "";
-        lines.push_back(RowLine(row, widths, Notes(row, prepaymentNote)));
+        AppendRowLine(listing, row, widths, Notes(row, prepaymentNote), lineEnd);
     }
-    lines.emplace_back();
-    const std::vector<std::string> summary = SummaryLines(plan.summary);
-    lines.insert(lines.end(), summary.begin(), summary.end());
-
-    std::string listing;
-    AppendLines(listing, lines, lineEnd);
+    listing += lineEnd;
+    AppendLines(listing, SummaryLines(plan.summary), lineEnd);
     return listing;
 }
 
