@@ -7,10 +7,10 @@ WIN32    := build/win32
 FUZZ     := build/fuzz
 BENCH    := build/bench
 JOBS     ?= $(shell nproc)
-# Seconds each fuzz target runs in `make fuzz`; `make -j3 fuzz` runs the
-# three side by side.
+# Seconds each fuzz target runs in `make fuzz`; `make -j4 fuzz` runs the
+# four side by side.
 FUZZ_SECONDS ?= 600
-FUZZERS  := readers run cli
+FUZZERS  := readers run cli plan
 
 .PHONY: all run test deps native sanitize fuzzers win32 fuzz $(FUZZERS:%=fuzz-%) bench clean
 

@@ -557,18 +557,20 @@ ScheduleRow Schedule::PrepaymentRow()
     row.kind = RowKind::Prepayment;
 
     Part& part = monthly_;
-    const int64_t interest = std::min<int64_t>(prepayment.amountYen, part.unpaidInterest);
+    const int64_t interest = std::clamp<int64_t>(part.unpaidInterest, 0, prepayment.amountYen);
     part.unpaidInterest -= static_cast<int32_t>(interest);
     const int64_t available = prepayment.amountYen - interest;
     const int32_t rowsAfter = part.remaining;
     int64_t principal = 0;
-    if (available >= part.balance) {
+    if (part.unpaidInterest == 0 && available >= part.balance) {
         principal = part.balance;
         part.remaining = 0;
         row.note.shortenedBy = rowsAfter;
     } else if (prepayment.mode == PrepaymentMode::Shorten) {
         // Whole future principal parts are prepaid, so the rows after keep
-        // the figures the schedule had for them j rows later.
+        // the figures the schedule had for them j rows later. A row that
+        // repays no principal (its interest exceeds the instalment) ends
+        // the rows that can be prepaid.
         int32_t rows = 0;
         int32_t nextPrincipal = part.instalment;
         if (method_ == RepaymentMethod::EqualPayment) {
@@ -578,7 +580,7 @@ ScheduleRow Schedule::PrepaymentRow()
                 if (j == 1) {
                     nextPrincipal = next.principal;
                 }
-                if (principal + next.principal > available) {
+                if (next.principal <= 0 || principal + next.principal > available) {
                     break;
                 }
                 principal += next.principal;
@@ -591,10 +593,12 @@ ScheduleRow Schedule::PrepaymentRow()
         }
         if (rows == 0) {
             Fail(OptionError("--prepay", DateText(Date()),
-                             rowsAfter == 1
-                                 ? "only the last payment is left, so a shortening prepayment "
-                                   "must repay the whole balance of " +
-                                       std::to_string(part.balance) + " yen"
+                             rowsAfter == 1 ? "only the last payment is left, so a shortening "
+                                              "prepayment must repay the whole balance of " +
+                                                  std::to_string(part.balance) + " yen"
+                             : nextPrincipal <= 0
+                                 ? "the next payment repays no principal, so it cannot be "
+                                   "prepaid"
                                  : "the prepayment does not cover the principal part of the "
                                    "next payment, " +
                                        std::to_string(nextPrincipal) + " yen"));

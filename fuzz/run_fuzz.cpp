@@ -19,6 +19,7 @@
 #include "calc/loan_terms.h"
 #include "calc/run.h"
 #include "calc/schedule.h"
+#include "fuzz/input.h"
 #include "fuzz/require.h"
 #include "platform/encoding.h"
 
@@ -37,25 +38,6 @@ std::size_t Cp932Width(std::string_view utf8)
     }
     return width;
 }
-
-class Input {
-public:
-    Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    uint64_t Take(std::size_t bytes)
-    {
-        uint64_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i, ++next_) {
-            value |= uint64_t{next_ < size_ ? data_[next_] : uint8_t{0}} << (8 * i);
-        }
-        return value;
-    }
-
-private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t next_ = 0;
-};
 
 int32_t Term(uint32_t bits, bool raw, uint32_t highest)
 {

@@ -638,6 +638,16 @@ TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
         {kEqualPayment, terms, Prepay({2059, 11}, 10'000), "--prepay",
          "--prepay 2059.11: only the last payment is left, so a shortening prepayment must "
          "repay the whole balance of 99421 yen"},
+        {kEqualPayment, Terms(30'000'000, "1", 420, 2025, 1),
+         [] {
+             // The next row's interest exceeds the capped instalment.
+             PlanOptions options = Prepay({2026, 3}, 1'000'000);
+             options.review = Review::FiveYear;
+             options.rateChanges.push_back({{2026, 1}, 0.04});
+             return options;
+         }(),
+         "--prepay",
+         "--prepay 2026.3: the next payment repays no principal, so it cannot be prepaid"},
         {kEqualPayment, terms,
          [] {
              PlanOptions options = Prepay({2030, 1}, 30'000'000);

@@ -1,0 +1,318 @@
+// Repayment plans of either method from arbitrary options, checked against
+// what must hold for every plan. Input (little-endian, missing bytes are 0):
+//   byte 0       bit 0 equal principal, bit 1 five-year review, bit 2 one
+//                bonus month a year, bit 3 bonus months taken raw, bit 4 the
+//                rate taken raw
+//   bytes 1-9    amount 1 + a % 1,000,000,000 yen (4 bytes), start year
+//                1 + y % 9999 (2), start month 1 + m % 12 (1), payments
+//                1 + n % 1000 (2)
+//   bytes 10-17  the rate: a double's bits when raw, else 1 to 2000 basis
+//                points
+//   bytes 18-19  the bonus part in thousandths of the amount, 0 to 639
+//   bytes 20-21  bonus months: raw, two signed bytes (0 leaves one out);
+//                else 1 + b % 12 and, twice a year, the month six apart
+//   byte 22      bits 0-1 prepayments, bits 2-3 rate changes (0 to 3 each)
+//   then each prepayment: its month counted from the first row, from 4
+//   before it to 4 after the last (2 bytes), its amount (4: up to the
+//   amount, or raw with mode bit 1), its mode (1: bit 0 reduce); then each
+//   rate change: its month (2) and 0 to 3000 basis points (2).
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/loan_terms.h"
+#include "calc/plan.h"
+#include "calc/schedule.h"
+#include "fuzz/input.h"
+#include "fuzz/require.h"
+
+namespace {
+
+constexpr double kBasisPoint = 0.0001;
+
+int32_t Folded(uint64_t value, uint32_t highest)
+{
+    return static_cast<int32_t>(1 + value % highest);
+}
+
+// The month offset months after the loan's first month.
+YearMonth MonthFrom(const LoanTerms& terms, int32_t offset)
+{
+    const int32_t months = terms.startMonth - 1 + offset;
+    const int32_t years = months >= 0 ? months / 12 : -((11 - months) / 12);
+    return {terms.startYear + years, months - 12 * years + 1};
+}
+
+int32_t MonthsSinceStart(const LoanTerms& terms, const ScheduleRow& row)
+{
+    return (row.year - terms.startYear) * 12 + row.month - terms.startMonth;
+}
+
+bool IsBonusMonth(const PlanOptions& options, int32_t month)
+{
+    for (const int32_t bonusMonth : options.bonusMonths) {
+        if (bonusMonth == month) {
+            return true;
+        }
+    }
+    return false;
+}
+
+LoanTerms ReadTerms(Input& input, uint8_t flags)
+{
+    LoanTerms terms;
+    terms.amountYen = Folded(input.Take(4), 1'000'000'000);
+    terms.startYear = Folded(input.Take(2), 9999);
+    terms.startMonth = Folded(input.Take(1), 12);
+    terms.paymentCount = Folded(input.Take(2), 1000);
+    const uint64_t rateBits = input.Take(8);
+    if ((flags & 16) != 0) {
+        std::memcpy(&terms.annualRate, &rateBits, sizeof terms.annualRate);
+    } else {
+        terms.annualRate = Folded(rateBits, 2000) * kBasisPoint;
+    }
+    return terms;
+}
+
+PlanOptions ReadOptions(Input& input, uint8_t flags, const LoanTerms& terms)
+{
+    PlanOptions options;
+    options.review = (flags & 2) != 0 ? Review::FiveYear : Review::Each;
+    options.bonusYen = static_cast<int32_t>(int64_t{terms.amountYen} *
+                                            static_cast<int64_t>(input.Take(2) % 640) / 1000);
+    const auto first = static_cast<int8_t>(input.Take(1));
+    const auto second = static_cast<int8_t>(input.Take(1));
+    if ((flags & 8) != 0) {
+        options.bonusMonths.clear();
+        for (const int8_t month : {first, second}) {
+            if (month != 0) {
+                options.bonusMonths.push_back(month);
+            }
+        }
+    } else {
+        const int32_t month = 1 + static_cast<uint8_t>(first) % 12;
+        options.bonusMonths = {month};
+        if ((flags & 4) == 0) {
+            options.bonusMonths.push_back(month > 6 ? month - 6 : month + 6);
+        }
+    }
+
+    const auto counts = static_cast<uint8_t>(input.Take(1));
+    const auto monthNear = [&](uint64_t value) {
+        return MonthFrom(terms, static_cast<int32_t>(value % (terms.paymentCount + 8)) - 4);
+    };
+    for (int i = 0; i < (counts & 3); ++i) {
+        Prepayment prepayment;
+        prepayment.date = monthNear(input.Take(2));
+        const uint64_t amount = input.Take(4);
+        const auto mode = static_cast<uint8_t>(input.Take(1));
+        prepayment.amountYen = (mode & 2) != 0 ? static_cast<int64_t>(amount)
+                                               : 1 + static_cast<int64_t>(amount % terms.amountYen);
+        prepayment.mode = (mode & 1) != 0 ? PrepaymentMode::Reduce : PrepaymentMode::Shorten;
+        options.prepayments.push_back(prepayment);
+    }
+    for (int i = 0; i < (counts >> 2 & 3); ++i) {
+        RateChange change;
+        change.date = monthNear(input.Take(2));
+        change.annualRate = static_cast<double>(input.Take(2) % 3001) * kBasisPoint;
+        options.rateChanges.push_back(change);
+    }
+    return options;
+}
+
+std::vector<ScheduleRow> CalculatorRows(RepaymentMethod method, const LoanTerms& terms)
+{
+    std::vector<ScheduleRow> rows;
+    for (Schedule schedule(method, terms); !schedule.Done();) {
+        rows.push_back(schedule.Next());
+    }
+    return rows;
+}
+
+bool SameFigures(const ScheduleRow& a, const ScheduleRow& b)
+{
+    return a.kind == b.kind && a.payment == b.payment && a.principal == b.principal &&
+           a.interest == b.interest && a.unpaidInterest == b.unpaidInterest &&
+           a.balance == b.balance && a.sound == b.sound;
+}
+
+bool SameRows(const std::vector<ScheduleRow>& a, const std::vector<ScheduleRow>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].period != b[i].period || a[i].year != b[i].year || a[i].month != b[i].month ||
+            !SameFigures(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What holds for the rows and the summary of every plan.
+void CheckPlan(const Plan& plan)
+{
+    const LoanTerms& terms = plan.terms;
+    const PlanOptions& options = plan.options;
+    Require(!plan.rows.empty(), "a plan has rows");
+    int64_t payments = 0;
+    int64_t interest = 0;
+    int64_t prepaid = 0;
+    int32_t count = 0;
+    bool sound = true;
+    const ScheduleRow* previous = nullptr;
+    for (const ScheduleRow& row : plan.rows) {
+        payments += row.payment;
+        interest += row.interest;
+        sound = sound && row.sound;
+        Require(row.period == MonthsSinceStart(terms, row) + 1, "a row's period is its month");
+        Require(row.month >= 1 && row.month <= 12, "a row's month is a month");
+        if (row.kind == RowKind::Prepayment) {
+            Require(previous != nullptr && row.period == previous->period,
+                    "a prepayment follows a payment of its month");
+            Require(row.sound, "a prepayment is always sound");
+            prepaid += row.payment;
+        } else {
+            ++count;
+            Require(previous == nullptr || row.period > previous->period,
+                    "one payment row a month at most, in date order");
+            Require((row.kind == RowKind::Bonus) ==
+                        (options.bonusYen > 0 && IsBonusMonth(options, row.month)),
+                    "the rows of bonus months are bonus rows");
+        }
+        previous = &row;
+    }
+    Require(plan.summary.totalPayment == payments, "the total is the sum of the payments");
+    Require(plan.summary.totalInterest == interest, "the interest is the sum of its column");
+    Require(plan.summary.paymentCount == count, "the payments are the rows but prepayments");
+    Require(count <= terms.paymentCount, "a plan has no more payments than its terms");
+    Require(plan.summary.lastDate == (YearMonth{previous->year, previous->month}),
+            "the last date is the last row's");
+    Require(previous->balance == 0 && previous->unpaidInterest == 0,
+            "the last row settles everything");
+    if (sound) {
+        Require(payments == terms.amountYen + interest,
+                "a sound plan repays the amount and the interest");
+    }
+    int64_t amounts = 0;
+    for (const Prepayment& prepayment : options.prepayments) {
+        amounts += prepayment.amountYen;
+    }
+    Require(plan.summary.unusedPrepayment == amounts - prepaid &&
+                plan.summary.unusedPrepayment >= 0,
+            "the unused amount is what the prepayment rows did not pay");
+}
+
+Plan Valid(std::variant<Plan, PlanError> result, const char* what)
+{
+    Require(std::holds_alternative<Plan>(result), what);
+    return std::get<Plan>(std::move(result));
+}
+
+// After a shortening prepayment of j rows the rows keep the figures the
+// plan without it had j rows later (equal principal: only the balance, as
+// its interest counts the days of each month).
+void CheckShortening(const Plan& plan, const Plan& unshortened)
+{
+    const auto at = static_cast<std::size_t>(
+        std::find_if(plan.rows.begin(), plan.rows.end(),
+                     [](const ScheduleRow& row) { return row.kind == RowKind::Prepayment; }) -
+        plan.rows.begin());
+    const auto j = static_cast<std::size_t>(plan.rows[at].note.shortenedBy);
+    Require(j > 0, "a shortening prepayment saves payments");
+    Require(plan.rows.size() + j == unshortened.rows.size() + 1, "it saves j payments");
+    Require(plan.rows[at].balance == unshortened.rows[at - 1 + j].balance,
+            "the balance drops to that j rows later");
+    if (plan.method == RepaymentMethod::EqualPayment) {
+        for (std::size_t i = at + 1; i < plan.rows.size(); ++i) {
+            const ScheduleRow& later = unshortened.rows[i - 1 + j];
+            Require(SameFigures(plan.rows[i], later) &&
+                        plan.rows[i].period + static_cast<int32_t>(j) == later.period,
+                    "the later rows are those j rows later, j months earlier");
+        }
+    }
+}
+
+void CheckAgainstOtherPlans(const Plan& plan)
+{
+    const PlanOptions& options = plan.options;
+    const RepaymentMethod method = plan.method;
+    if (options.prepayments.empty()) {
+        if (options.review == Review::FiveYear && options.rateChanges.empty()) {
+            PlanOptions each = options;
+            each.review = Review::Each;
+            const Plan reviewedEachTime = Valid(ComputePlan(method, plan.terms, each),
+                                                "the plan reviewed each time is valid");
+            Require(SameRows(plan.rows, reviewedEachTime.rows),
+                    "without a rate change the five-year rule changes nothing");
+        }
+        return;
+    }
+
+    PlanOptions withoutPrepayments = options;
+    withoutPrepayments.prepayments.clear();
+    const Plan unprepaid = Valid(ComputePlan(method, plan.terms, withoutPrepayments),
+                                 "the plan without its prepayments is valid");
+    Require(plan.summary.interestSaved ==
+                unprepaid.summary.totalInterest - plan.summary.totalInterest,
+            "the interest saved is against the plan without prepayments");
+
+    bool reducedOnly = true;
+    for (const ScheduleRow& row : plan.rows) {
+        reducedOnly = reducedOnly && row.note.shortenedBy == 0;
+    }
+    if (reducedOnly) {
+        Require(plan.summary.paymentCount == unprepaid.summary.paymentCount &&
+                    plan.summary.lastDate == unprepaid.summary.lastDate,
+                "reducing prepayments keep the rows");
+    }
+
+    const Prepayment& prepayment = options.prepayments[0];
+    bool noLaterRateChange = options.review == Review::Each || options.rateChanges.empty();
+    for (const RateChange& change : options.rateChanges) {
+        noLaterRateChange = noLaterRateChange && !(prepayment.date < change.date);
+    }
+    const bool repaidInFull =
+        std::any_of(plan.rows.begin(), plan.rows.end(), [](const ScheduleRow& row) {
+            return row.kind == RowKind::Prepayment && row.balance == 0;
+        });
+    if (options.prepayments.size() == 1 && prepayment.mode == PrepaymentMode::Shorten &&
+        options.bonusYen == 0 && noLaterRateChange && !repaidInFull) {
+        CheckShortening(plan, unprepaid);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    Input input(data, size);
+    const auto flags = static_cast<uint8_t>(input.Take(1));
+    const RepaymentMethod method =
+        (flags & 1) != 0 ? RepaymentMethod::EqualPrincipal : RepaymentMethod::EqualPayment;
+    const LoanTerms terms = ReadTerms(input, flags);
+    const PlanOptions options = ReadOptions(input, flags, terms);
+
+    std::variant<Plan, PlanError> result = ComputePlan(method, terms, options);
+    if (const PlanError* error = std::get_if<PlanError>(&result)) {
+        Require(!error->message.empty(), "an invalid plan says why");
+        Require(error->option.empty() ? !ValidateTerms(terms)
+                                      : error->message.compare(0, error->option.size(),
+                                                               error->option) == 0,
+                "the message names the option, or the terms are invalid");
+        return 0;
+    }
+    const Plan plan = std::get<Plan>(std::move(result));
+    CheckPlan(plan);
+    if (options.bonusYen == 0 && options.prepayments.empty() && options.rateChanges.empty() &&
+        options.review == Review::Each) {
+        Require(SameRows(plan.rows, CalculatorRows(method, terms)),
+                "a plan without options is the calculators' schedule");
+    }
+    CheckAgainstOtherPlans(plan);
+    return 0;
+}
