@@ -44,13 +44,16 @@ void RoundToSignificantDigits(std::string& digits, std::size_t keep)
 // libraries disagree on this rounding.
 std::string FixedSixDecimals(double value)
 {
-    // 1074 decimals spell out every double exactly; 309 integer digits hold
-    // the largest.
-    constexpr std::size_t kExactDecimals = 1074;
-    char buffer[309 + 1 + kExactDecimals];
+    // value is a multiple of 2^(exponent - 53), whose decimal expansion ends
+    // within 53 - exponent decimals: that many spell it out exactly (1074
+    // for the smallest double), and at least seven are needed below.
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const std::size_t decimals = static_cast<std::size_t>(std::clamp(53 - exponent, 7, 1074));
+    char buffer[309 + 1 + 1074];  // the largest double's digits, or the most decimals
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, int{kExactDecimals});
-    std::string digits;  // value = digits x 10^-kExactDecimals
+                                      std::chars_format::fixed, static_cast<int>(decimals));
+    std::string digits;  // value = digits x 10^-decimals
     for (const char* c = buffer; c != result.ptr; ++c) {
         if (*c != '.' && (*c != '0' || !digits.empty())) {
             digits += *c;
@@ -62,10 +65,10 @@ std::string FixedSixDecimals(double value)
         RoundToSignificantDigits(digits, 17);
     }
 
-    if (digits.size() <= kExactDecimals) {
-        digits.insert(0, kExactDecimals + 1 - digits.size(), '0');
+    if (digits.size() <= decimals) {
+        digits.insert(0, decimals + 1 - digits.size(), '0');
     }
-    const std::size_t integerDigits = digits.size() - kExactDecimals;
+    const std::size_t integerDigits = digits.size() - decimals;
     std::string fixed = digits.substr(0, integerDigits + 6);
     if (digits[integerDigits + 6] >= '5') {
         IncrementDecimal(fixed);
