@@ -61,6 +61,9 @@ public:
     const std::optional<PlanError>& Error() const { return error_; }
     // What the prepayments so far left of their amounts.
     int64_t UnusedPrepayment() const { return unusedPrepayment_; }
+    // Once Done: the interest of the same plan without any prepayment,
+    // minus this plan's.
+    int64_t InterestSaved() const { return interestSaved_; }
 
 private:
     // The monthly part or the bonus part, each repaid by the method's rules
@@ -92,7 +95,8 @@ private:
 
     ScheduleRow PaymentRow();
     ScheduleRow PrepaymentRow();
-    PartRow PayMonthly(RowNote& note);
+    PartRow PayMonthly(Part& part, int32_t month, int32_t& newInstalment);
+    int32_t PayWithoutPrepayments(int32_t month);
     PartRow PayBonus(RowNote& note);
     void ReviewInstalment(Part& part, double periodRate, int32_t rowsPerReview,
                           int32_t& newInstalment);
@@ -103,8 +107,8 @@ private:
 
     void TakeRateChange(RowNote& note);
     void FindNextEvent();
-    void AddBonusPart(ScheduleRow& row);
-    void AddBonusRow(ScheduleRow& row);
+    int32_t AddBonusPart(ScheduleRow& row);
+    int32_t AddBonusRow(ScheduleRow& row);
     void AfterPayment(bool monthlyPaid);
     bool PrepaymentFollows(bool monthlyPaid);
     void MoveToNextRow();
@@ -137,6 +141,11 @@ private:
     int32_t month_;
     int64_t total_ = 0;
     int64_t unusedPrepayment_ = 0;
+    // The monthly part as it would run without prepayments, from the first
+    // one on, beside the real one.
+    bool prepaid_ = false;
+    Part withoutPrepayments_;
+    int64_t interestSaved_ = 0;
     bool done_ = false;
     std::optional<PlanError> error_;
 };
