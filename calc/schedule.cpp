@@ -414,7 +414,7 @@ Schedule::PartRow Schedule::PayBonus(RowNote& note)
                              note.newBonusInstalment);
         }
         const double yearly = bonus_.balance * annualRate_;
-        const double interest = months < bonusInterval_  ? (yearly * kOneTwelfth) * months
+        const double interest = months < bonusInterval_ ? (yearly * kOneTwelfth) * months
                                 : bonusInterval_ == 6 ? yearly * 0.5
                                                       : yearly;
         return PayEqualPayment(bonus_, TruncateToYen(interest));

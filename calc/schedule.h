@@ -48,8 +48,9 @@ Yen Annuity(int32_t amount, double periodRate, int32_t periods);
 class Schedule {
 public:
     // Takes validated terms; the method does its own preparation (the
-    // instalment, or the share and the day calendar). Options that make the
-    // plan impossible leave it Done with an Error.
+    // instalment, or the share and the day calendar). An option that makes
+    // the plan impossible, found at once or when the rows reach its date,
+    // leaves it Done with an Error.
     Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options = {});
 
     bool Done() const { return done_; }
@@ -73,7 +74,7 @@ private:
         int32_t instalment = 0;  // or the share
         bool instalmentInRange = true;
         int32_t remaining = 0;   // rows still to pay, the next one included
-        int32_t paid = 0;
+        int32_t paid = 0;        // rows paid, which time the five-year reviews
         int32_t unpaidInterest = 0;  // carried into the next row
         double instalmentRate = 0.0;  // the annual rate the instalment was computed with
         bool reviewDue = false;       // a new rate waits for the part's next row
