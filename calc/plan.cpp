@@ -2,21 +2,6 @@
 
 #include "calc/run.h"
 
-namespace {
-
-// The interest of the plan's schedule, row by row as the plan would list it.
-int64_t TotalInterest(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options)
-{
-    Schedule schedule(method, terms, options);
-    int64_t interest = 0;
-    while (!schedule.Done()) {
-        interest += schedule.Next().interest;
-    }
-    return interest;
-}
-
-}  // namespace
-
 std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
                                           const PlanOptions& options)
 {
@@ -41,10 +26,7 @@ std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerm
     }
     summary.lastDate = {plan.rows.back().year, plan.rows.back().month};
     if (!options.prepayments.empty()) {
-        PlanOptions withoutPrepayments = options;
-        withoutPrepayments.prepayments.clear();
-        summary.interestSaved =
-            TotalInterest(method, terms, withoutPrepayments) - summary.totalInterest;
+        summary.interestSaved = schedule.InterestSaved();
     }
     summary.unusedPrepayment = schedule.UnusedPrepayment();
     return plan;

@@ -317,7 +317,7 @@ inline ScheduleRow Schedule::PaymentRow()
     }
     const bool monthlyPays = monthly_.remaining > 0;
     if (monthlyPays) {
-        const PartRow monthly = PayMonthly(row.note);
+        const PartRow monthly = PayMonthly(monthly_, month_, row.note.newInstalment);
         row.payment = monthly.payment;
         row.principal = monthly.principal;
         row.interest = monthly.interest;
@@ -326,30 +326,33 @@ inline ScheduleRow Schedule::PaymentRow()
     row.balance = monthly_.balance;
     row.unpaidInterest = monthly_.unpaidInterest;
     // A bonus part that has ended owes nothing.
-    if (bonus_.remaining > 0) {
-        AddBonusPart(row);
+    const int32_t bonusInterest = bonus_.remaining > 0 ? AddBonusPart(row) : 0;
+    if (prepaid_) {
+        // The row as it would have been: the bonus part is the same.
+        interestSaved_ +=
+            AddYen(PayWithoutPrepayments(month_), bonusInterest).value - int64_t{row.interest};
     }
     AfterPayment(monthlyPays);
     return row;
 }
 
-// Every row's balance is what is owed on both parts.
-inline void Schedule::AddBonusPart(ScheduleRow& row)
+// Every row's balance is what is owed on both parts. Returns the bonus
+// part's interest in the row.
+inline int32_t Schedule::AddBonusPart(ScheduleRow& row)
 {
-    if (IsBonusMonth(month_)) {
-        AddBonusRow(row);
-    }
+    const int32_t interest = IsBonusMonth(month_) ? AddBonusRow(row) : 0;
     const Yen balance = AddYen(row.balance, bonus_.balance);
     row.balance = balance.value;
     row.sound = row.sound && balance.inRange;
     if (bonus_.unpaidInterest != 0) {
         row.unpaidInterest = AddYen(row.unpaidInterest, bonus_.unpaidInterest).value;
     }
+    return interest;
 }
 
 // A row of a bonus month shows the sums of both parts, or the bonus part's
 // alone once the monthly part has ended.
-void Schedule::AddBonusRow(ScheduleRow& row)
+int32_t Schedule::AddBonusRow(ScheduleRow& row)
 {
     row.kind = RowKind::Bonus;
     const PartRow bonus = PayBonus(row.note);
@@ -361,18 +364,31 @@ void Schedule::AddBonusRow(ScheduleRow& row)
     row.interest = interest.value;
     row.sound = row.sound && bonus.sound && payment.inRange && principal.inRange &&
                 interest.inRange;
+    return bonus.interest;
 }
 
-inline Schedule::PartRow Schedule::PayMonthly(RowNote& note)
+inline Schedule::PartRow Schedule::PayMonthly(Part& part, int32_t month, int32_t& newInstalment)
 {
     if (method_ == RepaymentMethod::EqualPayment) {
-        if (monthly_.reviewDue || review_ == Review::FiveYear) {
-            ReviewInstalment(monthly_, MonthlyRate(), 60, note.newInstalment);
+        if (part.reviewDue || review_ == Review::FiveYear) {
+            ReviewInstalment(part, MonthlyRate(), 60, newInstalment);
         }
-        return PayEqualPayment(monthly_, MonthlyInterest(monthly_.balance));
+        return PayEqualPayment(part, MonthlyInterest(part.balance));
     }
-    return PayEqualPrincipal(monthly_, EqualPrincipalInterest(monthly_.balance,
-                                                              calendar_.DaysIn(month_)));
+    return PayEqualPrincipal(part, EqualPrincipalInterest(part.balance, calendar_.DaysIn(month)));
+}
+
+// From the first prepayment on, the monthly part also runs as it would have
+// without any, so that the interest saved needs no second plan: the bonus
+// part and the rows before are the same either way. Returns the month's
+// interest of that part.
+int32_t Schedule::PayWithoutPrepayments(int32_t month)
+{
+    if (withoutPrepayments_.remaining <= 0) {
+        return 0;
+    }
+    int32_t newInstalment = 0;
+    return PayMonthly(withoutPrepayments_, month, newInstalment).interest;
 }
 
 inline Yen Schedule::MonthlyInterest(int32_t balance) const
@@ -398,7 +414,7 @@ Schedule::PartRow Schedule::PayBonus(RowNote& note)
                              note.newBonusInstalment);
         }
         const double yearly = bonus_.balance * annualRate_;
-        const double interest = months < bonusInterval_  ? (yearly * kOneTwelfth) * months
+        const double interest = months < bonusInterval_ ? (yearly * kOneTwelfth) * months
                                 : bonusInterval_ == 6 ? yearly * 0.5
                                                       : yearly;
         return PayEqualPayment(bonus_, TruncateToYen(interest));
@@ -550,6 +566,10 @@ ScheduleRow Schedule::PrepaymentRow()
 {
     const Prepayment& prepayment = prepayments_[nextPrepayment_++];
     FindNextEvent();
+    if (!prepaid_) {
+        prepaid_ = true;
+        withoutPrepayments_ = monthly_;
+    }
     ScheduleRow row;
     row.period = period_;
     row.year = year_;
@@ -626,6 +646,7 @@ ScheduleRow Schedule::PrepaymentRow()
 
     row.principal = static_cast<int32_t>(principal);
     row.interest = static_cast<int32_t>(interest);
+    interestSaved_ -= interest;
     row.payment = AddYen(row.principal, row.interest).value;
     row.balance = AddYen(monthly_.balance, bonus_.balance).value;
     row.unpaidInterest = AddYen(monthly_.unpaidInterest, bonus_.unpaidInterest).value;
@@ -638,16 +659,22 @@ inline void Schedule::MoveToNextRow()
 {
     if (monthly_.remaining <= 0 && bonus_.remaining <= 0) {
         done_ = true;
+        for (int32_t year = year_, month = month_; withoutPrepayments_.remaining > 0;) {
+            AdvanceMonth(year, month);
+            interestSaved_ += PayWithoutPrepayments(month);
+        }
+    } else if (periodMode_ == PeriodMode::Yearly) {
+        ++year_;
+        period_ += 12;
     } else {
-        do {
-            if (periodMode_ == PeriodMode::Yearly) {
-                ++year_;
-                period_ += 12;
-            } else {
-                AdvanceMonth(year_, month_);
-                ++period_;
-            }
-        } while (monthly_.remaining <= 0 && !IsBonusMonth(month_));
+        AdvanceMonth(year_, month_);
+        ++period_;
+        // Months without a row: the monthly part has ended early.
+        while (monthly_.remaining <= 0 && !IsBonusMonth(month_)) {
+            interestSaved_ += PayWithoutPrepayments(month_);
+            AdvanceMonth(year_, month_);
+            ++period_;
+        }
     }
     if (done_ || nextEventPeriod_ < period_) {
         RejectMissedEvents();
@@ -679,7 +706,8 @@ void Schedule::TakeRateChange(RowNote& note)
         FindNextEvent();
         note.rateChanged = true;
         note.annualRate = annualRate_;
-        monthly_.reviewDue = bonus_.reviewDue = review_ == Review::Each;
+        monthly_.reviewDue = bonus_.reviewDue = withoutPrepayments_.reviewDue =
+            review_ == Review::Each;
         carryUnpaid_ = review_ == Review::FiveYear;
     }
 }

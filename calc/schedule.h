@@ -48,8 +48,9 @@ Yen Annuity(int32_t amount, double periodRate, int32_t periods);
 class Schedule {
 public:
     // Takes validated terms; the method does its own preparation (the
-    // instalment, or the share and the day calendar). Options that make the
-    // plan impossible leave it Done with an Error.
+    // instalment, or the share and the day calendar). An option that makes
+    // the plan impossible, found at once or when the rows reach its date,
+    // leaves it Done with an Error.
     Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options = {});
 
     bool Done() const { return done_; }
@@ -61,6 +62,9 @@ public:
     const std::optional<PlanError>& Error() const { return error_; }
     // What the prepayments so far left of their amounts.
     int64_t UnusedPrepayment() const { return unusedPrepayment_; }
+    // Once Done: the interest of the same plan without any prepayment,
+    // minus this plan's.
+    int64_t InterestSaved() const { return interestSaved_; }
 
 private:
     // The monthly part or the bonus part, each repaid by the method's rules
@@ -70,7 +74,7 @@ private:
         int32_t instalment = 0;  // or the share
         bool instalmentInRange = true;
         int32_t remaining = 0;   // rows still to pay, the next one included
-        int32_t paid = 0;
+        int32_t paid = 0;        // rows paid, which time the five-year reviews
         int32_t unpaidInterest = 0;  // carried into the next row
         double instalmentRate = 0.0;  // the annual rate the instalment was computed with
         bool reviewDue = false;       // a new rate waits for the part's next row
@@ -92,7 +96,8 @@ private:
 
     ScheduleRow PaymentRow();
     ScheduleRow PrepaymentRow();
-    PartRow PayMonthly(RowNote& note);
+    PartRow PayMonthly(Part& part, int32_t month, int32_t& newInstalment);
+    int32_t PayWithoutPrepayments(int32_t month);
     PartRow PayBonus(RowNote& note);
     void ReviewInstalment(Part& part, double periodRate, int32_t rowsPerReview,
                           int32_t& newInstalment);
@@ -103,8 +108,8 @@ private:
 
     void TakeRateChange(RowNote& note);
     void FindNextEvent();
-    void AddBonusPart(ScheduleRow& row);
-    void AddBonusRow(ScheduleRow& row);
+    int32_t AddBonusPart(ScheduleRow& row);
+    int32_t AddBonusRow(ScheduleRow& row);
     void AfterPayment(bool monthlyPaid);
     bool PrepaymentFollows(bool monthlyPaid);
     void MoveToNextRow();
@@ -137,6 +142,11 @@ private:
     int32_t month_;
     int64_t total_ = 0;
     int64_t unusedPrepayment_ = 0;
+    // The monthly part as it would run without prepayments, from the first
+    // one on, beside the real one.
+    bool prepaid_ = false;
+    Part withoutPrepayments_;
+    int64_t interestSaved_ = 0;
     bool done_ = false;
     std::optional<PlanError> error_;
 };

@@ -269,12 +269,12 @@ TEST(PlanBonusPart, EachPartIsJudgedByItsOwnRows)
 
 TEST(PlanBonusPart, OnlyTheBonusPartPaysOnceTheMonthlyPartIsRepaid)
 {
-    const Plan plan = PlanOf(kEqualPayment, Terms(20'000'000, "1", 120, 2025, 1),
-                             [] {
-                                 PlanOptions options = Bonus(4'000'000);
-                                 options.prepayments.push_back({{2029, 12}, 20'000'000});
-                                 return options;
-                             }());
+    const LoanTerms terms = Terms(20'000'000, "1", 120, 2025, 1);
+    PlanOptions options = Bonus(4'000'000);
+    options.rateChanges.push_back({{2030, 6}, Rate("2")});  // a bonus row's date
+    const Plan unprepaid = PlanOf(kEqualPayment, terms, options);
+    options.prepayments.push_back({{2029, 12}, 20'000'000});
+    const Plan plan = PlanOf(kEqualPayment, terms, options);
     const std::size_t prepayment = IndexOf(plan.rows, {2029, 12}, RowKind::Prepayment);
     // The bonus part keeps its rows in June and December until 2034.12.
     ASSERT_EQ(plan.rows.size(), prepayment + 1 + 10);
@@ -286,6 +286,10 @@ TEST(PlanBonusPart, OnlyTheBonusPartPaysOnceTheMonthlyPartIsRepaid)
         EXPECT_TRUE(row.sound);
     }
     EXPECT_EQ(plan.summary.lastDate, (YearMonth{2034, 12}));
+    // The monthly rows the prepayment saved are counted in full, though the
+    // plan has no row in most of their months.
+    EXPECT_EQ(plan.summary.interestSaved,
+              unprepaid.summary.totalInterest - plan.summary.totalInterest);
 }
 
 // Lenders' examples: 1,000万円 at 1.35 % over 240 payments, repaid in full
