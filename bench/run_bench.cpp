@@ -136,17 +136,24 @@ void PlainMortgage(benchmark::State& state)
     }
 }
 
-// What the command line does for the plan: its rows, its summary (with the
+// What the command line does for a plan: its rows, its summary (with the
 // same plan computed again without prepayments) and its listing.
-void PlannedMortgage(benchmark::State& state)
+void ListPlan(benchmark::State& state, const PlanOptions& options)
 {
     const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
-    const PlanOptions options = MortgagePlan(RepaymentMethod::EqualPayment);
     for (auto _ : state) {
         const Plan plan = ComputedPlan(RepaymentMethod::EqualPayment, terms, options);
         benchmark::DoNotOptimize(PlanListing(plan, "\n"));
     }
 }
+
+void PlannedMortgage(benchmark::State& state)
+{
+    ListPlan(state, MortgagePlan(RepaymentMethod::EqualPayment));
+}
+
+// The same terms through the same road without any option.
+void PlainMortgagePlan(benchmark::State& state) { ListPlan(state, {}); }
 
 // Both methods' plans of the same loan, side by side.
 void ComparedMortgage(benchmark::State& state)
@@ -164,6 +171,7 @@ void ComparedMortgage(benchmark::State& state)
 }
 
 BENCHMARK(PlainMortgage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainMortgagePlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
 
@@ -193,7 +201,9 @@ public:
         } pairs[] = {
             {"EqualPaymentText", "EqualPaymentArithmetic"},
             {"EqualPrincipalText", "EqualPrincipalArithmetic"},
-            {"PlannedMortgage", "PlainMortgage"},  // a plan must cost at most twice as much
+            // A plan must cost at most twice the plain run of its terms.
+            {"PlannedMortgage", "PlainMortgagePlan"},
+            {"PlannedMortgage", "PlainMortgage"},
             {"ComparedMortgage", "PlainMortgage"},
         };
         std::printf("\n%-26s %12s %-26s %12s %7s\n", "measured", "(us)", "against", "(us)",
