@@ -5,6 +5,7 @@
 
 #include "calc/line_writer.h"
 #include "calc/plan_fields.h"
+#include "calc/row_line.h"
 #include "calc/text_format.h"
 
 namespace {
@@ -26,36 +27,35 @@ int DateLength(const ScheduleRow& row)
 
 // Plan rows vary, so each column is as wide as its widest figure. Unsound
 // rows are listed bare, as the calculators list them, and widen nothing.
-struct ColumnWidths {
+struct ListingWidths {
     int date = kDateWidth;
-    int payment = 0;
-    int principal = 0;
-    int interest = 0;
-    int balance = 0;
+    ColumnWidths numbers;
 };
 
-ColumnWidths WidestFigures(const std::vector<ScheduleRow>& rows)
+ListingWidths WidestFigures(const std::vector<ScheduleRow>& rows)
 {
-    ColumnWidths widths;
+    ListingWidths widths;
+    ColumnWidths& numbers = widths.numbers;
     for (const ScheduleRow& row : rows) {
         widths.date = std::max(widths.date, DateLength(row));
         if (row.sound) {
-            widths.payment = std::max(widths.payment, DecimalLength(row.payment));
-            widths.principal = std::max(widths.principal, DecimalLength(row.principal));
-            widths.interest = std::max(widths.interest, DecimalLength(row.interest));
-            widths.balance = std::max(widths.balance, DecimalLength(row.balance));
+            numbers.payment = std::max(numbers.payment, DecimalLength(row.payment));
+            numbers.principal = std::max(numbers.principal, DecimalLength(row.principal));
+            numbers.interest = std::max(numbers.interest, DecimalLength(row.interest));
+            numbers.balance = std::max(numbers.balance, DecimalLength(row.balance));
         }
     }
     return widths;
 }
 
-std::string Heading(const ColumnWidths& widths)
+std::string Heading(const ListingWidths& widths)
 {
     // The heading pads centre a four-byte label over a field of k bytes;
     // "年.月" is one byte wider, so its field counts one byte less.
+    const ColumnWidths& numbers = widths.numbers;
     std::string fields;
-    for (const int width : {widths.date - 1, widths.payment, widths.principal, widths.interest,
-                            widths.balance}) {
+    for (const int width : {widths.date - 1, numbers.payment, numbers.principal, numbers.interest,
+                            numbers.balance}) {
         fields.append(static_cast<std::size_t>(std::max(width, 0)), '0');
         fields += '|';
     }
@@ -135,33 +135,15 @@ std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
     return notes;
 }
 
-// Room for a row line before its notes: six numbers of at most 11
-// characters, five runs of at most kMaxSpaceRun spaces, 43 bytes of fixed
-// UTF-8 text, and the writers' slack.
-constexpr std::size_t kRowLineRoom = 6 * 11 + 5 * kMaxSpaceRun + 43 + kWriteSlack;
-
 // A plan has hundreds of rows, so each line is written in place, as the
-// calculators write theirs. Unsound rows are listed unaligned.
-void AppendRowLine(std::string& out, const ScheduleRow& row, const ColumnWidths& widths,
+// calculators write theirs.
+void AppendRowLine(std::string& out, const ScheduleRow& row, const ListingWidths& widths,
                    std::string_view notes, std::string_view lineEnd)
 {
-    const ColumnWidths aligned = row.sound ? widths : ColumnWidths{};
     char line[kRowLineRoom];
-    char* next = WriteText(line, "　");
-    next = WriteDecimal(next, row.year);
-    next = WriteText(next, ".");
-    next = WriteDecimal(next, row.month);
-    next = WriteSpaces(next, widths.date - DateLength(row));
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.payment, aligned.payment);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.principal, aligned.principal);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.interest, aligned.interest);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.balance, aligned.balance);
-    next = WriteText(next, "　|");
-    out.append(line, next);
+    char* const end = WriteRowLine(line, row, widths.date - DateLength(row),
+                                   row.sound ? widths.numbers : ColumnWidths{});
+    out.append(line, end);
     if (!notes.empty()) {
         out += "　";
         out += notes;
@@ -240,7 +222,7 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 
 std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 {
-    const ColumnWidths widths = WidestFigures(plan.rows);
+    const ListingWidths widths = WidestFigures(plan.rows);
     const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
     std::string listing = Heading(widths);
     listing += lineEnd;

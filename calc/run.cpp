@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "calc/row_line.h"
 #include "calc/schedule.h"
 #include "calc/text_format.h"
 
@@ -91,43 +92,6 @@ std::string Heading(const MethodListing& method, const ScheduleRow& first)
     return heading;
 }
 
-// Column widths taken from the first row; later numbers are right-aligned
-// under them. All zero, they leave a row unaligned.
-struct ColumnWidths {
-    int payment = 0;
-    int principal = 0;
-    int interest = 0;
-    int balance = 0;
-};
-
-// Room for any row line with its line end and the writers' slack: six
-// numbers of at most 11 characters, five runs of at most kMaxSpaceRun spaces
-// and 38 bytes of fixed text.
-constexpr std::size_t kRowLineRoom = 6 * 11 + 5 * kMaxSpaceRun + 38 + kWriteSlack;
-
-// Writes the row's line followed by "\r\n" at out, which has kRowLineRoom
-// bytes of room; returns the length of the line without its line end. The
-// blanks are full-width spaces.
-std::size_t WriteRowLine(char* out, const ScheduleRow& row, const ColumnWidths& widths)
-{
-    char* next = WriteText(out, "　");
-    next = WriteDecimal(next, row.year);
-    next = WriteText(next, ".");
-    next = WriteDecimal(next, row.month);
-    next = WriteSpaces(next, MonthPad(row.month) + YearPad(row.year));
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.payment, widths.payment);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.principal, widths.principal);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.interest, widths.interest);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.balance, widths.balance);
-    next = WriteText(next, "　|");
-    WriteText(next, "\r\n");
-    return static_cast<std::size_t>(next - out);
-}
-
 // The export document, into which each row line is written in place. Its
 // room is left uninitialised, as every byte of it is written before it
 // becomes part of the text.
@@ -201,7 +165,11 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
         }
 
         char* const out = exporting ? document.Room(kRowLineRoom) : line;
-        const std::size_t length = WriteRowLine(out, row, row.sound ? widths : ColumnWidths{});
+        // Column widths are the first row's; an unsound row is listed bare.
+        char* const end = WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
+                                       row.sound ? widths : ColumnWidths{});
+        WriteText(end, "\r\n");
+        const auto length = static_cast<std::size_t>(end - out);
         operations.AddLine(std::string_view(out, length));
         if (exporting) {
             document.Commit(length + 2);  // the line and its line end
