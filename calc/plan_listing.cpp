@@ -129,6 +129,9 @@ std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
     if (row.kind != RowKind::Prepayment && row.note.newInstalment > 0) {
         add(Formatted("返済額変更 %d円", {int64_t{row.note.newInstalment}}));
     }
+    if (row.note.newBonusInstalment > 0) {
+        add(Formatted("ボーナス返済額変更 %d円", {int64_t{row.note.newBonusInstalment}}));
+    }
     if (row.unpaidInterest > 0) {
         add(Formatted("未払利息 %d円", {int64_t{row.unpaidInterest}}));
     }

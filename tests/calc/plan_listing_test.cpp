@@ -162,6 +162,16 @@ TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
     EXPECT_EQ(lines.back(), "未使用の繰上げ返済額：4993円");
 }
 
+TEST(PlanListing, ABonusRowNotesTheBonusInstalmentsReview)
+{
+    Plan plan = BonusPrepayRatePlan();
+    plan.rows[1].note = RateNote(0.04, 160000);
+    plan.rows[1].note.newBonusInstalment = 51234;
+    const std::vector<std::string> lines = Lines(PlanListing(plan, "\n"), "\n");
+    EXPECT_EQ(lines[2], "　2024.12　|　220000　|　215000　|　5000　|　617500　|　"
+                        "ボーナス、金利変更 4％、返済額変更 160000円、ボーナス返済額変更 51234円");
+}
+
 TEST(PlanExport, TermsOptionsListingWithCrlf)
 {
     Plan onceAYear = BonusPrepayRatePlan();
