@@ -320,19 +320,20 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     outcome.err = Warnings(plan);
     outcome.out = PlanOutput(plan, request);
     if (request.exportPath) {
-        // Without plan options the document is the calculators' own.
-        CliOutcome calculators = ListSchedule(method, request);
-        std::string document;
+        std::optional<std::string> document;
         if (planned) {
-            const std::optional<std::string> bytes = Utf8ToCp932(PlanExport(plan));
-            if (!bytes) {
-                return Failed(1, "the plan cannot be written in Shift-JIS");
-            }
-            document = *bytes;
+            document = Utf8ToCp932(PlanExport(plan));
         } else {
-            document = calculators.files.front().bytes;
+            // Without plan options the document is the calculators' own.
+            CliOutcome calculators = ListSchedule(method, request);
+            if (!calculators.files.empty()) {
+                document = std::move(calculators.files.front().bytes);
+            }
         }
-        outcome.files.push_back({*request.exportPath, document});
+        if (!document) {
+            return Failed(1, "the schedule cannot be written in Shift-JIS");
+        }
+        outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
     if (request.chartPath) {
         outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});

@@ -27,7 +27,10 @@ check "csv: header and the calculators' first row" \
 check "csv: CRLF line ends, one line per payment" test "$(grep -c $'\r$' plain.csv)" -eq 13
 "$cli" equal-payment $typical --format json > plain.json
 check "json: the calculators' total" test "$(jq .summary.total_payment plain.json)" = 10163239
-"$cli" equal-payment $typical > plain.txt
+"$cli" equal-payment $typical --export - > calculators-document.txt
+"$cli" equal-payment $typical --format json --export document.txt > /dev/null
+check "without plan options the export is the calculators' document" \
+  cmp -s calculators-document.txt document.txt
 "$cli" equal-payment $typical --format text --summary yearly > yearly.txt
 check "--summary yearly lists the two calendar years" \
   test "$(grep -c '^　200[45]　' yearly.txt)" -eq 2
