@@ -1,4 +1,4 @@
-// Plans for the tests of the outputs: plain schedules from the engine, and
+// Terms and plans for the core's tests: plain schedules from the engine, and
 // small plans written out row by row with every kind of row and note.
 #pragma once
 

@@ -7,21 +7,9 @@
 
 #include "calc/wide_double.h"
 #include "calc/yen.h"
+#include "plan_fixtures.h"
 
 namespace {
-
-LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t year, int32_t month,
-                PeriodMode mode = PeriodMode::Monthly)
-{
-    LoanTerms terms;
-    terms.amountYen = amountYen;
-    terms.annualRate = annualRate;
-    terms.paymentCount = count;
-    terms.startYear = year;
-    terms.startMonth = month;
-    terms.periodMode = mode;
-    return terms;
-}
 
 std::vector<ScheduleRow> Rows(RepaymentMethod method, const LoanTerms& terms, int64_t* total = nullptr)
 {
