@@ -8,20 +8,20 @@ namespace {
 
 constexpr uint32_t kMaxRatioPercent = 100;
 
-// The schedule of the amount under the terms read from the fields. With two
-// payments or more its first payment is the instalment.
+// The schedule of the amount under the terms read from the fields.
 Schedule ScheduleOf(LoanTerms terms, int32_t amountTenThousands)
 {
     terms.amountYen = amountTenThousands * 10'000;
     return Schedule(RepaymentMethod::EqualPayment, terms);
 }
 
-// An unsound first row (an instalment beyond 32 bits, or an interest that
-// truncates to nothing) is no instalment to borrow against.
-std::optional<int32_t> Instalment(const LoanTerms& terms, int32_t amountTenThousands)
+// The equal-payment instalment of the amount; one beyond 32 bits is none to
+// borrow against.
+std::optional<int32_t> Instalment(LoanTerms terms, int32_t amountTenThousands)
 {
-    const ScheduleRow first = ScheduleOf(terms, amountTenThousands).Next();
-    return first.sound ? std::optional<int32_t>(first.payment) : std::nullopt;
+    terms.amountYen = amountTenThousands * 10'000;
+    const Yen instalment = EqualPaymentInstalment(terms);
+    return instalment.inRange ? std::optional<int32_t>(instalment.value) : std::nullopt;
 }
 
 bool Fits(const LoanTerms& terms, int32_t amountTenThousands, int64_t budgetYen)
@@ -57,9 +57,8 @@ std::variant<Borrowable, BorrowableError> FindBorrowable(int64_t budgetYen,
     }
 
     // The instalment never falls as the amount grows: every product of the
-    // annuity, its quotient and the truncation are monotone in the amount,
-    // and so is the first interest. So the amounts that fit lie below a
-    // bound. The search keeps Fits(low) (0 stands for nothing) and
+    // annuity, its quotient and the truncation are monotone in the amount.
+    // So the amounts that fit lie below a bound. The search keeps Fits(low) (0 stands for nothing) and
     // !Fits(high) (one past the limit), ending with high = low + 1.
     int32_t low = 0;
     int32_t high = kMaxBorrowableTenThousands + 1;
@@ -79,8 +78,8 @@ std::variant<Borrowable, BorrowableError> FindBorrowable(int64_t budgetYen,
     Borrowable result;
     result.budgetYen = budgetYen;
     result.amountTenThousands = low;
+    result.instalment = *Instalment(terms, low);
     Schedule schedule = ScheduleOf(terms, low);
-    result.instalment = schedule.Next().payment;
     while (!schedule.Done()) {
         schedule.Next();
     }

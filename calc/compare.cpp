@@ -36,11 +36,12 @@ struct Cell {
     int bytes;
 };
 
-Cell YenCell(int64_t yen)
+Cell YenCell(const std::string& grouped)
 {
-    const std::string grouped = SignedGroupedYen(yen);
     return {grouped + "円", static_cast<int>(grouped.size()) + 2};
 }
+
+Cell YenCell(int64_t yen) { return YenCell(GroupedYen(yen)); }
 
 Cell DateCell(YearMonth date)
 {
@@ -63,7 +64,8 @@ std::vector<TableRow> TableRows(const Comparison& c)
         {"初回返済額：", YenCell(p.firstPayment), YenCell(q.firstPayment)},
         {"最大返済額：", YenCell(p.largestPayment), YenCell(q.largestPayment)},
         {"最終返済額：", YenCell(p.lastPayment), YenCell(q.lastPayment)},
-        {"支払合計　：", YenCell(p.summary.totalPayment), YenCell(q.summary.totalPayment)},
+        {"支払合計　：", YenCell(TotalText(p.summary.totalPayment)),
+         YenCell(TotalText(q.summary.totalPayment))},
         {"うち利息　：", YenCell(p.summary.totalInterest), YenCell(q.summary.totalInterest)},
         {"完済年月　：", DateCell(p.summary.lastDate), DateCell(q.summary.lastDate)},
     };

@@ -38,18 +38,6 @@ const char* MethodName(RepaymentMethod method)
     return method == RepaymentMethod::EqualPrincipal ? "equal-principal" : "equal-payment";
 }
 
-std::string SignedGroupedYen(int64_t n)
-{
-    // GroupDigits counts the sign as a digit, so the magnitude is grouped
-    // alone; it is taken in unsigned arithmetic for the lowest int64.
-    if (n >= 0) {
-        return GroupedYen(n);
-    }
-    std::string text = std::to_string(0 - static_cast<uint64_t>(n));
-    GroupDigits(text);
-    return "-" + text;
-}
-
 std::string SummaryJsonMembers(const PlanSummary& summary)
 {
     std::string members;

@@ -22,9 +22,6 @@ const char* RowKindName(RowKind kind);
 // "equal-payment" or "equal-principal".
 const char* MethodName(RepaymentMethod method);
 
-// GroupedYen, with a leading "-" for a negative amount.
-std::string SignedGroupedYen(int64_t n);
-
 // The summary as JSON members without the braces around them:
 // "total_payment", "total_interest", "payment_count", "last_date" and, for a
 // plan with prepayments, "interest_saved" and "unused_prepayment".

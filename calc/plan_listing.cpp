@@ -157,16 +157,16 @@ void AppendRowLine(std::string& out, const ScheduleRow& row, const ListingWidths
 std::vector<std::string> SummaryLines(const PlanSummary& summary)
 {
     std::vector<std::string> lines{
-        Formatted("支払合計　：%s円", {SignedGroupedYen(summary.totalPayment)}),
-        Formatted("うち利息　：%s円", {SignedGroupedYen(summary.totalInterest)}),
+        Formatted("支払合計　：%s円", {TotalText(summary.totalPayment)}),
+        Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}),
         Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}),
         Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate.year, summary.lastDate.month)}),
     };
     if (summary.interestSaved) {
-        lines.push_back(Formatted("利息軽減額：%s円", {SignedGroupedYen(*summary.interestSaved)}));
+        lines.push_back(Formatted("利息軽減額：%s円", {GroupedYen(*summary.interestSaved)}));
         if (summary.unusedPrepayment > 0) {
             lines.push_back(Formatted("未使用の繰上げ返済額：%s円",
-                                      {SignedGroupedYen(summary.unusedPrepayment)}));
+                                      {GroupedYen(summary.unusedPrepayment)}));
         }
     }
     return lines;
@@ -195,7 +195,7 @@ std::vector<std::string> OptionLines(const Plan& plan)
         lines.push_back(Formatted(
             "繰上げ返済　　：%s %s円 %s",
             {JapaneseMonth(prepayment.date.year, prepayment.date.month),
-             SignedGroupedYen(prepayment.amountYen),
+             GroupedYen(prepayment.amountYen),
              prepayment.mode == PrepaymentMode::Shorten ? "期間短縮型" : "返済額軽減型"}));
     }
     for (const RateChange& change : options.rateChanges) {

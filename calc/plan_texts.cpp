@@ -17,6 +17,18 @@ bool IsDigits(std::string_view text, std::size_t most)
     return true;
 }
 
+// Whether the text is the number 0 between blanks, rather than no number.
+bool IsZero(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view number = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    return number.find_first_not_of('0') == std::string_view::npos;
+}
+
 // Splits at the first separator; the rest is empty without one.
 std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, char separator)
 {
@@ -91,7 +103,8 @@ std::optional<YearMonth> ReadPlanDate(std::string_view text)
     }
     const std::string_view year = text.substr(0, separator);
     const std::string_view month = text.substr(separator + 1);
-    if (!IsDigits(year, 4) || !IsDigits(month, 2)) {
+    // Schedules run past the year 9999 that borrowing may start in.
+    if (!IsDigits(year, 5) || !IsDigits(month, 2)) {
         return std::nullopt;
     }
     const YearMonth date{static_cast<int32_t>(ReadUnsignedField(year)),
@@ -107,10 +120,11 @@ std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method
 {
     PlanOptions options;
     options.review = texts.review;
-    if (!texts.bonus.empty()) {
+    // A bonus part of 0 is none, as a lender's table starts with it.
+    if (!texts.bonus.empty() && !IsZero(texts.bonus)) {
         const std::optional<int64_t> bonus = ReadAmountYen(texts.bonus);
         if (!bonus || *bonus > 1'000'000'000) {
-            return Unreadable("--bonus", texts.bonus, "an amount in 10,000 yen (1 to 100000)");
+            return Unreadable("--bonus", texts.bonus, "an amount in 10,000 yen (0 to 100000)");
         }
         options.bonusYen = static_cast<int32_t>(*bonus);
     }

@@ -195,7 +195,6 @@ std::string TotalLine(std::string_view totalText)
     return line;
 }
 
-std::string TotalText(int64_t total) { return total < 0 ? " " : GroupedYen(total); }
 
 void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
                     RunOperations& operations)

@@ -33,8 +33,6 @@ extern const char kEqualPrincipalSaveName[];
 // The last line of the export document: "支払合計　：<totalText>円".
 std::string TotalLine(std::string_view totalText);
 
-// The total field's text: the grouped total, or " " when it is negative.
-std::string TotalText(int64_t total);
 
 // Lists the schedule of validated terms by the given method. When
 // exportRequested is set the run also builds the export document, hands it

@@ -237,6 +237,11 @@ Yen Annuity(int32_t amount, double periodRate, int32_t periods)
     return TruncateToYen((wide.numerator / wide.power.MinusOne()).ToDouble());
 }
 
+Yen EqualPaymentInstalment(const LoanTerms& terms)
+{
+    return Annuity(terms.amountYen, terms.annualRate * kOneTwelfth, terms.paymentCount);
+}
+
 Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options)
     : method_(method),
       review_(options.review),

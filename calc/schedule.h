@@ -45,6 +45,10 @@ struct ScheduleRow {
 // quotient truncated to yen. inRange is false when it left 32 bits.
 Yen Annuity(int32_t amount, double periodRate, int32_t periods);
 
+// The equal-payment calculator's instalment of the terms: the annuity at the
+// monthly rate over every payment.
+Yen EqualPaymentInstalment(const LoanTerms& terms);
+
 class Schedule {
 public:
     // Takes validated terms; the method does its own preparation (the

@@ -97,12 +97,17 @@ void GroupDigits(std::string& text)
 
 std::string GroupedYen(int64_t n)
 {
+    // Only the digits are grouped; the magnitude is taken in unsigned
+    // arithmetic so that the lowest int64 has one too.
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
     char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
     std::string text(buffer, result.ptr);
     GroupDigits(text);
-    return text;
+    return n < 0 ? "-" + text : text;
 }
+
+std::string TotalText(int64_t total) { return total < 0 ? " " : GroupedYen(total); }
 
 std::string FormatRatePercent(double annualRate)
 {

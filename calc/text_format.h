@@ -21,8 +21,13 @@ struct HeadingPads {
 // another character follows: amounts are grouped by four digits (myriads).
 void GroupDigits(std::string& text);
 
-// "%d" of n followed by its four-digit grouping.
+// n in decimal with its digits grouped by four, a minus sign in front of a
+// negative one: -12345 -> "-1,2345".
 std::string GroupedYen(int64_t n);
+
+// A total as shown: grouped, or " " when it is negative, as only
+// nonsensical rows can make it.
+std::string TotalText(int64_t total);
 
 // annualRate x 100 in six decimals with trailing zeros and a trailing "."
 // removed: 0.03 -> "3", 0.025 -> "2.5".

@@ -178,15 +178,22 @@ public:
     void SaveExport(std::string_view text, std::string_view) override { exportText = text; }
 };
 
+// The calculator's own message, as it shows it for invalid terms.
+CliOutcome InvalidTerms()
+{
+    CliOutcome outcome;
+    outcome.exitCode = 1;
+    outcome.err = std::string(kInvalidInputMessage) + "\n";
+    return outcome;
+}
+
 CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
 {
     const LoanTerms terms = ReadTerms(method, request);
-    CliOutcome outcome;
     if (!ValidateTerms(terms)) {
-        outcome.exitCode = 1;
-        outcome.err = std::string(kInvalidInputMessage) + "\n";
-        return outcome;
+        return InvalidTerms();
     }
+    CliOutcome outcome;
 
     CollectingOperations operations;
     bool exportRequested = request.exportPath.has_value();
@@ -242,10 +249,7 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
 {
     const LoanTerms terms = ReadTerms(method, request);
     if (!ValidateTerms(terms)) {
-        CliOutcome invalid;
-        invalid.exitCode = 1;
-        invalid.err = std::string(kInvalidInputMessage) + "\n";
-        return invalid;
+        return InvalidTerms();
     }
     auto options = PlanOptionsFromTexts(method, texts);
     if (const auto* error = std::get_if<PlanError>(&options)) {
@@ -258,12 +262,17 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     return std::get<Plan>(std::move(plan));
 }
 
+const char* JapaneseMethodName(const Plan& plan)
+{
+    return plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
+}
+
 // "元利均等　3000万円　年利 1.5％　420回": what the chart is of.
 std::string ChartTitle(const Plan& plan)
 {
     std::string title;
     AppendFormatted(title, "%s　%s万円　年利 %s％　%d回",
-                    {plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等",
+                    {JapaneseMethodName(plan),
                      GroupedYen(plan.terms.amountYen / 10'000),
                      FormatRatePercent(plan.terms.annualRate), int64_t{plan.terms.paymentCount}});
     return title;
@@ -304,8 +313,8 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
                          "share never changes");
     }
-    if (request.exportPath == "-" && request.chartPath == "-") {
-        return Failed(2, "--export - and --chart - cannot both take standard output");
+    if (request.exportPath && request.exportPath == request.chartPath) {
+        return Failed(2, "--export and --chart cannot both write '" + *request.exportPath + "'");
     }
     if (!planned && request.format == "text" && request.summary.empty() && !request.chartPath) {
         return ListSchedule(method, request);  // the calculators' own listing
@@ -369,7 +378,11 @@ CliOutcome CompareMethods(const Request& request)
     const bool yearly = request.summary == "yearly";
 
     CliOutcome outcome;
-    outcome.err = Warnings(payment) + Warnings(principal);
+    // Each method's warning says whose it is.
+    for (const Plan* plan : {&payment, &principal}) {
+        const std::string warning = Warnings(*plan);
+        outcome.err += warning.empty() ? "" : JapaneseMethodName(*plan) + ("　" + warning);
+    }
     if (request.format == "csv") {
         outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),
                                                    YearlySummary(principal.rows))

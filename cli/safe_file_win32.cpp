@@ -39,13 +39,19 @@ std::string FolderPrefix(const std::string& path)
 // Writes everything and closes the handle; returns 0 or the first failure.
 DWORD WriteAndClose(HANDLE file, std::string_view bytes, bool flush)
 {
-    bool written = true;
-    while (written && !bytes.empty()) {
+    DWORD error = 0;
+    while (error == 0 && !bytes.empty()) {
         DWORD count = 0;
-        written = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) && count > 0;
+        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr)) {
+            error = GetLastError();
+        } else if (count == 0) {
+            error = ERROR_WRITE_FAULT;  // a device that takes nothing would loop for ever
+        }
         bytes.remove_prefix(count);
     }
-    DWORD error = written && (!flush || FlushFileBuffers(file)) ? 0 : GetLastError();
+    if (error == 0 && flush && !FlushFileBuffers(file)) {
+        error = GetLastError();
+    }
     if (!CloseHandle(file) && error == 0) {
         error = GetLastError();
     }

@@ -19,6 +19,7 @@
 #include "calc/loan_terms.h"
 #include "calc/run.h"
 #include "calc/schedule.h"
+#include "calc/text_format.h"
 #include "fuzz/input.h"
 #include "fuzz/require.h"
 #include "platform/encoding.h"

@@ -133,6 +133,16 @@ TEST(Borrowable, TheInstalmentNeverFallsAsTheAmountGrows)
     EXPECT_FALSE(capped.nextInstalment.has_value());
 }
 
+TEST(Borrowable, OnlyTheInstalmentDecidesWhatFits)
+{
+    // At 0.001 % the first interest of a small amount truncates to nothing,
+    // which makes its row unsound but leaves its instalment what it is.
+    const Borrowable found = Found(700'000, "0.001", "2");
+    EXPECT_EQ(found.amountTenThousands, 140);
+    EXPECT_EQ(found.instalment, 700'000);
+    EXPECT_EQ(found.nextInstalment, 705'000);
+}
+
 TEST(Borrowable, LimitsAndErrors)
 {
     const Borrowable limit = Found(int64_t{1} << 40, "1", "420");

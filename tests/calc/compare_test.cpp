@@ -89,6 +89,13 @@ TEST(Compare, TableCsvAndJson)
     }
     EXPECT_EQ(width, 38u);
 
+    // A negative total is blank, as the calculators show it.
+    Comparison nonsense = typical;
+    nonsense.equalPayment.summary.totalPayment = -1;
+    EXPECT_NE(ComparisonTable(nonsense, "\n").find("支払合計　：           円  1016,2151円\n"),
+              std::string::npos)
+        << ComparisonTable(nonsense, "\n");
+
     // A negative difference keeps its sign in front of the grouped digits.
     Comparison reversed = typical;
     reversed.interestDifference = -12'345;

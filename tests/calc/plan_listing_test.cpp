@@ -162,6 +162,15 @@ TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
     EXPECT_EQ(lines.back(), "未使用の繰上げ返済額：4993円");
 }
 
+TEST(PlanListing, ANegativeTotalIsShownBlankAsTheCalculatorsShowIt)
+{
+    Plan plan = TypicalPlan();
+    plan.summary.totalPayment = -2'554'240'168'620;
+    plan.summary.totalInterest = -19'638'864;
+    const std::string listing = PlanListing(plan, "\n");
+    EXPECT_NE(listing.find("\n支払合計　： 円\nうち利息　：-1963,8864円\n"), std::string::npos);
+}
+
 TEST(PlanListing, ABonusRowNotesTheBonusInstalmentsReview)
 {
     Plan plan = BonusPrepayRatePlan();

@@ -29,7 +29,8 @@ TEST(ReadPlanDate, TheListingsFormAndTheIsoForm)
         {"2030.13", std::nullopt},      {"2030.0", std::nullopt},
         {"0.5", std::nullopt},          {"2030", std::nullopt},
         {"2030/1", std::nullopt},       {"2030.1.1", std::nullopt},
-        {"12345.1", std::nullopt},      {" 2030.1", std::nullopt},
+        {"10082.3", YearMonth{10082, 3}},  // the last rows of a loan from 9999
+        {"123456.1", std::nullopt},     {" 2030.1", std::nullopt},
         {"2030.", std::nullopt},        {"", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -71,6 +72,9 @@ TEST(PlanOptionsFromTexts, ReadsEveryOption)
     texts = {};
     texts.bonusMonths = "12";
     EXPECT_EQ(Read(texts).bonusMonths, (std::vector<int32_t>{12}));
+    texts = {};
+    texts.bonus = "0";  // no bonus part, as a lender's table starts
+    EXPECT_EQ(Read(texts).bonusYen, 0);
 }
 
 TEST(PlanOptionsFromTexts, RatesAreCutAsTheMethodsRateFieldCutsThem)
@@ -89,7 +93,7 @@ TEST(PlanOptionsFromTexts, AnUnreadableTextNamesItsOption)
         const char* text;
     } cases[] = {
         {"--bonus", "1,000"},
-        {"--bonus", "0"},
+        {"--bonus", " "},
         {"--bonus", "100001"},            // beyond the amount field
         {"--bonus-months", "1,6,12"},
         {"--bonus-months", "6,13"},

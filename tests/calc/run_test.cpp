@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/schedule.h"
+#include "calc/text_format.h"
 #include "platform/encoding.h"
 
 namespace {

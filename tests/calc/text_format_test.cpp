@@ -31,6 +31,10 @@ TEST(GroupDigits, InsertsACommaBeforeEveryGroupOfFourFromTheRight)
     }
     EXPECT_EQ(GroupedYen(10163239), "1016,3239");
     EXPECT_EQ(GroupedYen(0), "0");
+    // The sign is no digit of a group.
+    EXPECT_EQ(GroupedYen(-19638864), "-1963,8864");
+    EXPECT_EQ(GroupedYen(-1234), "-1234");
+    EXPECT_EQ(GroupedYen(INT64_MIN), "-922,3372,0368,5477,5808");
 }
 
 TEST(FormatRatePercent, SixDecimalsWithoutTrailingZeros)

@@ -69,6 +69,9 @@ check "compare: the difference in interest" \
        "$(jq .interest_difference compare.json)"
 "$cli" compare --amount 3000 --year 2025 --month 1 --rate 1.5 --count 420 > compare.txt
 check "compare: a table with 利息差額" grep -q '利息差額' compare.txt
+"$cli" compare --amount 100000 --year 2000 --month 1 --rate 5000 --count 1000 > /dev/null 2> compare-err.txt
+check "compare: each method's warning names the method" \
+  test "$(grep -c '^元利均等　注意: \|^元金均等　注意: ' compare-err.txt)" -eq 2
 
 # How much can be borrowed: income 500万円, 35 %, 1 %, 420 payments.
 "$cli" borrowable --income 500 --ratio 35 --rate 1 --count 420 --format json > borrowable.json
@@ -97,7 +100,8 @@ failures=(
   "2|equal-principal $mortgage --review five-year|five-year"
   "2|equal-payment $mortgage --format xml|--format"
   "2|borrowable --budget 100000 --income 500 --ratio 35 --rate 1 --count 420|--budget"
-  "2|equal-payment $mortgage --export - --chart -|standard output"
+  "2|equal-payment $mortgage --export - --chart -|--chart"
+  "2|equal-payment $mortgage --export same.txt --chart same.txt|same.txt"
 )
 for row in "${failures[@]}"; do
   IFS='|' read -r expected arguments word <<< "$row"
