@@ -1,5 +1,5 @@
 // What the outputs of a plan share: the names its machine-readable forms
-// use, and the renderings of dates and of amounts that may be negative.
+// use, the renderings of dates, and the summary's JSON members.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "calc/line_writer.h"
 #include "calc/plan_fields.h"
 #include "calc/row_line.h"
+#include "calc/run.h"  // TermsSummary
 #include "calc/text_format.h"
 
 namespace {
@@ -244,12 +245,8 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 
 std::string PlanExport(const Plan& plan)
 {
-    const LoanTerms& terms = plan.terms;
-    std::string document = Formatted(
-        "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n%s\r\n",
-        {GroupedYen(terms.amountYen), FormatRatePercent(terms.annualRate),
-         int64_t{terms.paymentCount},
-         plan.method == RepaymentMethod::EqualPayment ? "(元利均等)" : "(元金均等)"});
+    // The terms as the calculators' export summarises them.
+    std::string document = TermsSummary(plan.method, plan.terms);
     const std::vector<std::string> options = OptionLines(plan);
     if (!options.empty()) {
         AppendLines(document, options, "\r\n");

@@ -47,6 +47,11 @@ constexpr MethodListing kEqualPrincipal{
 constexpr std::size_t kRowLineReserve = 100;
 constexpr std::size_t kSummaryReserve = 500;
 
+const MethodListing& ListingOf(RepaymentMethod method)
+{
+    return method == RepaymentMethod::EqualPayment ? kEqualPayment : kEqualPrincipal;
+}
+
 std::string Summary(const MethodListing& method, const LoanTerms& terms)
 {
     std::string summary;
@@ -195,11 +200,14 @@ std::string TotalLine(std::string_view totalText)
     return line;
 }
 
+std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
+{
+    return Summary(ListingOf(method), terms);
+}
 
 void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
                     RunOperations& operations)
 {
     Schedule schedule(method, terms);
-    RunSchedule(method == RepaymentMethod::EqualPayment ? kEqualPayment : kEqualPrincipal, terms,
-                schedule, exportRequested, operations);
+    RunSchedule(ListingOf(method), terms, schedule, exportRequested, operations);
 }

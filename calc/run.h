@@ -33,6 +33,9 @@ extern const char kEqualPrincipalSaveName[];
 // The last line of the export document: "支払合計　：<totalText>円".
 std::string TotalLine(std::string_view totalText);
 
+// The export document's summary of the terms, its method line included,
+// each line ended by CRLF: "借りたお金：1000,0000円\r\n年利　　　：3％\r\n...".
+std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms);
 
 // Lists the schedule of validated terms by the given method. When
 // exportRequested is set the run also builds the export document, hands it
