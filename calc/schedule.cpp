@@ -276,15 +276,22 @@ Schedule::Part Schedule::StartPart(int32_t amount, int32_t rows, double periodRa
     Part part;
     part.balance = amount;
     part.remaining = rows;
+    SpreadBalance(part, periodRate);
+    return part;
+}
+
+// The instalment (or share) that repays the part's balance over its
+// remaining rows at the rate in force.
+void Schedule::SpreadBalance(Part& part, double periodRate) const
+{
     part.instalmentRate = annualRate_;
     if (method_ == RepaymentMethod::EqualPayment) {
-        const Yen instalment = Annuity(amount, periodRate, rows);
+        const Yen instalment = Annuity(part.balance, periodRate, part.remaining);
         part.instalment = instalment.value;
         part.instalmentInRange = instalment.inRange;
     } else {
-        part.instalment = rows > 0 ? amount / rows : 0;
+        part.instalment = part.remaining > 0 ? part.balance / part.remaining : 0;
     }
-    return part;
 }
 
 double Schedule::MonthlyRate() const { return annualRate_ * kOneTwelfth; }
@@ -638,14 +645,7 @@ ScheduleRow Schedule::PrepaymentRow()
     unusedPrepayment_ += available - principal;
     if (prepayment.mode == PrepaymentMode::Reduce && part.remaining > 0) {
         // The same rows repay the lower balance.
-        if (method_ == RepaymentMethod::EqualPayment) {
-            const Yen instalment = Annuity(part.balance, MonthlyRate(), part.remaining);
-            part.instalment = instalment.value;
-            part.instalmentInRange = instalment.inRange;
-            part.instalmentRate = annualRate_;
-        } else {
-            part.instalment = part.balance / part.remaining;
-        }
+        SpreadBalance(part, MonthlyRate());
         row.note.newInstalment = part.instalment;
     }
 

@@ -93,6 +93,7 @@ private:
     };
 
     Part StartPart(int32_t amount, int32_t rows, double periodRate) const;
+    void SpreadBalance(Part& part, double periodRate) const;
     double MonthlyRate() const;
     double BonusRate() const;
     bool IsBonusMonth(int32_t month) const;
