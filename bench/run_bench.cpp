@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/compare.h"
-#include "calc/loan_terms.h"
-#include "calc/plan.h"
-#include "calc/plan_listing.h"
-#include "calc/plan_texts.h"
-#include "calc/run.h"
-#include "calc/schedule.h"
+#include "calc/report/compare.h"
+#include "calc/engine/loan_terms.h"
+#include "calc/engine/plan.h"
+#include "calc/report/plan_listing.h"
+#include "calc/engine/plan_options.h"
+#include "calc/report/calculator_listing.h"
+#include "calc/engine/schedule.h"
 
 namespace {
 

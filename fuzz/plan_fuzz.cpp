@@ -23,9 +23,9 @@
 #include <variant>
 #include <vector>
 
-#include "calc/loan_terms.h"
-#include "calc/plan.h"
-#include "calc/schedule.h"
+#include "calc/engine/loan_terms.h"
+#include "calc/engine/plan.h"
+#include "calc/engine/schedule.h"
 #include "fuzz/input.h"
 #include "fuzz/require.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calendar.h"
-#include "calc/loan_terms.h"
-#include "calc/schedule.h"
+#include "calc/engine/calendar.h"
+#include "calc/engine/loan_terms.h"
+#include "calc/engine/schedule.h"
 #include "fuzz/require.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calendar.h"
-#include "calc/loan_terms.h"
-#include "calc/run.h"
-#include "calc/schedule.h"
-#include "calc/text_format.h"
+#include "calc/engine/calendar.h"
+#include "calc/engine/loan_terms.h"
+#include "calc/report/calculator_listing.h"
+#include "calc/engine/schedule.h"
+#include "calc/report/text_format.h"
 #include "fuzz/input.h"
 #include "fuzz/require.h"
 #include "platform/encoding.h"

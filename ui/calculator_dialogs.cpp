@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "calc/loan_terms.h"
-#include "calc/run.h"
+#include "calc/engine/loan_terms.h"
+#include "calc/report/calculator_listing.h"
 #include "res/resource.h"
 #include "ui/ansi_text.h"
 #include "ui/save_export.h"

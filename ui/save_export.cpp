@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "calc/run.h"
+#include "calc/report/calculator_listing.h"
 #include "ui/ansi_text.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "calc/plan.h"
-#include "calc/schedule.h"
+#include "calc/engine/plan.h"
+#include "calc/engine/schedule.h"
 
 inline LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t year,
                        int32_t month, PeriodMode mode = PeriodMode::Monthly)

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "calc/calendar.h"
-#include "calc/schedule.h"
+#include "calc/engine/calendar.h"
+#include "calc/engine/schedule.h"
 #include "res/resource.h"
 #include "ui/calculator_dialogs.h"
 

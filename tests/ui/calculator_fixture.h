@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/loan_terms.h"
-#include "calc/run.h"
+#include "calc/engine/loan_terms.h"
+#include "calc/report/calculator_listing.h"
 #include "dialog_script.h"
 
 struct Method {

@@ -1,0 +1,191 @@
+#include "calc/engine/loan_terms.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "calc/engine/yen.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+
+// Beyond these decimal magnitudes every double has overflowed or underflowed.
+constexpr int64_t kOverflowMagnitude = 400;
+constexpr int64_t kUnderflowMagnitude = -400;
+// Exponent digits past this only push further out of range.
+constexpr int64_t kExponentSaturation = 1'000'000'000;
+
+// The decimal value of digits x 10^exponent as the nearest double.
+double DecimalToDouble(const std::string& digits, int64_t exponent)
+{
+    // digits starts with a non-zero digit, so the value lies in
+    // [10^(magnitude - 1), 10^magnitude).
+    const int64_t magnitude = exponent + static_cast<int64_t>(digits.size());
+    if (magnitude > kOverflowMagnitude) {
+        return INFINITY;
+    }
+    if (magnitude < kUnderflowMagnitude) {
+        return 0.0;
+    }
+    const std::string text = digits + "e" + std::to_string(exponent);
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
+                                        std::chars_format::scientific);
+    if (result.ec == std::errc::result_out_of_range) {
+        return magnitude > 0 ? INFINITY : 0.0;
+    }
+    return value;
+}
+
+// Reads the number at the start of text as the C library's atof does, with
+// d and D also accepted as exponent letters.
+double ReadDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    std::string digits;  // significant digits, leading zeros dropped
+    int64_t exponent = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        anyDigit = true;
+        if (!digits.empty() || text[i] != '0') {
+            digits += text[i];
+        }
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+            anyDigit = true;
+            if (!digits.empty() || text[i] != '0') {
+                digits += text[i];
+            }
+            exponent = std::max(exponent - 1, -kExponentSaturation);
+        }
+    }
+    if (!anyDigit) {
+        return 0.0;
+    }
+
+    if (i < text.size() && IsExponentLetter(text[i])) {
+        std::size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
+        int64_t written = 0;
+        bool exponentDigit = false;
+        for (; j < text.size() && IsDigit(text[j]); ++j) {
+            exponentDigit = true;
+            written = std::min(written * 10 + (text[j] - '0'), kExponentSaturation);
+        }
+        if (exponentDigit) {  // a letter without digits is not an exponent
+            exponent += negativeExponent ? -written : written;
+        }
+    }
+
+    const double magnitude = digits.empty() ? 0.0 : DecimalToDouble(digits, exponent);
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+uint32_t ReadUnsignedField(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return 0;
+    }
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            return 0;
+        }
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > UINT32_MAX) {
+            return 0;
+        }
+    }
+    return static_cast<uint32_t>(value);
+}
+
+int32_t AmountYenFromField(uint32_t tenThousands)
+{
+    const uint64_t yen = uint64_t{tenThousands} * 10'000;
+    return yen > INT32_MAX ? INT32_MAX : static_cast<int32_t>(yen);
+}
+
+int32_t SignedFromField(uint32_t reading) { return WrapToInt32(reading); }
+
+double ReadRatePercent(std::string_view text, std::size_t maxChars)
+{
+    // The field buffer holds a C string: it ends at the first NUL.
+    text = text.substr(0, std::min(maxChars, text.find('\0')));
+    return ReadDecimal(text) * 0.01;
+}
+
+LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)
+{
+    LoanTerms terms;
+    terms.amountYen = AmountYenFromField(ReadUnsignedField(fields.amount));
+    terms.startYear = SignedFromField(ReadUnsignedField(fields.year));
+    terms.startMonth = SignedFromField(ReadUnsignedField(fields.month));
+    terms.annualRate = ReadRatePercent(fields.rate, RateBufferSize(method) - 1);
+    terms.paymentCount = SignedFromField(ReadUnsignedField(fields.count));
+    terms.periodMode =
+        method == RepaymentMethod::EqualPrincipal ? fields.periodMode : PeriodMode::Monthly;
+    return terms;
+}
+
+bool IsDigits(std::string_view text, std::size_t most)
+{
+    if (text.empty() || text.size() > most) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char kInvalidInputMessage[] = "「不正な入力」または「入力されていない項目」があります！";
+
+bool ValidateTerms(const LoanTerms& terms)
+{
+    if (!(terms.annualRate > 0.0)) {
+        return false;
+    }
+    if (terms.amountYen > 1'000'000'000 || terms.amountYen <= 0) {
+        return false;
+    }
+    if (terms.startYear > 9999 || terms.startYear <= 0) {
+        return false;
+    }
+    if (terms.paymentCount > 1000 || terms.paymentCount <= 0) {
+        return false;
+    }
+    return terms.startMonth >= 1 && terms.startMonth <= 12;
+}

@@ -1,0 +1,76 @@
+// Loan terms held by a calculator, the readers that turn field texts into
+// terms, and the validation every calculation passes first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
+
+// The two repayment methods, one calculator each.
+enum class RepaymentMethod { EqualPayment, EqualPrincipal };
+
+struct LoanTerms {
+    int32_t amountYen = 0;
+    int32_t startYear = 0;
+    int32_t startMonth = 0;
+    double annualRate = 0.0;  // a fraction: 0.03 for 3 %
+    int32_t paymentCount = 0;
+    PeriodMode periodMode = PeriodMode::Monthly;
+};
+
+// The rate field is fetched into a buffer of this many bytes, terminator
+// included, so only the first (size - 1) characters are read.
+constexpr std::size_t kEqualPaymentRateBufferSize = 10;
+constexpr std::size_t kEqualPrincipalRateBufferSize = 7;
+
+constexpr std::size_t RateBufferSize(RepaymentMethod method)
+{
+    return method == RepaymentMethod::EqualPrincipal ? kEqualPrincipalRateBufferSize
+                                            : kEqualPaymentRateBufferSize;
+}
+
+// The texts of a calculator's fields as typed, and its choice of period.
+struct FieldTexts {
+    std::string_view amount;
+    std::string_view year;
+    std::string_view month;
+    std::string_view rate;
+    std::string_view count;
+    PeriodMode periodMode = PeriodMode::Monthly;
+};
+
+// Every front end turns its fields into terms here, so that a text means
+// the same loan wherever it is typed.
+LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields);
+
+// Reads an unsigned decimal number ("0".."4294967295") between optional
+// blanks. Anything else (a sign, a comma, a unit, an exponent, digits out of
+// range) reads as 0, so that it fails validation rather than being read as a
+// different number.
+uint32_t ReadUnsignedField(std::string_view text);
+
+// Whether text is 1 to most decimal digits and nothing else.
+bool IsDigits(std::string_view text, std::size_t most);
+
+// The amount field is in units of 10,000 yen. A product that does not fit is
+// held as a value above 1,000,000,000 so that validation rejects it.
+int32_t AmountYenFromField(uint32_t tenThousands);
+
+// Year, month and payment count are stored in signed fields: a reading of
+// 2^31 or more becomes negative and fails validation.
+int32_t SignedFromField(uint32_t reading);
+
+// Reads a rate typed in percent and returns it as a fraction. Only the first
+// maxChars bytes of the text count (the rest is cut off as the field buffer
+// would). Accepts leading blanks, a sign, digits with an optional ".", and an
+// exponent introduced by e, E, d or D; a malformed exponent is ignored and so
+// is anything after the number. No digits gives 0; overflow gives infinity.
+double ReadRatePercent(std::string_view text, std::size_t maxChars);
+
+// What every front end says of terms that fail validation.
+extern const char kInvalidInputMessage[];
+
+// The same gate for both calculators; the period mode is not checked.
+bool ValidateTerms(const LoanTerms& terms);

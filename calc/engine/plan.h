@@ -1,0 +1,37 @@
+// Repayment plans: a loan of either method with a bonus part, prepayments
+// and rate changes. The schedule engine computes their rows; everything
+// that shows or stores a plan reads the Plan below.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "calc/engine/loan_terms.h"
+#include "calc/engine/plan_options.h"
+#include "calc/engine/schedule.h"
+
+struct PlanSummary {
+    int64_t totalPayment = 0;
+    int64_t totalInterest = 0;
+    int32_t paymentCount = 0;  // rows that are not prepayments
+    YearMonth lastDate;
+    // With prepayments: the interest of the same plan without them, minus
+    // this plan's, and what the prepayments' amounts left unused.
+    std::optional<int64_t> interestSaved;
+    int64_t unusedPrepayment = 0;
+};
+
+struct Plan {
+    RepaymentMethod method = RepaymentMethod::EqualPayment;
+    LoanTerms terms;
+    PlanOptions options;
+    std::vector<ScheduleRow> rows;
+    PlanSummary summary;
+};
+
+// Every row of the plan and its summary, or what makes the plan invalid
+// (invalid terms give the calculators' message, with no option named).
+std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
+                                          const PlanOptions& options);

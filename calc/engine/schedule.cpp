@@ -1,0 +1,666 @@
+#include "calc/engine/schedule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "calc/engine/annuity.h"
+
+namespace {
+
+// The message names the option and, when there is one, the value at fault:
+// "--prepay 2030.1: ...".
+PlanError OptionError(const char* option, const std::string& value, const std::string& problem)
+{
+    const std::string named = value.empty() ? option : option + (" " + value);
+    return {option, named + ": " + problem};
+}
+
+PlanError NoPaymentDated(YearMonth date)
+{
+    return OptionError("--rate-change", DottedMonth(date), "no payment is dated " + DottedMonth(date));
+}
+
+PlanError NoMonthlyPaymentDated(YearMonth date)
+{
+    return OptionError("--prepay", DottedMonth(date),
+                       "no payment of the monthly part is dated " + DottedMonth(date));
+}
+
+bool IsMonth(int32_t month) { return month >= 1 && month <= 12; }
+
+// Bit m set for each bonus month m, or 0 when the months are not one month
+// or two months six apart.
+uint32_t BonusMonthBits(const std::vector<int32_t>& months)
+{
+    if (!std::all_of(months.begin(), months.end(), IsMonth) ||
+        !(months.size() == 1 || (months.size() == 2 && std::abs(months[0] - months[1]) == 6))) {
+        return 0;
+    }
+    uint32_t bits = 0;
+    for (const int32_t month : months) {
+        bits |= 1u << month;
+    }
+    return bits;
+}
+
+// The rows of the loan's months that fall in a bonus month.
+int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
+{
+    int64_t count = 0;
+    for (int32_t month = 1; month <= 12; ++month) {
+        if ((bonusMonths >> month & 1u) != 0) {
+            const int64_t firstRow = ((int64_t{month} - terms.startMonth) % 12 + 12) % 12;
+            if (terms.paymentCount > firstRow) {
+                count += (terms.paymentCount - 1 - firstRow) / 12 + 1;
+            }
+        }
+    }
+    return static_cast<int32_t>(count);
+}
+
+bool HasPlanOptions(const PlanOptions& options)
+{
+    return options.bonusYen != 0 || !options.prepayments.empty() ||
+           !options.rateChanges.empty() || options.review != Review::Each;
+}
+
+// The amount field's largest amount; it also keeps the sums of unused
+// amounts far from overflowing.
+constexpr int64_t kLargestPrepayment = 1'000'000'000;
+
+std::optional<PlanError> BonusError(const LoanTerms& terms, const PlanOptions& options)
+{
+    const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
+    if (bonusMonths == 0) {
+        std::string months;
+        for (const int32_t month : options.bonusMonths) {
+            months += (months.empty() ? "" : ",") + std::to_string(month);
+        }
+        return OptionError("--bonus-months", months,
+                           "give one month from 1 to 12, or two months six apart (such as 6,12)");
+    }
+    if (options.bonusYen < 0) {
+        return OptionError("--bonus", "", "the bonus part cannot be less than 0 yen");
+    }
+    if (options.bonusYen > 0 && options.bonusYen > terms.amountYen / 2) {
+        return OptionError("--bonus", "",
+                           "the bonus part can be at most half the amount borrowed, " +
+                               std::to_string(terms.amountYen / 2) + " yen");
+    }
+    if (options.bonusYen > 0 && BonusRowCount(terms, bonusMonths) == 0) {
+        return OptionError("--bonus", "", "none of the payments falls in a bonus month");
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
+{
+    const YearMonth firstRow{terms.startYear, terms.startMonth};
+    for (const RateChange& change : options.rateChanges) {
+        const std::string date = DottedMonth(change.date);
+        if (!IsMonth(change.date.month)) {
+            return NoPaymentDated(change.date);
+        }
+        if (!(change.annualRate > 0.0)) {
+            return OptionError("--rate-change", date, "the rate must be more than 0 %");
+        }
+        if (!(firstRow < change.date)) {
+            return OptionError("--rate-change", date,
+                               "the rate can change only after the first payment, dated " +
+                                   DottedMonth(firstRow));
+        }
+        const auto sameDate = [&](const RateChange& other) { return other.date == change.date; };
+        if (std::count_if(options.rateChanges.begin(), options.rateChanges.end(), sameDate) > 1) {
+            return OptionError("--rate-change", date, "the rate changes twice on this date");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanError> PrepaymentError(const PlanOptions& options)
+{
+    for (const Prepayment& prepayment : options.prepayments) {
+        if (!IsMonth(prepayment.date.month)) {
+            return NoMonthlyPaymentDated(prepayment.date);
+        }
+        if (prepayment.amountYen < 1 || prepayment.amountYen > kLargestPrepayment) {
+            return OptionError("--prepay", DottedMonth(prepayment.date),
+                               "the amount must be from 1 to " +
+                                   std::to_string(kLargestPrepayment) + " yen");
+        }
+    }
+    return std::nullopt;
+}
+
+// What makes the options impossible before any row is computed.
+std::optional<PlanError> OptionsError(RepaymentMethod method, const LoanTerms& terms,
+                                      const PlanOptions& options)
+{
+    if (method == RepaymentMethod::EqualPrincipal) {
+        if (terms.periodMode == PeriodMode::Yearly && HasPlanOptions(options)) {
+            return OptionError("--yearly", "", "a yearly schedule takes no plan options");
+        }
+        if (options.review == Review::FiveYear) {
+            return OptionError("--review", "five-year",
+                               "only equal-payment instalments are reviewed");
+        }
+    }
+    if (std::optional<PlanError> error = BonusError(terms, options)) {
+        return error;
+    }
+    if (std::optional<PlanError> error = RateChangeError(terms, options)) {
+        return error;
+    }
+    return PrepaymentError(options);
+}
+
+template <class Event>
+std::vector<Event> InDateOrder(std::vector<Event> events)
+{
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.date < b.date; });
+    return events;
+}
+
+}  // namespace
+
+Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options)
+    : method_(method),
+      review_(options.review),
+      annualRate_(terms.annualRate),
+      periodMode_(method == RepaymentMethod::EqualPrincipal ? terms.periodMode : PeriodMode::Monthly),
+      calendar_(BuildCalendar(terms.startYear, periodMode_)),
+      firstRow_{terms.startYear, terms.startMonth},
+      year_(terms.startYear),
+      month_(terms.startMonth)
+{
+    if (std::optional<PlanError> error = OptionsError(method, terms, options)) {
+        Fail(std::move(*error));
+        return;
+    }
+    bonusMonths_ = BonusMonthBits(options.bonusMonths);
+    bonusInterval_ = options.bonusMonths.size() == 1 ? 12 : 6;
+    monthly_ = StartPart(terms.amountYen - options.bonusYen, terms.paymentCount, MonthlyRate());
+    if (options.bonusYen > 0) {
+        bonus_ = StartPart(options.bonusYen, BonusRowCount(terms, bonusMonths_), BonusRate());
+    }
+    rateChanges_ = InDateOrder(options.rateChanges);
+    prepayments_ = InDateOrder(options.prepayments);
+    FindNextEvent();
+    if (monthly_.remaining <= 0) {
+        done_ = true;
+    }
+    RejectMissedEvents();
+}
+
+Schedule::Part Schedule::StartPart(int32_t amount, int32_t rows, double periodRate) const
+{
+    Part part;
+    part.balance = amount;
+    part.remaining = rows;
+    SpreadBalance(part, periodRate);
+    return part;
+}
+
+// The instalment (or share) that repays the part's balance over its
+// remaining rows at the rate in force.
+void Schedule::SpreadBalance(Part& part, double periodRate) const
+{
+    part.instalmentRate = annualRate_;
+    if (method_ == RepaymentMethod::EqualPayment) {
+        const Yen instalment = Annuity(part.balance, periodRate, part.remaining);
+        part.instalment = instalment.value;
+        part.instalmentInRange = instalment.inRange;
+    } else {
+        part.instalment = part.remaining > 0 ? part.balance / part.remaining : 0;
+    }
+}
+
+double Schedule::MonthlyRate() const { return annualRate_ * kOneTwelfth; }
+
+// Two bonus rows a year are half-year periods; one a year is a whole year.
+double Schedule::BonusRate() const
+{
+    return bonusInterval_ == 6 ? annualRate_ * 0.5 : annualRate_;
+}
+
+bool Schedule::IsBonusMonth(int32_t month) const
+{
+    return IsMonth(month) && (bonusMonths_ >> month & 1u) != 0;
+}
+
+// The steps of a payment row are declared inline so that a row of the plain
+// schedule stays one stretch of code, nearly as cheap as before plans.
+ScheduleRow Schedule::Next()
+{
+    const ScheduleRow row = prepaymentDue_ ? PrepaymentRow() : PaymentRow();
+    total_ += row.payment;
+    return row;
+}
+
+// A rate change takes effect before the payment of its row, so that the
+// row is charged the new rate.
+inline ScheduleRow Schedule::PaymentRow()
+{
+    ScheduleRow row;
+    row.period = period_;
+    row.year = year_;
+    row.month = month_;
+    if (nextEventPeriod_ == period_) {
+        TakeRateChange(row.note);
+    }
+    const bool monthlyPays = monthly_.remaining > 0;
+    if (monthlyPays) {
+        const PartRow monthly = PayMonthly(monthly_, month_, row.note.newInstalment);
+        row.payment = monthly.payment;
+        row.principal = monthly.principal;
+        row.interest = monthly.interest;
+        row.sound = monthly.sound;
+    }
+    row.balance = monthly_.balance;
+    row.unpaidInterest = monthly_.unpaidInterest;
+    // A bonus part that has ended owes nothing.
+    const int32_t bonusInterest = bonus_.remaining > 0 ? AddBonusPart(row) : 0;
+    if (prepaid_) {
+        // The row as it would have been: the bonus part is the same.
+        interestSaved_ +=
+            AddYen(PayWithoutPrepayments(month_), bonusInterest).value - int64_t{row.interest};
+    }
+    AfterPayment(monthlyPays);
+    return row;
+}
+
+// Every row's balance is what is owed on both parts. Returns the bonus
+// part's interest in the row.
+inline int32_t Schedule::AddBonusPart(ScheduleRow& row)
+{
+    const int32_t interest = IsBonusMonth(month_) ? AddBonusRow(row) : 0;
+    const Yen balance = AddYen(row.balance, bonus_.balance);
+    row.balance = balance.value;
+    row.sound = row.sound && balance.inRange;
+    if (bonus_.unpaidInterest != 0) {
+        row.unpaidInterest = AddYen(row.unpaidInterest, bonus_.unpaidInterest).value;
+    }
+    return interest;
+}
+
+// A row of a bonus month shows the sums of both parts, or the bonus part's
+// alone once the monthly part has ended.
+int32_t Schedule::AddBonusRow(ScheduleRow& row)
+{
+    row.kind = RowKind::Bonus;
+    const PartRow bonus = PayBonus(row.note);
+    const Yen payment = AddYen(row.payment, bonus.payment);
+    const Yen principal = AddYen(row.principal, bonus.principal);
+    const Yen interest = AddYen(row.interest, bonus.interest);
+    row.payment = payment.value;
+    row.principal = principal.value;
+    row.interest = interest.value;
+    row.sound = row.sound && bonus.sound && payment.inRange && principal.inRange &&
+                interest.inRange;
+    return bonus.interest;
+}
+
+inline Schedule::PartRow Schedule::PayMonthly(Part& part, int32_t month, int32_t& newInstalment)
+{
+    if (method_ == RepaymentMethod::EqualPayment) {
+        if (part.reviewDue || review_ == Review::FiveYear) {
+            ReviewInstalment(part, MonthlyRate(), 60, newInstalment);
+        }
+        return PayEqualPayment(part, MonthlyInterest(part.balance));
+    }
+    return PayEqualPrincipal(part, EqualPrincipalInterest(part.balance, calendar_.DaysIn(month)));
+}
+
+// From the first prepayment on, the monthly part also runs as it would have
+// without any, so that the interest saved needs no second plan: the bonus
+// part and the rows before are the same either way. Returns the month's
+// interest of that part.
+int32_t Schedule::PayWithoutPrepayments(int32_t month)
+{
+    if (withoutPrepayments_.remaining <= 0) {
+        return 0;
+    }
+    int32_t newInstalment = 0;
+    return PayMonthly(withoutPrepayments_, month, newInstalment).interest;
+}
+
+inline Yen Schedule::MonthlyInterest(int32_t balance) const
+{
+    return TruncateToYen((balance * annualRate_) * kOneTwelfth);
+}
+
+// Interest by days: the division and the multiplication are both performed
+// even when a yearly period makes them cancel.
+inline Yen Schedule::EqualPrincipalInterest(int32_t balance, int32_t days) const
+{
+    return TruncateToYen(((balance * annualRate_) / calendar_.daysInYear) * days);
+}
+
+// A bonus row is charged for the months since the previous one; the first
+// for the months up to and including it.
+Schedule::PartRow Schedule::PayBonus(RowNote& note)
+{
+    const int32_t months = bonus_.paid == 0 ? period_ : bonusInterval_;
+    if (method_ == RepaymentMethod::EqualPayment) {
+        if (bonus_.reviewDue || review_ == Review::FiveYear) {
+            ReviewInstalment(bonus_, BonusRate(), bonusInterval_ == 6 ? 10 : 5,
+                             note.newBonusInstalment);
+        }
+        const double yearly = bonus_.balance * annualRate_;
+        const double interest = months < bonusInterval_ ? (yearly * kOneTwelfth) * months
+                                : bonusInterval_ == 6 ? yearly * 0.5
+                                                      : yearly;
+        return PayEqualPayment(bonus_, TruncateToYen(interest));
+    }
+    int32_t days = 0;
+    for (int32_t back = 0; back < months; ++back) {
+        days += calendar_.DaysIn((month_ - 1 - back + 12) % 12 + 1);
+    }
+    return PayEqualPrincipal(bonus_, EqualPrincipalInterest(bonus_.balance, days));
+}
+
+// Review each: the first row of a part on or after a rate change takes the
+// instalment of the new rate. Five-year: every five years of the part's own
+// rows, within 125 % of the old instalment; a capped instalment still owes
+// the new rate, so the next review tries again.
+void Schedule::ReviewInstalment(Part& part, double periodRate, int32_t rowsPerReview,
+                                int32_t& newInstalment)
+{
+    Yen instalment;
+    bool capped = false;
+    if (review_ == Review::Each) {
+        if (!part.reviewDue) {
+            return;
+        }
+        part.reviewDue = false;
+        instalment = Annuity(part.balance, periodRate, part.remaining);
+    } else {
+        if (part.paid == 0 || part.paid % rowsPerReview != 0 ||
+            annualRate_ == part.instalmentRate) {
+            return;
+        }
+        instalment = Annuity(part.balance, periodRate, part.remaining);
+        const Yen cap = TruncateToYen(part.instalment * 1.25);
+        capped = !instalment.inRange || cap.value < instalment.value;
+        if (capped) {
+            instalment = cap;
+        }
+    }
+    if (!capped) {
+        part.instalmentRate = annualRate_;
+    }
+    if (instalment.value != part.instalment) {
+        newInstalment = instalment.value;
+    }
+    part.instalment = instalment.value;
+    part.instalmentInRange = instalment.inRange;
+}
+
+// Interest due is this row's interest and what earlier rows left unpaid.
+// Once a five-year review lets a new rate's interest exceed the instalment,
+// the rest is carried, without interest of its own, and paid before any
+// principal.
+inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) const
+{
+    PartRow row;
+    const int32_t carriedIn = part.unpaidInterest;
+    const Yen due = carriedIn == 0 ? interest : AddYen(interest.value, carriedIn);
+    bool inRange = part.instalmentInRange && interest.inRange && due.inRange;
+    const bool last = part.remaining <= 1;
+    row.interest = due.value;
+    if (last) {
+        // The last payment settles whatever the truncations left over, so
+        // its principal may exceed the instalment by their sum.
+        const Yen payment = AddYen(due.value, part.balance);
+        row.payment = payment.value;
+        row.principal = part.balance;
+        part.balance = 0;
+        part.unpaidInterest = 0;
+        inRange = inRange && payment.inRange;
+    } else if (carryUnpaid_ && part.instalment < due.value) {
+        row.payment = part.instalment;
+        row.interest = part.instalment;
+        part.unpaidInterest = SubtractYen(due.value, part.instalment).value;
+    } else {
+        const Yen principal = SubtractYen(part.instalment, due.value);
+        const Yen balance = SubtractYen(part.balance, principal.value);
+        row.payment = part.instalment;
+        row.principal = principal.value;
+        part.balance = balance.value;
+        part.unpaidInterest = 0;
+        inRange = inRange && principal.inRange && balance.inRange;
+    }
+    --part.remaining;
+    ++part.paid;
+    // A row that carries unpaid interest repays no principal, rightly.
+    row.sound = inRange && row.payment >= 0 &&
+                (row.principal > 0 || carriedIn > 0 || part.unpaidInterest > 0) &&
+                (last || row.principal <= part.instalment) && row.interest > 0 &&
+                part.balance >= 0;
+    return row;
+}
+
+// The principal shown is the share in every row, the last included, though
+// the last payment settles the remainder of the division.
+inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) const
+{
+    const int32_t share = part.instalment;
+    PartRow row;
+    row.principal = share;
+    row.interest = interest.value;
+    bool inRange = interest.inRange;
+    if (part.remaining > 1) {
+        const Yen balance = SubtractYen(part.balance, share);
+        const Yen payment = AddYen(share, row.interest);
+        part.balance = balance.value;
+        row.payment = payment.value;
+        inRange = inRange && balance.inRange && payment.inRange;
+    } else {
+        const Yen payment = AddYen(row.interest, part.balance);
+        row.payment = payment.value;
+        part.balance = 0;
+        inRange = inRange && payment.inRange;
+    }
+    --part.remaining;
+    ++part.paid;
+    row.sound = inRange && row.payment >= 0 && share > 0 && row.interest > 0 &&
+                row.payment > share && part.balance >= 0;
+    return row;
+}
+
+// A prepayment follows the payment of its row, which must be one of the
+// monthly part with more of it to come.
+inline void Schedule::AfterPayment(bool monthlyPaid)
+{
+    prepaymentDue_ = nextEventPeriod_ == period_ && PrepaymentFollows(monthlyPaid);
+    if (!prepaymentDue_ && !done_) {
+        MoveToNextRow();
+    }
+}
+
+bool Schedule::PrepaymentFollows(bool monthlyPaid)
+{
+    if (nextPrepayment_ >= prepayments_.size() || !(prepayments_[nextPrepayment_].date == Date())) {
+        return false;
+    }
+    if (!monthlyPaid) {
+        Fail(NoMonthlyPaymentDated(Date()));
+    } else if (monthly_.remaining <= 0) {
+        Fail(OptionError("--prepay", DottedMonth(Date()),
+                         "nothing of the monthly part is left to prepay after the payment dated " +
+                             DottedMonth(Date())));
+    }
+    return !done_;
+}
+
+// The prepayment pays unpaid interest first and the rest goes to the
+// monthly part's principal; the bonus part runs on unchanged.
+ScheduleRow Schedule::PrepaymentRow()
+{
+    const Prepayment& prepayment = prepayments_[nextPrepayment_++];
+    FindNextEvent();
+    if (!prepaid_) {
+        prepaid_ = true;
+        withoutPrepayments_ = monthly_;
+    }
+    ScheduleRow row;
+    row.period = period_;
+    row.year = year_;
+    row.month = month_;
+    row.kind = RowKind::Prepayment;
+
+    Part& part = monthly_;
+    const int64_t interest = std::clamp<int64_t>(part.unpaidInterest, 0, prepayment.amountYen);
+    part.unpaidInterest -= static_cast<int32_t>(interest);
+    const int64_t available = prepayment.amountYen - interest;
+    const int32_t rowsAfter = part.remaining;
+    int64_t principal = 0;
+    if (part.unpaidInterest == 0 && available >= part.balance) {
+        principal = part.balance;
+        part.remaining = 0;
+        row.note.shortenedBy = rowsAfter;
+    } else if (prepayment.mode == PrepaymentMode::Shorten) {
+        // Whole future principal parts are prepaid, so the rows after keep
+        // the figures the schedule had for them j rows later. A row that
+        // repays no principal (its interest exceeds the instalment) ends
+        // the rows that can be prepaid.
+        int32_t rows = 0;
+        int32_t nextPrincipal = part.instalment;
+        if (method_ == RepaymentMethod::EqualPayment) {
+            Part ahead = part;
+            for (int32_t j = 1; j < rowsAfter; ++j) {
+                const PartRow next = PayEqualPayment(ahead, MonthlyInterest(ahead.balance));
+                if (j == 1) {
+                    nextPrincipal = next.principal;
+                }
+                if (next.principal <= 0 || principal + next.principal > available) {
+                    break;
+                }
+                principal += next.principal;
+                rows = j;
+            }
+        } else if (part.instalment > 0) {
+            rows = static_cast<int32_t>(
+                std::min<int64_t>(available / part.instalment, rowsAfter - 1));
+            principal = int64_t{rows} * part.instalment;
+        }
+        if (rows == 0) {
+            Fail(OptionError("--prepay", DottedMonth(Date()),
+                             rowsAfter == 1 ? "only the last payment is left, so a shortening "
+                                              "prepayment must repay the whole balance of " +
+                                                  std::to_string(part.balance) + " yen"
+                             : nextPrincipal <= 0
+                                 ? "the next payment repays no principal, so it cannot be "
+                                   "prepaid"
+                                 : "the prepayment does not cover the principal part of the "
+                                   "next payment, " +
+                                       std::to_string(nextPrincipal) + " yen"));
+            return row;
+        }
+        part.remaining -= rows;
+        row.note.shortenedBy = rows;
+    } else {
+        principal = available;
+    }
+    part.balance = static_cast<int32_t>(part.balance - principal);
+    unusedPrepayment_ += available - principal;
+    if (prepayment.mode == PrepaymentMode::Reduce && part.remaining > 0) {
+        // The same rows repay the lower balance.
+        SpreadBalance(part, MonthlyRate());
+        row.note.newInstalment = part.instalment;
+    }
+
+    row.principal = static_cast<int32_t>(principal);
+    row.interest = static_cast<int32_t>(interest);
+    interestSaved_ -= interest;
+    row.payment = AddYen(row.principal, row.interest).value;
+    row.balance = AddYen(monthly_.balance, bonus_.balance).value;
+    row.unpaidInterest = AddYen(monthly_.unpaidInterest, bonus_.unpaidInterest).value;
+    AfterPayment(true);
+    return row;
+}
+
+// The next month in which either part pays; none left ends the plan.
+inline void Schedule::MoveToNextRow()
+{
+    if (monthly_.remaining <= 0 && bonus_.remaining <= 0) {
+        done_ = true;
+        for (int32_t year = year_, month = month_; withoutPrepayments_.remaining > 0;) {
+            NextMonth(year, month);
+            interestSaved_ += PayWithoutPrepayments(month);
+        }
+    } else if (periodMode_ == PeriodMode::Yearly) {
+        ++year_;
+        period_ += 12;
+    } else {
+        NextMonth(year_, month_);
+        ++period_;
+        // Months without a row: the monthly part has ended early.
+        while (monthly_.remaining <= 0 && !IsBonusMonth(month_)) {
+            interestSaved_ += PayWithoutPrepayments(month_);
+            NextMonth(year_, month_);
+            ++period_;
+        }
+    }
+    if (done_ || nextEventPeriod_ < period_) {
+        RejectMissedEvents();
+    }
+}
+
+// An event dated before the next row, or after the last, names a date that
+// has no payment for it; the earlier of the two kinds is reported.
+void Schedule::RejectMissedEvents()
+{
+    const auto missed = [&](const auto& events, std::size_t next) {
+        return next < events.size() && (done_ || events[next].date < Date())
+                   ? &events[next].date
+                   : nullptr;
+    };
+    const YearMonth* rateChange = missed(rateChanges_, nextRateChange_);
+    const YearMonth* prepayment = missed(prepayments_, nextPrepayment_);
+    if (rateChange != nullptr && (prepayment == nullptr || !(*prepayment < *rateChange))) {
+        Fail(NoPaymentDated(*rateChange));
+    } else if (prepayment != nullptr) {
+        Fail(NoMonthlyPaymentDated(*prepayment));
+    }
+}
+
+void Schedule::TakeRateChange(RowNote& note)
+{
+    if (nextRateChange_ < rateChanges_.size() && rateChanges_[nextRateChange_].date == Date()) {
+        annualRate_ = rateChanges_[nextRateChange_++].annualRate;
+        FindNextEvent();
+        note.rateChanged = true;
+        note.annualRate = annualRate_;
+        monthly_.reviewDue = bonus_.reviewDue = withoutPrepayments_.reviewDue =
+            review_ == Review::Each;
+        carryUnpaid_ = review_ == Review::FiveYear;
+    }
+}
+
+void Schedule::FindNextEvent()
+{
+    nextEventPeriod_ = INT64_MAX;
+    if (nextRateChange_ < rateChanges_.size()) {
+        nextEventPeriod_ = PeriodOf(rateChanges_[nextRateChange_].date);
+    }
+    if (nextPrepayment_ < prepayments_.size()) {
+        nextEventPeriod_ = std::min(nextEventPeriod_, PeriodOf(prepayments_[nextPrepayment_].date));
+    }
+}
+
+// The period number a date has counted from the first row; event months
+// are 1 to 12.
+int64_t Schedule::PeriodOf(YearMonth date) const
+{
+    return MonthsBetween(firstRow_, date) + 1;
+}
+
+void Schedule::Fail(PlanError error)
+{
+    error_ = std::move(error);
+    done_ = true;
+    prepaymentDue_ = false;
+}

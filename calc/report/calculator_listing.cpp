@@ -1,0 +1,212 @@
+#include "calc/report/calculator_listing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "calc/report/row_line.h"
+#include "calc/engine/schedule.h"
+#include "calc/report/text_format.h"
+
+const char kInvalidInputHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
+const char kCautionCaption[] = "注意";
+const char kUnsoundRowWarning[] =
+    "あなたが入力したデータではおかしい数字になるようです。\n→返済回数を減らしてみてください。";
+const char kEqualPaymentSaveName[] = "元利均等返済";
+const char kEqualPrincipalSaveName[] = "元金均等返済";
+
+namespace {
+
+// What differs between the two methods' listings.
+struct MethodListing {
+    const char* summaryLine;
+    const char* saveName;
+    const char* headingFormat;
+    // Equal payment pads its principal column to the payment's width; the
+    // equal-principal share is printed bare.
+    bool principalPadded;
+};
+
+constexpr MethodListing kEqualPayment{
+    "(元利均等)",
+    kEqualPaymentSaveName,
+    "%s年.月%s%s%s|%s返金%s|%s%s元金%s|%s利息%s|%s残金%s|",
+    true,
+};
+
+constexpr MethodListing kEqualPrincipal{
+    "(元金均等)",
+    kEqualPrincipalSaveName,
+    "%s年.月%s%s%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|",
+    false,
+};
+
+// A row line with its line end never exceeds 100 bytes, in Shift-JIS or in
+// UTF-8 (its ten full-width spaces take one byte more each).
+constexpr std::size_t kRowLineReserve = 100;
+constexpr std::size_t kSummaryReserve = 500;
+
+const MethodListing& ListingOf(RepaymentMethod method)
+{
+    return method == RepaymentMethod::EqualPayment ? kEqualPayment : kEqualPrincipal;
+}
+
+std::string Summary(const MethodListing& method, const LoanTerms& terms)
+{
+    std::string summary;
+    AppendFormatted(summary, "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n",
+                    {GroupedYen(terms.amountYen), FormatRatePercent(terms.annualRate),
+                     int64_t{terms.paymentCount}});
+    summary += method.summaryLine;
+    summary += "\r\n";
+    return summary;
+}
+
+// Single-digit months are followed by one space and short years by up to
+// three, so that the date column keeps its width.
+int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
+
+int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
+
+std::string Heading(const MethodListing& method, const ScheduleRow& first)
+{
+    std::string fields;
+    AppendFormatted(fields, "%d%d|%d|%d|%d|%d|",
+                    {int64_t{first.year}, int64_t{first.month}, int64_t{first.payment},
+                     int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
+    const HeadingPads pads = CentreHeadingPads(fields);
+    const auto& p = pads.pad;
+    const std::string monthPad(static_cast<std::size_t>(MonthPad(first.month)), ' ');
+    const std::string yearPad(static_cast<std::size_t>(YearPad(first.year)), ' ');
+
+    std::string heading;
+    if (method.principalPadded) {
+        // The principal column is as wide as the payment column, so its label
+        // moves right by the difference.
+        const std::string_view extra =
+            SpaceRun(DecimalLength(first.payment) - DecimalLength(first.principal));
+        AppendFormatted(heading, method.headingFormat,
+                        {p[0], p[1], monthPad, yearPad, p[2], p[3], extra, p[4], p[5],
+                         p[6], p[7], p[8], p[9]});
+    } else {
+        AppendFormatted(heading, method.headingFormat,
+                        {p[0], p[1], monthPad, yearPad, p[2], p[3], p[4], p[5], p[6], p[7],
+                         p[8], p[9]});
+    }
+    return heading;
+}
+
+// The export document, into which each row line is written in place. Its
+// room is left uninitialised, as every byte of it is written before it
+// becomes part of the text.
+class ExportDocument {
+public:
+    explicit ExportDocument(std::size_t reserve) : room_(new char[reserve]), capacity_(reserve) {}
+
+    // At least size bytes of room at the end of the document.
+    char* Room(std::size_t size)
+    {
+        if (capacity_ - used_ < size) {
+            const std::size_t capacity = std::max(2 * capacity_, used_ + size);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), room_.get(), used_);
+            room_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return room_.get() + used_;
+    }
+
+    void Commit(std::size_t size) { used_ += size; }
+
+    void Append(std::string_view text)
+    {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        Commit(text.size());
+    }
+
+    std::string_view Text() const { return std::string_view(room_.get(), used_); }
+
+private:
+    std::unique_ptr<char[]> room_;  // written up to used_
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+};
+
+// Lists each period as soon as it is computed, so that the warning for the
+// first unsound row appears with the rows before it already listed.
+void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& schedule,
+                 bool& exportRequested, RunOperations& operations)
+{
+    const bool exporting = exportRequested;
+    const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
+    ExportDocument document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
+    if (exporting) {
+        document.Append(Summary(method, terms));
+    }
+
+    char line[kRowLineRoom];  // a row's line when only listing
+    ColumnWidths widths;
+    bool first = true;
+    bool warned = false;
+    while (!schedule.Done()) {
+        const ScheduleRow row = schedule.Next();
+        if (first) {
+            first = false;
+            const std::string heading = Heading(method, row);
+            operations.ClearList();
+            operations.AddLine(heading);
+            if (exporting) {
+                document.Append(heading);
+                document.Append("\r\n");
+            }
+            const int payment = DecimalLength(row.payment);
+            widths = {payment, method.principalPadded ? payment : 0, DecimalLength(row.interest),
+                      DecimalLength(row.balance)};
+        }
+        if (!row.sound && !warned) {
+            warned = true;
+            operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
+        }
+
+        char* const out = exporting ? document.Room(kRowLineRoom) : line;
+        // Column widths are the first row's; an unsound row is listed bare.
+        char* const end = WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
+                                       row.sound ? widths : ColumnWidths{});
+        WriteText(end, "\r\n");
+        const auto length = static_cast<std::size_t>(end - out);
+        operations.AddLine(std::string_view(out, length));
+        if (exporting) {
+            document.Commit(length + 2);  // the line and its line end
+        }
+    }
+
+    const std::string totalText = TotalText(schedule.Total());
+    operations.SetTotalText(totalText);
+    if (exporting) {
+        document.Append("\r\n");
+        document.Append(TotalLine(totalText));
+        operations.SaveExport(document.Text(), method.saveName);
+        exportRequested = false;
+    }
+}
+
+}  // namespace
+
+std::string TotalLine(std::string_view totalText)
+{
+    std::string line;
+    AppendFormatted(line, "支払合計　：%s円", {totalText});
+    return line;
+}
+
+std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
+{
+    return Summary(ListingOf(method), terms);
+}
+
+void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
+                    RunOperations& operations)
+{
+    Schedule schedule(method, terms);
+    RunSchedule(ListingOf(method), terms, schedule, exportRequested, operations);
+}

@@ -1,0 +1,19 @@
+// A plan as a chart: each calendar year's principal and interest as stacked
+// bars, and the balance at each year end as a line, Japanese labels and
+// 万円 on the axes. The figures are the yearly summary's. The SVG document
+// stands alone: no script, no external font, image or style.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/engine/plan.h"
+
+// The title is shown above the chart and escaped like every other text. A
+// plan has rows, as every computed plan has.
+std::string PlanChartSvg(const Plan& plan, std::string_view title);
+
+// Both methods of a comparison: each year their bars side by side (equal
+// payment on the left), and both balance lines (equal principal dashed).
+std::string CompareChartSvg(const Plan& equalPayment, const Plan& equalPrincipal,
+                            std::string_view title);

@@ -1,0 +1,47 @@
+#include "calc/report/plan_json.h"
+
+#include "calc/report/output_names.h"
+#include "calc/report/text_format.h"
+
+std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers)
+{
+    std::string json;
+    AppendFormatted(json, "{\n  \"method\": \"%s\",\n  \"rows\": [", {MethodName(plan.method)});
+    const char* separator = "\n";
+    for (const ScheduleRow& row : plan.rows) {
+        json += separator;
+        separator = ",\n";
+        AppendFormatted(json,
+                        "    {\"period\": %d, \"date\": \"%s\", \"kind\": \"%s\", \"payment\": %d, "
+                        "\"principal\": %d, \"interest\": %d, \"unpaid_interest\": %d, "
+                        "\"balance\": %d, \"sound\": %s}",
+                        {int64_t{row.period}, IsoMonth({row.year, row.month}), RowKindName(row.kind),
+                         int64_t{row.payment}, int64_t{row.principal}, int64_t{row.interest},
+                         int64_t{row.unpaidInterest}, int64_t{row.balance},
+                         row.sound ? "true" : "false"});
+    }
+    json += "\n  ],\n  \"summary\": {";
+    json += SummaryJsonMembers(plan.summary);
+    json += "}";
+    for (const std::string& member : extraMembers) {
+        json += ",\n  ";
+        json += member;
+    }
+    json += "\n}\n";
+    return json;
+}
+
+std::string SummaryJsonMembers(const PlanSummary& summary)
+{
+    std::string members;
+    AppendFormatted(members,
+                    "\"total_payment\": %d, \"total_interest\": %d, \"payment_count\": %d, "
+                    "\"last_date\": \"%s\"",
+                    {summary.totalPayment, summary.totalInterest, int64_t{summary.paymentCount},
+                     IsoMonth(summary.lastDate)});
+    if (summary.interestSaved) {
+        AppendFormatted(members, ", \"interest_saved\": %d, \"unused_prepayment\": %d",
+                        {*summary.interestSaved, summary.unusedPrepayment});
+    }
+    return members;
+}

@@ -1,0 +1,20 @@
+// A plan as one JSON object, ended by a newline:
+//   {"method": "equal-payment", "rows": [...], "summary": {...}}
+// Each row has the CSV's fields under the same names (date "YYYY-MM", kind a
+// name, sound true or false); amounts are plain yen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/engine/plan.h"
+
+// extraMembers are further members of the object, each written whole as
+// `"name": value` by another output (the yearly summary's "yearly"), placed
+// after "summary" in the order given.
+std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers = {});
+
+// The summary as JSON members without the braces around them:
+// "total_payment", "total_interest", "payment_count", "last_date" and, for a
+// plan with prepayments, "interest_saved" and "unused_prepayment".
+std::string SummaryJsonMembers(const PlanSummary& summary);

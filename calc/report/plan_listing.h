@@ -1,0 +1,21 @@
+// A plan listed in the calculators' style: a centred heading, one aligned
+// line per row with its notes (ボーナス, 繰上げ返済, 金利変更, 未払利息), and
+// a summary with amounts grouped by four digits. The text is UTF-8; every
+// character in it exists in code page 932.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/engine/plan.h"
+
+// The heading, the rows, an empty line and the summary (支払合計, うち利息,
+// 返済回数, 完済年月 and, with prepayments, 利息軽減額 and any unused
+// prepayment), each line ended by lineEnd: "\n" on standard output, "\r\n"
+// in the export document.
+std::string PlanListing(const Plan& plan, std::string_view lineEnd);
+
+// The export document: the terms as the calculators summarise them, the
+// method line, the plan's options, then the listing; every line is ended by
+// CRLF.
+std::string PlanExport(const Plan& plan);

@@ -1,0 +1,177 @@
+#include "calc/report/text_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Adds one unit in the last place of a string of decimal digits; a carry out
+// of the first digit prepends a "1".
+void IncrementDecimal(std::string& digits)
+{
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return;
+        }
+        *digit = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+// Cuts a digit string to its first `keep` digits, rounding half up on the
+// next one; the digits cut become zeros, so the magnitude stays.
+void RoundToSignificantDigits(std::string& digits, std::size_t keep)
+{
+    if (digits.size() <= keep) {
+        return;
+    }
+    const bool up = digits[keep] >= '5';
+    std::string tail(digits.size() - keep, '0');
+    digits.resize(keep);
+    if (up) {
+        IncrementDecimal(digits);
+    }
+    digits += tail;
+}
+
+// The "%f" rendering of a finite, non-negative value: its exact decimal
+// expansion is first cut to 17 significant digits (half up on the 18th),
+// then rounded half up at the sixth decimal. Written out here because C
+// libraries disagree on this rounding.
+std::string FixedSixDecimals(double value)
+{
+    // value is a multiple of 2^(exponent - 53), whose decimal expansion ends
+    // within 53 - exponent decimals: that many spell it out exactly (1074
+    // for the smallest double), and at least seven are needed below.
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const std::size_t decimals = static_cast<std::size_t>(std::clamp(53 - exponent, 7, 1074));
+    char buffer[309 + 1 + 1074];  // the largest double's digits, or the most decimals
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, static_cast<int>(decimals));
+    std::string digits;  // value = digits x 10^-decimals
+    for (const char* c = buffer; c != result.ptr; ++c) {
+        if (*c != '.' && (*c != '0' || !digits.empty())) {
+            digits += *c;
+        }
+    }
+    if (digits.empty()) {
+        digits = "0";
+    } else {
+        RoundToSignificantDigits(digits, 17);
+    }
+
+    if (digits.size() <= decimals) {
+        digits.insert(0, decimals + 1 - digits.size(), '0');
+    }
+    const std::size_t integerDigits = digits.size() - decimals;
+    std::string fixed = digits.substr(0, integerDigits + 6);
+    if (digits[integerDigits + 6] >= '5') {
+        IncrementDecimal(fixed);
+    }
+    const std::size_t point = fixed.size() - 6;
+    return fixed.substr(0, point) + "." + fixed.substr(point);
+}
+
+constexpr std::string_view kSpaces(kSpaceBlock, kMaxSpaceRun);
+
+}  // namespace
+
+std::string_view SpaceRun(int count)
+{
+    return kSpaces.substr(0, static_cast<std::size_t>(SpaceRunLength(count)));
+}
+
+void GroupDigits(std::string& text)
+{
+    // From the right: a comma goes in front of every complete group of four
+    // that still has a character before it.
+    for (std::size_t end = text.size(); end > 4; end -= 4) {
+        text.insert(end - 4, 1, ',');
+    }
+}
+
+std::string GroupedYen(int64_t n)
+{
+    // Only the digits are grouped; the magnitude is taken in unsigned
+    // arithmetic so that the lowest int64 has one too.
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    std::string text(buffer, result.ptr);
+    GroupDigits(text);
+    return n < 0 ? "-" + text : text;
+}
+
+std::string TotalText(int64_t total) { return total < 0 ? " " : GroupedYen(total); }
+
+std::string FormatRatePercent(double annualRate)
+{
+    const double percent = annualRate * 100.0;
+    std::string text;
+    if (std::isnan(percent)) {
+        text = "nan";
+    } else if (std::isinf(percent)) {
+        text = "inf";
+    } else {
+        text = FixedSixDecimals(std::fabs(percent));
+    }
+    if (std::signbit(percent) && !std::isnan(percent)) {
+        text.insert(0, 1, '-');
+    }
+    while (!text.empty() && text.back() == '0') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+HeadingPads CentreHeadingPads(std::string_view fields)
+{
+    HeadingPads pads;
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t bar = fields.find('|');
+        const int k = static_cast<int>(std::min<std::size_t>(
+            bar == std::string_view::npos ? fields.size() : bar, kMaxSpaceRun * 2));
+        fields.remove_prefix(bar == std::string_view::npos ? fields.size() : bar + 1);
+        const bool narrow = k / 2 == 0;
+        pads.pad[2 * i] = std::string(SpaceRun(narrow ? 1 : k - k / 2));
+        pads.pad[2 * i + 1] = std::string(SpaceRun(narrow ? 0 : k / 2));
+    }
+    return pads;
+}
+
+void FormatArg::AppendTo(std::string& out) const
+{
+    if (isText_) {
+        out += text_;
+        return;
+    }
+    char buffer[24];
+    out.append(buffer, WriteDecimal(buffer, number_));
+}
+
+void AppendFormatted(std::string& out, std::string_view format,
+                     std::initializer_list<FormatArg> args)
+{
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const bool conversion = format[i] == '%' && i + 1 < format.size() &&
+                                (format[i + 1] == 's' || format[i + 1] == 'd');
+        if (!conversion) {
+            out += format[i];
+            continue;
+        }
+        if (next != args.end()) {
+            next->AppendTo(out);
+            ++next;
+        }
+        ++i;
+    }
+}

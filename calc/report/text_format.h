@@ -1,0 +1,64 @@
+// Text helpers for amounts, rates and space alignment. Widths are byte counts
+// of the Shift-JIS text, which in the calculators' fixed-pitch font equal
+// display columns; only ASCII spaces and digits are measured here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "calc/report/line_writer.h"  // kMaxSpaceRun, the longest run of spaces
+
+// pad[2i] goes before the i-th column label and pad[2i + 1] after it.
+struct HeadingPads {
+    std::array<std::string, 10> pad;
+};
+
+// Inserts "," after every four characters counted from the right, as long as
+// another character follows: amounts are grouped by four digits (myriads).
+void GroupDigits(std::string& text);
+
+// n in decimal with its digits grouped by four, a minus sign in front of a
+// negative one: -12345 -> "-1,2345".
+std::string GroupedYen(int64_t n);
+
+// A total as shown: grouped, or " " when it is negative, as only
+// nonsensical rows can make it.
+std::string TotalText(int64_t total);
+
+// annualRate x 100 in six decimals with trailing zeros and a trailing "."
+// removed: 0.03 -> "3", 0.025 -> "2.5".
+std::string FormatRatePercent(double annualRate);
+
+// count spaces, clamped to 0..kMaxSpaceRun; the view lives as long as the
+// program.
+std::string_view SpaceRun(int count);
+
+// template holds five fields each ended by "|". A field of k bytes gets
+// k - k/2 spaces before its label and k/2 after, or one before when k < 2.
+HeadingPads CentreHeadingPads(std::string_view fields);
+
+// One argument of AppendFormatted: a text for "%s" or an integer for "%d".
+class FormatArg {
+public:
+    FormatArg(std::string_view text) : text_(text), isText_(true) {}
+    FormatArg(const std::string& text) : text_(text), isText_(true) {}
+    FormatArg(const char* text) : text_(text), isText_(true) {}
+    FormatArg(int64_t number) : number_(number), isText_(false) {}
+
+    void AppendTo(std::string& out) const;
+
+private:
+    std::string_view text_;
+    int64_t number_ = 0;
+    bool isText_;
+};
+
+// Appends format with each "%s" and "%d" replaced by the next argument in
+// turn; a conversion without an argument left prints nothing. The output
+// grows as needed, so no argument can overrun it.
+void AppendFormatted(std::string& out, std::string_view format,
+                     std::initializer_list<FormatArg> args);

@@ -1,0 +1,228 @@
+#include "calc/engine/loan_terms.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+LoanTerms ValidTerms()
+{
+    LoanTerms terms;
+    terms.amountYen = 10'000'000;
+    terms.startYear = 2004;
+    terms.startMonth = 4;
+    terms.annualRate = 0.03;
+    terms.paymentCount = 12;
+    return terms;
+}
+
+}  // namespace
+
+TEST(ReadUnsignedField, ReadsDecimalNumbersBetweenBlanksAndNothingElse)
+{
+    const struct Case {
+        const char* text;
+        uint32_t value;
+    } cases[] = {
+        {"0", 0},          {"7", 7},
+        {"2004", 2004},    {"00012", 12},
+        {"4294967295", 4294967295u},
+        {"4294967296", 0},  // beyond 32 bits
+        {"99999999999999999999", 0},
+        {"", 0},           {"abc", 0},
+        {"-1", 0},         {"+1", 0},
+        {"12a", 0},        {"1 2", 0},
+        {"３", 0},          // full-width digits are not digits
+        // Blanks around the number are skipped, and nothing else is: a
+        // grouped, suffixed or scientific text is not read as another loan.
+        {" 1000", 1000},   {"1000 ", 1000},
+        {"\t 12\r\n", 12}, {" ", 0},
+        {"1,000", 0},      {"12回", 0},
+        {"1e3", 0},        {"+1000", 0},
+        {"1000　", 0},     // a full-width space is not a blank
+        {" 4294967296 ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadUnsignedField(c.text), c.value);
+    }
+}
+
+TEST(AmountField, EveryEntryUpToOneBillionYenIsAcceptedAndNoneBeyond)
+{
+    LoanTerms terms = ValidTerms();
+    for (uint32_t units = 1; units <= 100'001; ++units) {
+        terms.amountYen = AmountYenFromField(ReadUnsignedField(std::to_string(units)));
+        ASSERT_EQ(ValidateTerms(terms), units <= 100'000) << units;
+        if (units <= 100'000) {
+            ASSERT_EQ(terms.amountYen, static_cast<int32_t>(units * 10'000));
+        }
+    }
+    // Products beyond 32 bits do not wrap back into the accepted range.
+    for (const uint32_t units : {214'749u, 429'497u, 429'496'730u, 4'294'967'295u}) {
+        SCOPED_TRACE(units);
+        terms.amountYen = AmountYenFromField(units);
+        EXPECT_GT(terms.amountYen, 1'000'000'000);
+        EXPECT_FALSE(ValidateTerms(terms));
+    }
+}
+
+TEST(SignedFromField, ReadingsOf2To31AndAboveBecomeNegative)
+{
+    EXPECT_EQ(SignedFromField(2004), 2004);
+    EXPECT_EQ(SignedFromField(2147483647u), 2147483647);
+    EXPECT_EQ(SignedFromField(2147483648u), INT32_MIN);
+    EXPECT_EQ(SignedFromField(4294967295u), -1);
+}
+
+TEST(ReadRatePercent, FollowsTheDecimalGrammarAndTheFieldBuffer)
+{
+    const struct Case {
+        const char* text;
+        std::size_t maxChars;
+        double rate;
+    } cases[] = {
+        {"3", 9, 0.03},
+        {"2.5", 9, 2.5 * 0.01},
+        {"3.1415926", 9, 3.1415926 * 0.01},
+        {"3.1415926", 6, 3.1415 * 0.01},  // the principal calculator's 7-byte buffer
+        {"0.0001", 9, 0.0001 * 0.01},
+        {".5", 9, 0.5 * 0.01},
+        {"5.", 9, 5.0 * 0.01},
+        {"1d1", 9, 10.0 * 0.01},
+        {"1D1", 9, 10.0 * 0.01},
+        {"1e1", 9, 10.0 * 0.01},
+        {"1E+1", 9, 10.0 * 0.01},
+        {"25e-1", 9, 2.5 * 0.01},
+        {"2e", 9, 2.0 * 0.01},    // a malformed exponent is ignored
+        {"2e+", 9, 2.0 * 0.01},
+        {"2d-x", 9, 2.0 * 0.01},
+        {"3%", 9, 0.03},          // anything after the number is ignored
+        {"3.5.1", 9, 3.5 * 0.01},
+        {" \t\n\v\f\r3", 9, 0.03},
+        {"+3", 9, 0.03},
+        {"-1", 9, -0.01},
+        {"0", 9, 0.0},
+        {"", 9, 0.0},
+        {"abc", 9, 0.0},
+        {".", 9, 0.0},
+        {"-", 9, 0.0},
+        {"e5", 9, 0.0},
+        {"３", 9, 0.0},            // full-width digits
+        {"1e-9999", 9, 0.0},
+        {"000000003", 9, 0.03},
+        {"0000000003", 9, 0.0},   // the digit falls outside the buffer
+        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01},
+        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadRatePercent(c.text, c.maxChars), c.rate);
+    }
+}
+
+TEST(ReadRatePercent, OverflowGivesAnInfiniteRate)
+{
+    for (const char* text : {"9e9999", "1e309", "2e308", "1d999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        const double rate = ReadRatePercent(text, 100);
+        EXPECT_TRUE(std::isinf(rate));
+        EXPECT_GT(rate, 0.0);
+    }
+    EXPECT_EQ(ReadRatePercent("-9e9999", 9), -INFINITY);
+}
+
+TEST(ReadRatePercent, StopsAtTheTerminatorOfTheFieldBuffer)
+{
+    EXPECT_EQ(ReadRatePercent(std::string_view("3\0" "9", 3), 9), 0.03);
+}
+
+TEST(ValidateTerms, RejectsEachTermOutsideItsRange)
+{
+    const struct Case {
+        const char* name;
+        void (*change)(LoanTerms&);
+        bool valid;
+    } cases[] = {
+        {"valid", [](LoanTerms&) {}, true},
+        {"rate zero", [](LoanTerms& t) { t.annualRate = 0.0; }, false},
+        {"rate negative", [](LoanTerms& t) { t.annualRate = -0.01; }, false},
+        {"rate tiny", [](LoanTerms& t) { t.annualRate = 0.000001; }, true},
+        {"rate infinite", [](LoanTerms& t) { t.annualRate = INFINITY; }, true},
+        {"amount zero", [](LoanTerms& t) { t.amountYen = 0; }, false},
+        {"amount negative", [](LoanTerms& t) { t.amountYen = -10000; }, false},
+        {"amount max", [](LoanTerms& t) { t.amountYen = 1'000'000'000; }, true},
+        {"amount above", [](LoanTerms& t) { t.amountYen = 1'000'000'001; }, false},
+        {"year 1", [](LoanTerms& t) { t.startYear = 1; }, true},
+        {"year 9999", [](LoanTerms& t) { t.startYear = 9999; }, true},
+        {"year 10000", [](LoanTerms& t) { t.startYear = 10000; }, false},
+        {"year 0", [](LoanTerms& t) { t.startYear = 0; }, false},
+        {"year negative", [](LoanTerms& t) { t.startYear = INT32_MIN; }, false},
+        {"month 12", [](LoanTerms& t) { t.startMonth = 12; }, true},
+        {"month 1", [](LoanTerms& t) { t.startMonth = 1; }, true},
+        {"month 13", [](LoanTerms& t) { t.startMonth = 13; }, false},
+        {"month 0", [](LoanTerms& t) { t.startMonth = 0; }, false},
+        {"count 1", [](LoanTerms& t) { t.paymentCount = 1; }, true},
+        {"count 1000", [](LoanTerms& t) { t.paymentCount = 1000; }, true},
+        {"count 1001", [](LoanTerms& t) { t.paymentCount = 1001; }, false},
+        {"count 0", [](LoanTerms& t) { t.paymentCount = 0; }, false},
+        {"count negative", [](LoanTerms& t) { t.paymentCount = -1; }, false},
+        {"yearly is not checked",
+         [](LoanTerms& t) { t.periodMode = PeriodMode::Yearly; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanTerms terms = ValidTerms();
+        c.change(terms);
+        EXPECT_EQ(ValidateTerms(terms), c.valid);
+    }
+    EXPECT_FALSE(ValidateTerms(LoanTerms{}));  // a freshly opened calculator
+}
+
+TEST(ValidateTerms, FieldTextsAsTypedAreReadThenJudged)
+{
+    const struct Case {
+        const char* amount;
+        const char* year;
+        const char* month;
+        const char* rate;
+        const char* count;
+        bool valid;
+    } cases[] = {
+        {"1000", "2004", "4", "3", "12", true},
+        {"", "2004", "4", "3", "12", false},
+        {"1000", "abc", "4", "3", "12", false},
+        {"1000", "2004", "4", "-1", "12", false},
+        {"1000", "2004", "4", "0", "12", false},
+        {"1000", "2004", "4", "３", "12", false},
+        {"1000", "2004", "4", "9e9999", "12", true},
+        {"1000", "2004", "-4", "3", "12", false},
+        {"1000", "2004", "4", "3", "4294967295", false},
+        {"1000", "10000", "4", "3", "12", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + "/" + c.year + "/" + c.month + "/" + c.rate +
+                     "/" + c.count);
+        const LoanTerms terms = TermsFromFields(RepaymentMethod::EqualPayment,
+                                                {c.amount, c.year, c.month, c.rate, c.count});
+        EXPECT_EQ(ValidateTerms(terms), c.valid);
+    }
+}
+
+TEST(TermsFromFields, EachMethodReadsItsFieldsAsItsCalculatorDoes)
+{
+    const FieldTexts typed{" 1000 ", "2004", "4", "3.1415926", "12", PeriodMode::Yearly};
+    const LoanTerms payment = TermsFromFields(RepaymentMethod::EqualPayment, typed);
+    EXPECT_EQ(payment.amountYen, 10'000'000);
+    EXPECT_EQ(payment.startYear, 2004);
+    EXPECT_EQ(payment.startMonth, 4);
+    EXPECT_EQ(payment.paymentCount, 12);
+    EXPECT_EQ(payment.annualRate, 3.1415926 * 0.01);
+    EXPECT_EQ(payment.periodMode, PeriodMode::Monthly);  // equal payment is always monthly
+
+    const LoanTerms principal = TermsFromFields(RepaymentMethod::EqualPrincipal, typed);
+    EXPECT_EQ(principal.annualRate, 3.1415 * 0.01);  // six characters
+    EXPECT_EQ(principal.periodMode, PeriodMode::Yearly);
+}

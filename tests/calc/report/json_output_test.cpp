@@ -1,0 +1,151 @@
+// Every JSON output read back by a JSON parser: well-formed, and holding the
+// figures it was written from.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "calc/report/borrowable.h"
+#include "calc/report/compare.h"
+#include "calc/report/plan_json.h"
+#include "calc/report/yearly_summary.h"
+#include "plan_fixtures.h"
+
+namespace {
+
+nlohmann::json Parse(const std::string& text)
+{
+    EXPECT_EQ(text.back(), '\n');
+    return nlohmann::json::parse(text);  // throws, failing the test, unless well-formed
+}
+
+const char* KindOf(RowKind kind)
+{
+    return kind == RowKind::Bonus ? "bonus" : kind == RowKind::Prepayment ? "prepayment" : "monthly";
+}
+
+}  // namespace
+
+TEST(JsonOutput, PlanRowsAndSummaryReadBack)
+{
+    const struct Case {
+        const char* name;
+        Plan plan;
+        const char* method;
+        const char* lastDate;
+    } cases[] = {
+        {"the typical schedule", TypicalPlan(), "equal-payment", "2005-03"},
+        {"equal principal over 35 years",
+         PlainPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.015, 420, 2025, 4)),
+         "equal-principal", "2060-03"},
+        {"bonus, prepayment and rate change", BonusPrepayRatePlan(), "equal-payment", "2025-02"},
+        {"unpaid interest", UnpaidInterestPlan(), "equal-payment", "2030-04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json json = Parse(PlanJson(c.plan));
+        EXPECT_EQ(json.size(), 3u);
+        EXPECT_EQ(json.at("method"), c.method);
+        const nlohmann::json& rows = json.at("rows");
+        ASSERT_EQ(rows.size(), c.plan.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const ScheduleRow& row = c.plan.rows[i];
+            const nlohmann::json& r = rows[i];
+            SCOPED_TRACE(testing::Message() << "row " << i);
+            EXPECT_EQ(r.size(), 9u);
+            EXPECT_EQ(r.at("period"), row.period);
+            EXPECT_EQ(r.at("kind"), KindOf(row.kind));
+            EXPECT_EQ(r.at("payment"), row.payment);
+            EXPECT_EQ(r.at("principal"), row.principal);
+            EXPECT_EQ(r.at("interest"), row.interest);
+            EXPECT_EQ(r.at("unpaid_interest"), row.unpaidInterest);
+            EXPECT_EQ(r.at("balance"), row.balance);
+            EXPECT_EQ(r.at("sound"), row.sound);
+            const std::string date = r.at("date");
+            ASSERT_EQ(date.size(), 7u);
+            EXPECT_EQ(std::stoi(date.substr(0, 4)), row.year);
+            EXPECT_EQ(std::stoi(date.substr(5)), row.month);
+        }
+        const nlohmann::json& summary = json.at("summary");
+        EXPECT_EQ(summary.at("total_payment"), c.plan.summary.totalPayment);
+        EXPECT_EQ(summary.at("total_interest"), c.plan.summary.totalInterest);
+        EXPECT_EQ(summary.at("payment_count"), c.plan.summary.paymentCount);
+        EXPECT_EQ(summary.at("last_date"), c.lastDate);
+        EXPECT_EQ(summary.contains("interest_saved"), c.plan.summary.interestSaved.has_value());
+        if (c.plan.summary.interestSaved) {
+            EXPECT_EQ(summary.at("interest_saved"), *c.plan.summary.interestSaved);
+            EXPECT_EQ(summary.at("unused_prepayment"), c.plan.summary.unusedPrepayment);
+        }
+    }
+}
+
+TEST(JsonOutput, YearlyMemberInThePlansObject)
+{
+    const Plan plan = PlainPlan(RepaymentMethod::EqualPayment, Terms(30'000'000, 0.015, 420, 2025, 4));
+    const std::vector<YearTotals> years = YearlySummary(plan.rows);
+    const nlohmann::json json = Parse(PlanJson(plan, {YearlyJsonMember(years)}));
+    EXPECT_EQ(json.at("rows").size(), 420u);
+    const nlohmann::json& yearly = json.at("yearly");
+    ASSERT_EQ(yearly.size(), years.size());
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        SCOPED_TRACE(years[i].year);
+        EXPECT_EQ(yearly[i].size(), 5u);
+        EXPECT_EQ(yearly[i].at("year"), years[i].year);
+        EXPECT_EQ(yearly[i].at("payment"), years[i].payment);
+        EXPECT_EQ(yearly[i].at("principal"), years[i].principal);
+        EXPECT_EQ(yearly[i].at("interest"), years[i].interest);
+        EXPECT_EQ(yearly[i].at("balance"), years[i].balance);
+    }
+    EXPECT_EQ(Parse(PlanJson(plan, {YearlyJsonMember({})})).at("yearly").size(), 0u);
+}
+
+TEST(JsonOutput, ComparisonReadsBack)
+{
+    const LoanTerms terms = Terms(30'000'000, 0.015, 420, 2025, 4);
+    const Plan equalPayment = PlainPlan(RepaymentMethod::EqualPayment, terms);
+    const Plan equalPrincipal = PlainPlan(RepaymentMethod::EqualPrincipal, terms);
+    const nlohmann::json json = Parse(ComparisonJson(Compare(equalPayment, equalPrincipal)));
+    ASSERT_EQ(json.size(), 3u);
+    const struct {
+        const char* name;
+        const Plan& plan;
+    } sides[] = {{"equal_payment", equalPayment}, {"equal_principal", equalPrincipal}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.name);
+        const nlohmann::json& figures = json.at(side.name);
+        EXPECT_EQ(figures.size(), 7u);
+        EXPECT_EQ(figures.at("first_payment"), side.plan.rows.front().payment);
+        EXPECT_EQ(figures.at("last_payment"), side.plan.rows.back().payment);
+        EXPECT_EQ(figures.at("total_payment"), side.plan.summary.totalPayment);
+        EXPECT_EQ(figures.at("total_interest"), side.plan.summary.totalInterest);
+        EXPECT_EQ(figures.at("payment_count"), 420);
+        EXPECT_EQ(figures.at("last_date"), "2060-03");
+    }
+    // April has 30 days and May 31: the second payment is the largest.
+    EXPECT_EQ(json.at("equal_principal").at("largest_payment"), equalPrincipal.rows[1].payment);
+    EXPECT_EQ(json.at("interest_difference"),
+              equalPayment.summary.totalInterest - equalPrincipal.summary.totalInterest);
+    EXPECT_GT(json.at("interest_difference").get<int64_t>(), 0);
+}
+
+TEST(JsonOutput, BorrowableReadsBack)
+{
+    const struct Case {
+        int64_t budget;
+        int64_t amount;
+        bool hasNext;
+    } cases[] = {{157'500, 35'570'000, true}, {int64_t{1} << 40, 1'000'000'000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        const Borrowable found = std::get<Borrowable>(FindBorrowable(c.budget, "4", "420"));
+        const nlohmann::json json = Parse(BorrowableJson(found));
+        EXPECT_EQ(json.size(), 5u);
+        EXPECT_EQ(json.at("budget"), c.budget);
+        EXPECT_EQ(json.at("amount"), c.amount);
+        EXPECT_EQ(json.at("instalment"), found.instalment);
+        EXPECT_EQ(json.at("total"), found.total);
+        EXPECT_EQ(json.at("next_instalment").is_null(), !c.hasNext);
+        if (c.hasNext) {
+            EXPECT_EQ(json.at("next_instalment"), *found.nextInstalment);
+        }
+    }
+}
