@@ -10,7 +10,7 @@ JOBS     ?= $(shell nproc)
 # Seconds each fuzz target runs in `make fuzz`; `make -j4 fuzz` runs the
 # four side by side.
 FUZZ_SECONDS ?= 600
-FUZZERS  := readers run cli plan
+FUZZERS  := readers run cli plan decimal_text
 
 .PHONY: all run test deps native sanitize fuzzers win32 fuzz $(FUZZERS:%=fuzz-%) bench clean
 
