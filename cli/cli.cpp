@@ -267,17 +267,6 @@ const char* JapaneseMethodName(const Plan& plan)
     return plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
 }
 
-// "元利均等　3000万円　年利 1.5％　420回": what the chart is of.
-std::string ChartTitle(const Plan& plan)
-{
-    std::string title;
-    AppendFormatted(title, "%s　%s万円　年利 %s％　%d回",
-                    {JapaneseMethodName(plan),
-                     GroupedYen(plan.terms.amountYen / 10'000),
-                     FormatRatePercent(plan.terms.annualRate), int64_t{plan.terms.paymentCount}});
-    return title;
-}
-
 // The calculators' warning, once, when any row makes no sense.
 std::string Warnings(const Plan& plan)
 {
@@ -345,7 +334,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
     if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
+        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, PlanChartTitle(plan))});
     }
     return outcome;
 }
@@ -399,11 +388,8 @@ CliOutcome CompareMethods(const Request& request)
         }
     }
     if (request.chartPath) {
-        std::string title;
-        AppendFormatted(title, "元利均等と元金均等　%s万円　%d回",
-                        {GroupedYen(payment.terms.amountYen / 10'000),
-                         int64_t{payment.terms.paymentCount}});
-        outcome.files.push_back({*request.chartPath, CompareChartSvg(payment, principal, title)});
+        outcome.files.push_back(
+            {*request.chartPath, CompareChartSvg(payment, principal, CompareChartTitle(payment))});
     }
     return outcome;
 }

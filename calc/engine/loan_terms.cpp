@@ -39,9 +39,15 @@ double DecimalToDouble(const std::string& digits, int64_t exponent)
     return NearestDouble(digits + "e" + std::to_string(exponent));
 }
 
+// A number read from the start of a text, and how many bytes it took.
+struct DecimalReading {
+    double value = 0.0;
+    std::size_t length = 0;  // 0 when there is no number
+};
+
 // Reads the number at the start of text as the C library's atof does, with
 // d and D also accepted as exponent letters.
-double ReadDecimal(std::string_view text)
+DecimalReading ReadDecimal(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
@@ -72,7 +78,7 @@ double ReadDecimal(std::string_view text)
         }
     }
     if (!anyDigit) {
-        return 0.0;
+        return {};
     }
 
     if (i < text.size() && IsExponentLetter(text[i])) {
@@ -90,11 +96,18 @@ double ReadDecimal(std::string_view text)
         }
         if (exponentDigit) {  // a letter without digits is not an exponent
             exponent += negativeExponent ? -written : written;
+            i = j;
         }
     }
 
     const double magnitude = digits.empty() ? 0.0 : DecimalToDouble(digits, exponent);
-    return negative ? -magnitude : magnitude;
+    return {negative ? -magnitude : magnitude, i};
+}
+
+// The field buffer holds a C string: it ends at the first NUL.
+std::string_view RateFieldText(std::string_view text, std::size_t maxChars)
+{
+    return text.substr(0, std::min(maxChars, text.find('\0')));
 }
 
 }  // namespace
@@ -123,6 +136,14 @@ uint32_t ReadUnsignedField(std::string_view text)
     return static_cast<uint32_t>(value);
 }
 
+std::string PaymentCountFromYears(std::string_view yearsText)
+{
+    if (yearsText.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) {
+        return {};
+    }
+    return std::to_string(uint64_t{ReadUnsignedField(yearsText)} * 12);
+}
+
 int32_t AmountYenFromField(uint32_t tenThousands)
 {
     const uint64_t yen = uint64_t{tenThousands} * 10'000;
@@ -133,9 +154,15 @@ int32_t SignedFromField(uint32_t reading) { return WrapToInt32(reading); }
 
 double ReadRatePercent(std::string_view text, std::size_t maxChars)
 {
-    // The field buffer holds a C string: it ends at the first NUL.
-    text = text.substr(0, std::min(maxChars, text.find('\0')));
-    return ReadDecimal(text) * 0.01;
+    return ReadDecimal(RateFieldText(text, maxChars)).value * 0.01;
+}
+
+bool ReadsWholeRate(std::string_view text, std::size_t maxChars)
+{
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text.empty() || ReadDecimal(RateFieldText(text, maxChars)).length == text.size();
 }
 
 LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)

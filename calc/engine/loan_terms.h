@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
@@ -51,6 +52,12 @@ LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields);
 // different number.
 uint32_t ReadUnsignedField(std::string_view text);
 
+// The payment-count text of a term typed in years, as lenders ask for it:
+// "35" -> "420", read as the count field reads it. An empty text stays empty
+// and one that is no number gives "0", so that either fails validation as
+// that count would.
+std::string PaymentCountFromYears(std::string_view yearsText);
+
 // Whether text is 1 to most decimal digits and nothing else.
 bool IsDigits(std::string_view text, std::size_t most);
 
@@ -68,6 +75,11 @@ int32_t SignedFromField(uint32_t reading);
 // exponent introduced by e, E, d or D; a malformed exponent is ignored and so
 // is anything after the number. No digits gives 0; overflow gives infinity.
 double ReadRatePercent(std::string_view text, std::size_t maxChars);
+
+// Whether ReadRatePercent reads all of text: nothing is cut off and nothing
+// but blanks follows the number. Otherwise the user is shown the rate read
+// ("1.5" of "1.5%", "1.23456" of "1.23456789" in the six-character field).
+bool ReadsWholeRate(std::string_view text, std::size_t maxChars);
 
 // What every front end says of terms that fail validation.
 extern const char kInvalidInputMessage[];

@@ -318,6 +318,24 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
 
 }  // namespace
 
+std::string PlanChartTitle(const Plan& plan)
+{
+    std::string title;
+    AppendFormatted(title, "%s　%s万円　年利 %s％　%d回",
+                    {plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等",
+                     GroupedYen(plan.terms.amountYen / 10'000),
+                     FormatRatePercent(plan.terms.annualRate), int64_t{plan.terms.paymentCount}});
+    return title;
+}
+
+std::string CompareChartTitle(const Plan& plan)
+{
+    std::string title;
+    AppendFormatted(title, "元利均等と元金均等　%s万円　%d回",
+                    {GroupedYen(plan.terms.amountYen / 10'000), int64_t{plan.terms.paymentCount}});
+    return title;
+}
+
 std::string PlanChartSvg(const Plan& plan, std::string_view title)
 {
     return ChartSvg({{"", plan.terms.amountYen, YearlySummary(plan.rows), "#4e79a7", "#f28e2b",

@@ -13,6 +13,12 @@
 // plan has rows, as every computed plan has.
 std::string PlanChartSvg(const Plan& plan, std::string_view title);
 
+// What a plan's chart is of: "元利均等　3000万円　年利 1.5％　420回".
+std::string PlanChartTitle(const Plan& plan);
+
+// What a comparison's chart is of: "元利均等と元金均等　3000万円　420回".
+std::string CompareChartTitle(const Plan& plan);
+
 // Both methods of a comparison: each year their bars side by side (equal
 // payment on the left), and both balance lines (equal principal dashed).
 std::string CompareChartSvg(const Plan& equalPayment, const Plan& equalPrincipal,

@@ -10,26 +10,6 @@
 
 namespace {
 
-MethodFigures Figures(const Plan& plan)
-{
-    MethodFigures figures;
-    figures.summary = plan.summary;
-    bool first = true;
-    for (const ScheduleRow& row : plan.rows) {
-        if (row.kind == RowKind::Prepayment) {
-            continue;
-        }
-        if (first) {
-            first = false;
-            figures.firstPayment = row.payment;
-            figures.largestPayment = row.payment;
-        }
-        figures.largestPayment = std::max(figures.largestPayment, row.payment);
-        figures.lastPayment = row.payment;
-    }
-    return figures;
-}
-
 // A table cell and its width in code page 932, where "円", "年" and "月"
 // take two bytes each.
 struct Cell {
@@ -74,11 +54,31 @@ std::vector<TableRow> TableRows(const Comparison& c)
 
 }  // namespace
 
+MethodFigures FiguresOf(const Plan& plan)
+{
+    MethodFigures figures;
+    figures.summary = plan.summary;
+    bool first = true;
+    for (const ScheduleRow& row : plan.rows) {
+        if (row.kind == RowKind::Prepayment) {
+            continue;
+        }
+        if (first) {
+            first = false;
+            figures.firstPayment = row.payment;
+            figures.largestPayment = row.payment;
+        }
+        figures.largestPayment = std::max(figures.largestPayment, row.payment);
+        figures.lastPayment = row.payment;
+    }
+    return figures;
+}
+
 Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal)
 {
     Comparison comparison;
-    comparison.equalPayment = Figures(equalPayment);
-    comparison.equalPrincipal = Figures(equalPrincipal);
+    comparison.equalPayment = FiguresOf(equalPayment);
+    comparison.equalPrincipal = FiguresOf(equalPrincipal);
     comparison.interestDifference =
         equalPayment.summary.totalInterest - equalPrincipal.summary.totalInterest;
     return comparison;

@@ -24,6 +24,9 @@ struct Comparison {
     int64_t interestDifference = 0;  // equal payment's interest minus equal principal's
 };
 
+// One plan's first, largest and last payment and its summary.
+MethodFigures FiguresOf(const Plan& plan);
+
 Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal);
 
 // 初回返済額, 最大返済額, 最終返済額, 支払合計, うち利息 and 完済年月 under

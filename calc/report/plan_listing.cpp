@@ -224,19 +224,30 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 
 }  // namespace
 
-std::string PlanListing(const Plan& plan, std::string_view lineEnd)
+std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
-    const ListingWidths widths = WidestFigures(plan.rows);
     const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
-    std::string listing = Heading(widths);
-    listing += lineEnd;
-    // Most lines are 50 to 70 bytes; the notes are rare.
-    listing.reserve(listing.size() + (80 + lineEnd.size()) * (plan.rows.size() + 8));
+    std::vector<std::string> notes;
+    notes.reserve(plan.rows.size());
     std::size_t prepayments = 0;
     for (const ScheduleRow& row : plan.rows) {
         const std::string prepaymentNote =
             row.kind == RowKind::Prepayment ? PrepaymentNote(row, modes[prepayments++]) : "";
-        AppendRowLine(listing, row, widths, Notes(row, prepaymentNote), lineEnd);
+        notes.push_back(Notes(row, prepaymentNote));
+    }
+    return notes;
+}
+
+std::string PlanListing(const Plan& plan, std::string_view lineEnd)
+{
+    const ListingWidths widths = WidestFigures(plan.rows);
+    const std::vector<std::string> notes = PlanRowNotes(plan);
+    std::string listing = Heading(widths);
+    listing += lineEnd;
+    // Most lines are 50 to 70 bytes; the notes are rare.
+    listing.reserve(listing.size() + (80 + lineEnd.size()) * (plan.rows.size() + 8));
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        AppendRowLine(listing, plan.rows[i], widths, notes[i], lineEnd);
     }
     listing += lineEnd;
     AppendLines(listing, SummaryLines(plan.summary), lineEnd);

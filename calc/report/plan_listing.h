@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/engine/plan.h"
 
@@ -14,6 +15,11 @@
 // prepayment), each line ended by lineEnd: "\n" on standard output, "\r\n"
 // in the export document.
 std::string PlanListing(const Plan& plan, std::string_view lineEnd);
+
+// What happened at each row, as the listing's note column says it
+// ("ボーナス", "繰上げ返済 期間短縮 57回", "金利変更 2.5％", several joined by
+// "、"); one entry per row, empty where nothing did.
+std::vector<std::string> PlanRowNotes(const Plan& plan);
 
 // The export document: the terms as the calculators summarise them, the
 // method line, the plan's options, then the listing; every line is ended by

@@ -106,6 +106,41 @@ std::string GroupedYen(int64_t n)
     return n < 0 ? "-" + text : text;
 }
 
+namespace {
+
+// n with a comma before every group of three digits from the right.
+std::string Thousands(uint64_t n)
+{
+    std::string text = std::to_string(n);
+    for (std::size_t end = text.size(); end > 3; end -= 3) {
+        text.insert(end - 3, 1, ',');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ManYen(int64_t yen)
+{
+    const uint64_t magnitude = yen < 0 ? 0 - static_cast<uint64_t>(yen) : static_cast<uint64_t>(yen);
+    const uint64_t oku = magnitude / 100'000'000;
+    const uint64_t man = magnitude / 10'000 % 10'000;
+    const uint64_t rest = magnitude % 10'000;
+    std::string text = yen < 0 ? "-" : "";
+    if (oku > 0) {
+        text += Thousands(oku) + "億";
+    }
+    if (man > 0) {
+        text += Thousands(man) + "万";
+    }
+    if (rest > 0 || magnitude == 0) {
+        text += Thousands(rest);
+    }
+    return text + "円";
+}
+
+std::string SignedManYen(int64_t yen) { return (yen > 0 ? "+" : "") + ManYen(yen); }
+
 std::string TotalText(int64_t total) { return total < 0 ? " " : GroupedYen(total); }
 
 std::string FormatRatePercent(double annualRate)

@@ -25,6 +25,16 @@ void GroupDigits(std::string& text);
 // negative one: -12345 -> "-1,2345".
 std::string GroupedYen(int64_t n);
 
+// An amount as lenders' pages write it, the 億 and the 万 apart and each
+// part grouped by three digits: 38579007 -> "3,857万9,007円", 30000000 ->
+// "3,000万円", 9007 -> "9,007円", 123456789 -> "1億2,345万6,789円",
+// -686373 -> "-68万6,373円".
+std::string ManYen(int64_t yen);
+
+// A difference in ManYen's words, with its sign: "+68万6,373円", "-9,007円",
+// and "0円" for none.
+std::string SignedManYen(int64_t yen);
+
 // A total as shown: grouped, or " " when it is negative, as only
 // nonsensical rows can make it.
 std::string TotalText(int64_t total);

@@ -69,6 +69,35 @@ TEST(AmountField, EveryEntryUpToOneBillionYenIsAcceptedAndNoneBeyond)
     }
 }
 
+TEST(PaymentCountFromYears, TwelvePaymentsAYearReadAsTheCountFieldReadsThem)
+{
+    const struct Case {
+        const char* years;
+        const char* count;
+    } cases[] = {
+        {"35", "420"},
+        {" 35 ", "420"},
+        {"1", "12"},
+        {"83", "996"},
+        {"84", "1008"},  // more than a calculator takes: the count is refused
+        {"", ""},
+        {"  ", ""},
+        {"0", "0"},
+        {"35年", "0"},
+        {"3.5", "0"},
+        {"4294967295", "51539607540"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years);
+        EXPECT_EQ(PaymentCountFromYears(c.years), c.count);
+    }
+    EXPECT_EQ(TermsFromFields(RepaymentMethod::EqualPayment,
+                              {"1000", "2004", "4", "3", PaymentCountFromYears("35")})
+                  .paymentCount,
+              420);
+    EXPECT_EQ(ReadUnsignedField(PaymentCountFromYears("4294967295")), 0u);
+}
+
 TEST(SignedFromField, ReadingsOf2To31AndAboveBecomeNegative)
 {
     EXPECT_EQ(SignedFromField(2004), 2004);
@@ -77,49 +106,51 @@ TEST(SignedFromField, ReadingsOf2To31AndAboveBecomeNegative)
     EXPECT_EQ(SignedFromField(4294967295u), -1);
 }
 
-TEST(ReadRatePercent, FollowsTheDecimalGrammarAndTheFieldBuffer)
+TEST(ReadRatePercent, FollowsTheDecimalGrammarAndTheFieldBufferAndSaysWhatItLeft)
 {
     const struct Case {
         const char* text;
         std::size_t maxChars;
         double rate;
+        bool whole;  // read without a character cut or ignored
     } cases[] = {
-        {"3", 9, 0.03},
-        {"2.5", 9, 2.5 * 0.01},
-        {"3.1415926", 9, 3.1415926 * 0.01},
-        {"3.1415926", 6, 3.1415 * 0.01},  // the principal calculator's 7-byte buffer
-        {"0.0001", 9, 0.0001 * 0.01},
-        {".5", 9, 0.5 * 0.01},
-        {"5.", 9, 5.0 * 0.01},
-        {"1d1", 9, 10.0 * 0.01},
-        {"1D1", 9, 10.0 * 0.01},
-        {"1e1", 9, 10.0 * 0.01},
-        {"1E+1", 9, 10.0 * 0.01},
-        {"25e-1", 9, 2.5 * 0.01},
-        {"2e", 9, 2.0 * 0.01},    // a malformed exponent is ignored
-        {"2e+", 9, 2.0 * 0.01},
-        {"2d-x", 9, 2.0 * 0.01},
-        {"3%", 9, 0.03},          // anything after the number is ignored
-        {"3.5.1", 9, 3.5 * 0.01},
-        {" \t\n\v\f\r3", 9, 0.03},
-        {"+3", 9, 0.03},
-        {"-1", 9, -0.01},
-        {"0", 9, 0.0},
-        {"", 9, 0.0},
-        {"abc", 9, 0.0},
-        {".", 9, 0.0},
-        {"-", 9, 0.0},
-        {"e5", 9, 0.0},
-        {"３", 9, 0.0},            // full-width digits
-        {"1e-9999", 9, 0.0},
-        {"000000003", 9, 0.03},
-        {"0000000003", 9, 0.0},   // the digit falls outside the buffer
-        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01},
-        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01},
+        {"3", 9, 0.03, true},
+        {"2.5", 9, 2.5 * 0.01, true},
+        {"3.1415926", 9, 3.1415926 * 0.01, true},
+        {"3.1415926", 6, 3.1415 * 0.01, false},  // the principal calculator's 7-byte buffer
+        {"0.0001", 9, 0.0001 * 0.01, true},
+        {".5", 9, 0.5 * 0.01, true},
+        {"5.", 9, 5.0 * 0.01, true},
+        {"1d1", 9, 10.0 * 0.01, true},
+        {"1D1", 9, 10.0 * 0.01, true},
+        {"1e1", 9, 10.0 * 0.01, true},
+        {"1E+1", 9, 10.0 * 0.01, true},
+        {"25e-1", 9, 2.5 * 0.01, true},
+        {"2e", 9, 2.0 * 0.01, false},    // a malformed exponent is ignored
+        {"2e+", 9, 2.0 * 0.01, false},
+        {"2d-x", 9, 2.0 * 0.01, false},
+        {"3%", 9, 0.03, false},          // anything after the number is ignored
+        {"3.5.1", 9, 3.5 * 0.01, false},
+        {" \t\n\v\f\r3", 9, 0.03, true},
+        {"+3", 9, 0.03, true},
+        {"-1", 9, -0.01, true},
+        {"0", 9, 0.0, true},
+        {"", 9, 0.0, true},
+        {"abc", 9, 0.0, false},
+        {".", 9, 0.0, false},
+        {"-", 9, 0.0, false},
+        {"e5", 9, 0.0, false},
+        {"３", 9, 0.0, false},            // full-width digits
+        {"1e-9999", 9, 0.0, true},
+        {"000000003", 9, 0.03, true},
+        {"0000000003", 9, 0.0, false},   // the digit falls outside the buffer
+        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01, true},
+        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ReadRatePercent(c.text, c.maxChars), c.rate);
+        EXPECT_EQ(ReadsWholeRate(c.text, c.maxChars), c.whole);
     }
 }
 
@@ -137,6 +168,16 @@ TEST(ReadRatePercent, OverflowGivesAnInfiniteRate)
 TEST(ReadRatePercent, StopsAtTheTerminatorOfTheFieldBuffer)
 {
     EXPECT_EQ(ReadRatePercent(std::string_view("3\0" "9", 3), 9), 0.03);
+    EXPECT_FALSE(ReadsWholeRate(std::string_view("3\0" "9", 3), 9));
+}
+
+TEST(ReadsWholeRate, BlanksAroundTheNumberAreNoCharactersLeft)
+{
+    EXPECT_TRUE(ReadsWholeRate("  1.5  ", 9));
+    EXPECT_TRUE(ReadsWholeRate("1.5          ", 9));  // only blanks are cut
+    EXPECT_TRUE(ReadsWholeRate(" ", 9));
+    EXPECT_FALSE(ReadsWholeRate("1.5 %", 9));
+    EXPECT_FALSE(ReadsWholeRate("1.2345678", 6));
 }
 
 TEST(ValidateTerms, RejectsEachTermOutsideItsRange)

@@ -470,3 +470,14 @@ TEST(ChartSvg, EveryTextIsEscapedAndNothingIsFetched)
     EXPECT_EQ(legend, (std::vector<std::string>{"元金", "利息", "残高"}));
     EXPECT_EQ(svg.back(), '\n');
 }
+
+TEST(ChartSvg, TitlesNameTheMethodTheAmountTheRateAndTheCount)
+{
+    const Plan plan = PlainPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.015, 420, 2025, 1));
+    EXPECT_EQ(PlanChartTitle(plan), "元金均等　3000万円　年利 1.5％　420回");
+    EXPECT_EQ(PlanChartTitle(TypicalPlan()), "元利均等　1000万円　年利 3％　12回");
+    EXPECT_EQ(CompareChartTitle(plan), "元利均等と元金均等　3000万円　420回");
+    // Amounts are grouped as the listings group them.
+    const Plan large = PlainPlan(RepaymentMethod::EqualPayment, Terms(1'000'000'000, 0.1, 600, 2025, 1));
+    EXPECT_EQ(PlanChartTitle(large), "元利均等　10,0000万円　年利 10％　600回");
+}

@@ -181,6 +181,29 @@ TEST(PlanListing, ABonusRowNotesTheBonusInstalmentsReview)
                         "ボーナス、金利変更 4％、返済額変更 160000円、ボーナス返済額変更 51234円");
 }
 
+// The page shows the notes in a column of their own: the same words as the
+// listing's, one entry for every row.
+TEST(PlanRowNotes, TheListingsNoteOfEachRow)
+{
+    const struct Case {
+        const char* name;
+        Plan plan;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"a plain plan has none", PlainPlan(RepaymentMethod::EqualPayment,
+                                           Terms(1'000'000, 0.03, 3, 2030, 1)),
+         {"", "", ""}},
+        {"bonus, shortening prepayment and rate change", BonusPrepayRatePlan(),
+         {"", "ボーナス", "繰上げ返済 期間短縮 2回", "金利変更 4％、返済額変更 160000円", ""}},
+        {"unpaid interest and a reducing prepayment", UnpaidInterestPlan(),
+         {"", "金利変更 12.5％、未払利息 4479円", "繰上げ返済 返済額軽減 48000円", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlanRowNotes(c.plan), c.notes);
+    }
+}
+
 TEST(PlanExport, TermsOptionsListingWithCrlf)
 {
     Plan onceAYear = BonusPrepayRatePlan();

@@ -37,6 +37,35 @@ TEST(GroupDigits, InsertsACommaBeforeEveryGroupOfFourFromTheRight)
     EXPECT_EQ(GroupedYen(INT64_MIN), "-922,3372,0368,5477,5808");
 }
 
+TEST(ManYen, WritesTheOkuAndTheManApartAndGroupsEachPartByThree)
+{
+    const struct Case {
+        int64_t yen;
+        const char* text;
+        const char* signedText;
+    } cases[] = {
+        {38'579'007, "3,857万9,007円", "+3,857万9,007円"},
+        {30'000'000, "3,000万円", "+3,000万円"},
+        {10'000, "1万円", "+1万円"},
+        {9'007, "9,007円", "+9,007円"},
+        {999, "999円", "+999円"},
+        {10'001, "1万1円", "+1万1円"},
+        {0, "0円", "0円"},
+        {-686'373, "-68万6,373円", "-68万6,373円"},
+        {-9'007, "-9,007円", "-9,007円"},
+        {123'456'789, "1億2,345万6,789円", "+1億2,345万6,789円"},
+        {1'000'000'000, "10億円", "+10億円"},
+        {100'000'009, "1億9円", "+1億9円"},
+        {50'346'311'834, "503億4,631万1,834円", "+503億4,631万1,834円"},
+        {INT64_MIN, "-92,233,720,368億5,477万5,808円", "-92,233,720,368億5,477万5,808円"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yen);
+        EXPECT_EQ(ManYen(c.yen), c.text);
+        EXPECT_EQ(SignedManYen(c.yen), c.signedText);
+    }
+}
+
 TEST(FormatRatePercent, SixDecimalsWithoutTrailingZeros)
 {
     const struct Case {

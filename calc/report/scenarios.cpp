@@ -1,0 +1,51 @@
+#include "calc/report/scenarios.h"
+
+#include "calc/report/compare.h"
+#include "calc/report/text_format.h"
+
+namespace {
+
+// A difference of dates in months, with its sign: "+12か月", "-3か月", "0か月".
+std::string SignedMonths(int64_t months)
+{
+    return (months > 0 ? "+" : "") + std::to_string(months) + "か月";
+}
+
+}  // namespace
+
+std::vector<ScenarioRow> ScenarioTable(const std::vector<Plan>& plans)
+{
+    struct Amount {
+        const char* label;
+        int64_t (*of)(const MethodFigures&);
+    };
+    static const Amount kAmounts[] = {
+        {"初回返済額", [](const MethodFigures& f) { return int64_t{f.firstPayment}; }},
+        {"最大返済額", [](const MethodFigures& f) { return int64_t{f.largestPayment}; }},
+        {"総返済額", [](const MethodFigures& f) { return f.summary.totalPayment; }},
+        {"うち利息", [](const MethodFigures& f) { return f.summary.totalInterest; }},
+    };
+    std::vector<MethodFigures> figures;
+    for (const Plan& plan : plans) {
+        figures.push_back(FiguresOf(plan));
+    }
+
+    std::vector<ScenarioRow> rows;
+    for (const Amount& amount : kAmounts) {
+        ScenarioRow row{amount.label, {}};
+        for (const MethodFigures& f : figures) {
+            const int64_t yen = amount.of(f);
+            const int64_t difference = yen - amount.of(figures.front());
+            row.cells.push_back({ManYen(yen), row.cells.empty() ? "" : SignedManYen(difference)});
+        }
+        rows.push_back(std::move(row));
+    }
+    ScenarioRow last{"完済年月", {}};
+    for (const MethodFigures& f : figures) {
+        const YearMonth date = f.summary.lastDate;
+        const int64_t months = MonthsBetween(figures.front().summary.lastDate, date);
+        last.cells.push_back({JapaneseMonth(date), last.cells.empty() ? "" : SignedMonths(months)});
+    }
+    rows.push_back(std::move(last));
+    return rows;
+}

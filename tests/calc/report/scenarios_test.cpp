@@ -1,0 +1,80 @@
+#include "calc/report/scenarios.h"
+
+#include <gtest/gtest.h>
+
+#include "plan_fixtures.h"
+
+namespace {
+
+// Two payments, then a prepayment of 500,000 yen that repays the rest.
+Plan RepaidInFull()
+{
+    Plan plan;
+    plan.method = RepaymentMethod::EqualPrincipal;
+    plan.terms = Terms(1'000'000, 0.03, 4, 2030, 1);
+    plan.options.prepayments = {{{2030, 2}, 1'000'000, PrepaymentMode::Shorten}};
+    plan.rows = {
+        {1, 2030, 1, RowKind::Monthly, 252547, 250000, 2547, 0, 750000, true, {}},
+        {2, 2030, 2, RowKind::Monthly, 251726, 250000, 1726, 0, 500000, true, {}},
+        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 0, 0, 0, true, ShortenedNote(2)},
+    };
+    plan.summary = {1'004'273, 4'273, 2, {2030, 2}, 3'000, 500'000};
+    return plan;
+}
+
+std::vector<std::string> Values(const ScenarioRow& row)
+{
+    std::vector<std::string> values;
+    for (const ScenarioCell& cell : row.cells) {
+        values.push_back(cell.value);
+    }
+    return values;
+}
+
+std::vector<std::string> Differences(const ScenarioRow& row)
+{
+    std::vector<std::string> differences;
+    for (const ScenarioCell& cell : row.cells) {
+        differences.push_back(cell.difference);
+    }
+    return differences;
+}
+
+}  // namespace
+
+TEST(ScenarioTable, EachFigureBesideItsDifferenceToTheFirstPlan)
+{
+    const std::vector<ScenarioRow> rows =
+        ScenarioTable({TypicalPlan(), BonusPrepayRatePlan(), RepaidInFull()});
+    const struct Case {
+        const char* label;
+        std::vector<std::string> values;
+        std::vector<std::string> differences;
+    } cases[] = {
+        // A prepayment is no payment: the largest of the third plan is its
+        // instalment, not the 500,000 yen it prepays.
+        {"初回返済額", {"84万6,936円", "17万円", "25万2,547円"}, {"", "-67万6,936円", "-59万4,389円"}},
+        {"最大返済額", {"84万6,943円", "22万円", "25万2,547円"}, {"", "-62万6,943円", "-59万4,396円"}},
+        {"総返済額", {"1,016万3,239円", "100万9,086円", "100万4,273円"},
+         {"", "-915万4,153円", "-915万8,966円"}},
+        {"うち利息", {"16万3,239円", "9,086円", "4,273円"}, {"", "-15万4,153円", "-15万8,966円"}},
+        {"完済年月", {"2005年3月", "2025年2月", "2030年2月"}, {"", "+239か月", "+299か月"}},
+    };
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        EXPECT_STREQ(rows[i].label, cases[i].label);
+        EXPECT_EQ(Values(rows[i]), cases[i].values);
+        EXPECT_EQ(Differences(rows[i]), cases[i].differences);
+    }
+}
+
+TEST(ScenarioTable, ASecondPlanOfTheSameFiguresDiffersByZero)
+{
+    for (const ScenarioRow& row : ScenarioTable({TypicalPlan(), TypicalPlan()})) {
+        SCOPED_TRACE(row.label);
+        ASSERT_EQ(row.cells.size(), 2u);
+        EXPECT_EQ(row.cells[0].value, row.cells[1].value);
+        EXPECT_EQ(row.cells[1].difference, row.label == std::string("完済年月") ? "0か月" : "0円");
+    }
+}
