@@ -15,15 +15,6 @@ namespace {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The decimals that spell a non-negative double out exactly, as the rate's
-// rendering asks for them.
-int ExactDecimals(double value)
-{
-    int exponent = 0;
-    std::frexp(value, &exponent);
-    return std::clamp(53 - exponent, 7, 1074);
-}
-
 }  // namespace
 
 TEST(NearestDouble, RoundsToNearestEvenAndSaturatesOutOfRange)
@@ -74,6 +65,19 @@ TEST(ExactFixed, SpellsOutTheWholeExpansion)
 // Where the C++ library has the floating-point conversions (native and
 // Windows builds), the shared path must agree with them bit for bit.
 #ifdef __cpp_lib_to_chars
+namespace {
+
+// The decimals that spell a non-negative double out exactly, as the rate's
+// rendering asks for them.
+int ExactDecimals(double value)
+{
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    return std::clamp(53 - exponent, 7, 1074);
+}
+
+}  // namespace
+
 TEST(DecimalText, AgreesWithTheCppLibraryOverRandomValues)
 {
     std::mt19937_64 random(20250101);
