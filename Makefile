@@ -7,13 +7,18 @@ WIN32    := build/win32
 FUZZ     := build/fuzz
 BENCH    := build/bench
 WASM     := build/wasm
+# The page, as `make wasm` gathers it: open its index.html or serve it.
+SITE     := $(WASM)/web/site
+WEB_PORT ?= 8000
+# The page in headless chromium, against the command line's bytes.
+WEB_TESTS = PELMARO_SITE=$(SITE) PELMARO_CLI=$(NATIVE)/cli/pelmaro-cli node --test tests/web/*.test.js
 JOBS     ?= $(shell nproc)
 # Seconds each fuzz target runs in `make fuzz`; `make -j4 fuzz` runs the
 # four side by side.
 FUZZ_SECONDS ?= 600
 FUZZERS  := readers run cli plan decimal_text
 
-.PHONY: all run test deps native sanitize fuzzers win32 wasm fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test deps native sanitize fuzzers win32 wasm web web-test fuzz $(FUZZERS:%=fuzz-%) bench clean
 
 # Debian's emscripten finds its JavaScript parser (node-acorn) only through
 # NODE_PATH; without it em++ fails from -O1 on.
@@ -48,9 +53,22 @@ wasm: deps
 run: win32
 	scripts/run-wine.sh $(WIN32)/ui/pelmaro.exe
 
-test: native sanitize fuzzers win32 wasm
+# The browser edition, served on the loopback address until Ctrl-C.
+web: wasm
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (also $(SITE)/index.html as a file)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(SITE) $(WEB_PORT)
+
+# The browser tests' packages, exactly as locked; chromium is Debian's.
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+web-test: native wasm tests/web/node_modules/.package-lock.json
+	$(WEB_TESTS)
+
+test: native sanitize fuzzers win32 wasm tests/web/node_modules/.package-lock.json
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(WASM) && ctest --output-on-failure -j $(JOBS)
+	$(WEB_TESTS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(WIN32) && ctest --output-on-failure

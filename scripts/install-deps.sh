@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   wine wine32:i386 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic locales
   nlohmann-json3-dev librsvg2-bin jq libxml2-utils
-  emscripten node-acorn nodejs python3
+  emscripten node-acorn nodejs python3 chromium
 )
 
 missing=()
@@ -17,6 +17,10 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ $status == "install ok installed" ]] || missing+=("$package")
 done
+
+# The browser tests' packages come through npm, which NodeSource's nodejs
+# brings along; Debian's own nodejs needs its npm package.
+command -v npm >/dev/null || missing+=(npm)
 
 needs_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || needs_i386=1

@@ -1,0 +1,362 @@
+// The browser edition in Debian's chromium, used as a person uses it, against
+// the command line's bytes for the same inputs.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { pathToFileURL } = require('node:url');
+const { after, before, describe, it } = require('node:test');
+const {
+  SITE, FILE_URL, cli, cliRun, startServer, launch, openPage, catchDownloads, type, tableCells, yenOf,
+} = require('./harness');
+
+let server;
+let browser;
+let downloads;
+
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+  downloads = await catchDownloads(browser);
+});
+
+after(async () => {
+  await downloads.close();
+  await browser.close();
+  await server.stop();
+});
+
+// A calculator's fields as typed, and the command line's arguments for them.
+const TYPICAL = { amount: '1000', year: '2004', month: '4', rate: '3', count: '12' };
+
+function calculatorArgs(method, fields) {
+  const args = [method, '--amount', fields.amount, '--year', fields.year, '--month', fields.month,
+    '--rate', fields.rate, '--count', fields.count];
+  return fields.period === 'yearly' ? args.concat('--yearly') : args;
+}
+
+async function fillCalculator(page, form, fields) {
+  for (const name of ['amount', 'year', 'month', 'rate', 'count']) {
+    await type(page, `${form} [name="${name}"]`, fields[name]);
+  }
+  if (fields.period) {
+    await page.click(`${form} [name="period"][value="${fields.period}"]`);
+  }
+}
+
+// The command line's listing as cells: each row line split at its bars.
+function listingCells(text) {
+  const lines = text.split('\n');
+  const rows = lines.slice(1, lines.indexOf(''));
+  return {
+    rows: rows.map((line) => line.split('|').slice(0, 5).map((cell) => cell.replace(/^[ 　]+|[ 　]+$/g, ''))),
+    total: /支払合計　：(.*)円/.exec(lines[lines.indexOf('') + 1])[1],
+  };
+}
+
+// A borrower's plan as typed into the form, and the same plan on the
+// command line.
+const PLAN = {
+  fields: {
+    amount: '3000', year: '2025', month: '1', rate: '2', count: '35', countUnit: 'years',
+    bonus: '300', bonusMonths: '6,12',
+    prepayments: [{ date: '2030.12', amount: '300', mode: 'shorten' }],
+    rateChanges: [{ date: '2035.1', rate: '2.5' }],
+  },
+  args: ['equal-payment', '--amount', '3000', '--year', '2025', '--month', '1', '--rate', '2',
+    '--count', '420', '--bonus', '300', '--bonus-months', '6,12', '--prepay', '2030.12:300:shorten',
+    '--rate-change', '2035.1:2.5'],
+};
+
+async function fillPlan(page, fields) {
+  await page.click(`#plan-method-${fields.method === 'equal-principal' ? 'epr' : 'ep'}`);
+  for (const [name, id] of [['amount', 'amount'], ['year', 'year'], ['month', 'month'], ['rate', 'rate'],
+    ['count', 'count'], ['bonus', 'bonus'], ['bonusMonths', 'bonus-months']]) {
+    await type(page, `#plan-${id}`, fields[name] || '');
+  }
+  await page.select('#plan-count-unit', fields.countUnit || 'payments');
+  await page.select('#plan-review', fields.review || 'each');
+  for (const [kind, rows] of [['prepayment', fields.prepayments || []], ['rate-change', fields.rateChanges || []]]) {
+    while (await page.$(`#${kind}-rows li`)) {
+      await page.click(`#${kind}-rows li button.remove`);
+    }
+    for (const row of rows) {
+      await page.click(`#add-${kind}`);
+      for (const [name, value] of Object.entries(row)) {
+        const selector = `#${kind}-rows li:last-child [name="${name}"]`;
+        if (name === 'mode') {
+          await page.select(selector, value);
+        } else {
+          await type(page, selector, value);
+        }
+      }
+    }
+  }
+}
+
+async function calculatePlan(page) {
+  await page.click('#plan-calculate');
+  await page.waitForFunction(() => !document.getElementById('plan-results').hidden ||
+    document.querySelector('#plan-form .error:not(:empty)'));
+}
+
+async function download(page, selector) {
+  const arriving = downloads.next();
+  await page.click(selector);
+  return arriving;
+}
+
+function summaryOf(page) {
+  return page.$eval('#plan-summary', (list) => list.innerText);
+}
+
+describe('the calculators', () => {
+  it('list the schedule, the total and the warning as the command line does', async () => {
+    const page = await openPage(browser, server.url);
+    const cases = [
+      { name: 'the typical request', form: '#calc-ep', method: 'equal-payment', fields: TYPICAL },
+      { name: 'equal principal monthly', form: '#calc-epr', method: 'equal-principal', fields: TYPICAL },
+      { name: 'equal principal yearly', form: '#calc-epr', method: 'equal-principal',
+        fields: { ...TYPICAL, count: '10', period: 'yearly' } },
+      // Interest that truncates to nothing makes a row unsound.
+      { name: 'rows that make no sense', form: '#calc-ep', method: 'equal-payment',
+        fields: { ...TYPICAL, amount: '1', rate: '0.001', count: '12' } },
+    ];
+    for (const c of cases) {
+      await fillCalculator(page, c.form, c.fields);
+      await page.click(`${c.form} [name="calculate"]`);
+      const run = cliRun(calculatorArgs(c.method, c.fields));
+      const expected = listingCells(run.stdout);
+      assert.deepEqual(await tableCells(page, `${c.form} table`), expected.rows, c.name);
+      assert.equal(await page.$eval(`${c.form} output[name="total"]`, (total) => total.value), expected.total, c.name);
+      const warning = await page.$eval(`${c.form} .warning`, (box) => (box.hidden ? '' : box.textContent));
+      assert.equal(warning.replace('：', ': '), run.stderr.trim(), c.name);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('show the invalid-input line and message for terms that cannot be', async () => {
+    const page = await openPage(browser, server.url);
+    await fillCalculator(page, '#calc-ep', { ...TYPICAL, count: '1001' });
+    await page.click('#calc-ep [name="calculate"]');
+    assert.deepEqual(await tableCells(page, '#calc-ep table'), [['年.月 | 返金 | 元金 | 利息 | 残金']]);
+    const run = cliRun(calculatorArgs('equal-payment', { ...TYPICAL, count: '1001' }));
+    assert.equal(await page.$eval('#calc-ep .warning', (box) => box.textContent), `注意：${run.stderr.trim()}`);
+    await page.close();
+  });
+
+  it('download the export document byte for byte, named as the Save As dialog proposes', async () => {
+    const page = await openPage(browser, server.url);
+    const yearly = { ...TYPICAL, count: '5', period: 'yearly' };
+    const saves = [
+      ['#calc-ep', 'equal-payment', TYPICAL, '元利均等返済1.txt'],
+      ['#calc-ep', 'equal-payment', { ...TYPICAL, rate: '1.35', count: '240' }, '元利均等返済2.txt'],
+      ['#calc-epr', 'equal-principal', yearly, '元金均等返済1.txt'],
+    ];
+    for (const [form, method, fields, name] of saves) {
+      await fillCalculator(page, form, fields);
+      const file = await download(page, `${form} [name="export"]`);
+      assert.equal(file.name, name);
+      assert.ok(file.bytes.equals(cli(calculatorArgs(method, fields).concat('--export', '-'))), name);
+    }
+    await page.close();
+  });
+});
+
+describe("the borrower's plan", () => {
+  it('downloads CSV, JSON, the chart and the export as the command line writes them', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const formats = [
+      ['csv', '返済予定表.csv', ['--format', 'csv']],
+      ['json', '返済予定表.json', ['--format', 'json']],
+      ['svg', '返済グラフ.svg', ['--chart', '-']],
+      ['export', '返済予定表.txt', ['--export', '-']],
+    ];
+    for (const [kind, name, options] of formats) {
+      const file = await download(page, `[data-download="${kind}"]`);
+      assert.equal(file.name, name);
+      assert.ok(file.bytes.equals(cli(PLAN.args.concat(options))), kind);
+    }
+    // The summary's figures are the command line's, in lenders' words.
+    const summary = JSON.parse(cli(PLAN.args.concat('--format', 'json'))).summary;
+    const cards = Object.fromEntries(await page.$$eval('#plan-summary > div',
+      (cards) => cards.map((card) => [card.querySelector('dt').textContent, card.querySelector('dd').textContent])));
+    assert.equal(yenOf(cards['総返済額']), summary.total_payment);
+    assert.equal(yenOf(cards['うち利息']), summary.total_interest);
+    assert.equal(yenOf(cards['利息軽減額']), summary.interest_saved);
+    assert.equal(cards['返済回数'], `${summary.payment_count}回`);
+    // The schedule has a row per row of the plan, the chart is inline.
+    const rows = await tableCells(page, '#plan-schedule');
+    assert.equal(rows.length, JSON.parse(cli(PLAN.args.concat('--format', 'json'))).rows.length);
+    assert.ok(await page.$('#plan-chart svg'));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('compares two scenarios with each one’s own summary', async () => {
+    const page = await openPage(browser, server.url);
+    const offers = [
+      { name: 'A銀行', fields: { ...PLAN.fields, prepayments: [], rateChanges: [] },
+        args: ['equal-payment', '--amount', '3000', '--year', '2025', '--month', '1', '--rate', '2',
+          '--count', '420', '--bonus', '300', '--bonus-months', '6,12'] },
+      { name: 'B銀行', fields: PLAN.fields, args: PLAN.args },
+    ];
+    for (const offer of offers) {
+      await fillPlan(page, offer.fields);
+      await calculatePlan(page);
+      await type(page, '#scenario-name', offer.name);
+      await page.click('#scenario-add');
+    }
+    const table = await page.$$eval('#scenario-table tbody tr', (rows) => Object.fromEntries(rows.map((row) =>
+      [row.cells[0].textContent, Array.from(row.cells).slice(1).map((cell) => ({
+        value: cell.firstChild.textContent,
+        difference: cell.querySelector('.difference') ? cell.querySelector('.difference').textContent : '',
+      }))])));
+    const summaries = offers.map((offer) => JSON.parse(cli(offer.args.concat('--format', 'json'))).summary);
+    for (const [label, member] of [['総返済額', 'total_payment'], ['うち利息', 'total_interest']]) {
+      assert.deepEqual(table[label].map((cell) => yenOf(cell.value)), summaries.map((s) => s[member]), label);
+      assert.equal(yenOf(table[label][1].difference), summaries[1][member] - summaries[0][member], label);
+    }
+    assert.deepEqual(table['完済年月'].map((cell) => cell.value),
+      summaries.map((s) => s.last_date.replace(/^(\d+)-0?(\d+)$/, '$1年$2月')));
+    assert.deepEqual(await page.$$eval('#scenario-table thead th', (cells) =>
+      cells.slice(1).map((cell) => cell.firstChild.textContent.trim())), ['A銀行', 'B銀行']);
+    await page.close();
+  });
+
+  it('keeps its inputs in the address: Back, Forward and a reload land on the same figures', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const first = { url: page.url(), summary: await summaryOf(page) };
+    await fillPlan(page, { ...PLAN.fields, rate: '1.5', prepayments: [] });
+    await calculatePlan(page);
+    const second = { url: page.url(), summary: await summaryOf(page) };
+    assert.notEqual(first.summary, second.summary);
+
+    await page.goBack();
+    await page.waitForFunction((url) => location.href === url, {}, first.url);
+    assert.equal(await summaryOf(page), first.summary);
+    assert.equal(await page.$eval('#plan-rate', (input) => input.value), '2');
+    assert.deepEqual(await page.$$eval('#prepayment-rows li [name="date"]', (inputs) => inputs.map((i) => i.value)),
+      ['2030.12']);
+    await page.goForward();
+    await page.waitForFunction((url) => location.href === url, {}, second.url);
+    assert.equal(await summaryOf(page), second.summary);
+
+    const reloaded = await openPage(browser, first.url);
+    assert.equal(await summaryOf(reloaded), first.summary);
+    assert.equal(await reloaded.$eval('#plan-count-unit', (select) => select.value), 'years');
+    await reloaded.close();
+    await page.close();
+  });
+
+  it('explains an invalid input beside its field', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, { ...PLAN.fields, bonus: 'abc' });
+    await calculatePlan(page);
+    const error = await page.$eval('#plan-bonus', (input) => ({
+      invalid: input.getAttribute('aria-invalid'),
+      described: input.getAttribute('aria-describedby').split(' ')
+        .map((id) => document.getElementById(id).textContent).join('|'),
+    }));
+    assert.equal(error.invalid, 'true');
+    assert.match(error.described, /abc/);
+    assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true);
+    await page.close();
+  });
+
+  it('runs from the keyboard alone, from the first field to a download', async () => {
+    const page = await openPage(browser, server.url);
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');
+    let presses = 0;
+    while ((await focused()) !== 'plan-amount' && presses++ < 20) {
+      await page.keyboard.press('Tab');
+    }
+    assert.equal(await focused(), 'plan-amount');
+    for (const text of ['3000', '2025', '1', '2', '420']) {
+      await page.keyboard.type(text);
+      await page.keyboard.press('Tab');
+    }
+    // Enter in a field calculates, as in any form.
+    await page.focus('#plan-count');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('plan-results').hidden);
+    presses = 0;
+    while ((await focused()) !== 'csv' && presses++ < 60) {
+      await page.keyboard.press('Tab');
+    }
+    assert.equal(await focused(), 'csv');
+    const arriving = downloads.next();
+    await page.keyboard.press('Enter');
+    const file = await arriving;
+    assert.ok(file.bytes.equals(cli(['equal-payment', '--amount', '3000', '--year', '2025', '--month', '1',
+      '--rate', '2', '--count', '420', '--format', 'csv'])));
+    await page.close();
+  });
+});
+
+describe('the page', () => {
+  // Every section calculated, a plan with every kind of row, two scenarios.
+  async function everything(page) {
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    await page.click('#scenario-add');
+    await page.click('#scenario-add');
+    await fillCalculator(page, '#calc-ep', TYPICAL);
+    await page.click('#calc-ep [name="calculate"]');
+    await fillCalculator(page, '#calc-epr', TYPICAL);
+    await page.click('#calc-epr [name="calculate"]');
+    await type(page, '#borrowable-budget', '100000');
+    await type(page, '#borrowable-rate', '1');
+    await type(page, '#borrowable-count', '420');
+    await page.click('#borrowable-form button[type="submit"]');
+  }
+
+  it('is the same from the server and as a file, and fetches nothing from elsewhere', async () => {
+    const results = [];
+    for (const [url, own] of [[server.url, server.url], [FILE_URL, `${pathToFileURL(SITE).href}/`]]) {
+      const page = await openPage(browser, url);
+      await everything(page);
+      const file = await download(page, '[data-download="export"]');
+      results.push({ cells: await tableCells(page, '#plan-schedule'), bytes: file.bytes, url: page.url() });
+      const foreign = page.requests.filter((request) =>
+        !request.startsWith(own) && !request.startsWith('data:') && !request.startsWith('blob:'));
+      assert.deepEqual(foreign, [], url);
+      assert.deepEqual(page.errors, [], url);
+      await page.close();
+    }
+    assert.deepEqual(results[1].cells, results[0].cells);
+    assert.ok(results[1].bytes.equals(results[0].bytes));
+    // A page's address opens as a file too, and the reverse.
+    const page = await openPage(browser, FILE_URL + new URL(results[0].url).search);
+    assert.deepEqual(await tableCells(page, '#plan-schedule'), results[0].cells);
+    await page.close();
+  });
+
+  it('never scrolls sideways on a 375-pixel screen', async () => {
+    const page = await openPage(browser, server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
+    await everything(page);
+    const widths = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      view: document.documentElement.clientWidth,
+      schedule: document.querySelector('#plan-schedule').parentElement.clientWidth,
+    }));
+    assert.ok(widths.page <= widths.view, `page ${widths.page} px wide in ${widths.view}`);
+    assert.ok(widths.schedule <= widths.view);
+    await page.close();
+  });
+
+  it('passes an accessibility audit without a serious or critical finding', async () => {
+    const page = await openPage(browser, server.url);
+    await everything(page);
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const results = await page.evaluate(() => window.axe.run(document));
+    const findings = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+    assert.deepEqual(findings, []);
+    await page.close();
+  });
+});

@@ -1,0 +1,555 @@
+// The page's glue. It reads the fields, keeps the inputs of every
+// calculation in the address, so that a reload, Back and a shared link land
+// on the same figures, and shows what the core returns. Every figure, text,
+// message and document comes from the core (pelmaro-core.js); nothing here
+// computes a schedule or knows a rule of one.
+(function () {
+  'use strict';
+
+  var MAX_SCENARIOS = 4;
+  var core = null;
+  // The inputs of the calculations shown, as the address holds them.
+  var shown = emptyState();
+
+  function emptyState() {
+    return { plan: null, scenarios: [], borrowable: null, ep: null, epr: null };
+  }
+
+  function $(id) { return document.getElementById(id); }
+
+  // ---- Reading and filling the forms ---------------------------------------
+
+  var PLAN_FIELDS = [
+    // [member, address key, element id]
+    ['amount', 'amount', 'plan-amount'],
+    ['year', 'year', 'plan-year'],
+    ['month', 'month', 'plan-month'],
+    ['rate', 'rate', 'plan-rate'],
+    ['count', 'count', 'plan-count'],
+    ['countUnit', 'count-unit', 'plan-count-unit'],
+    ['interest', 'interest', 'plan-interest'],
+    ['fee', 'fee', 'plan-fee'],
+    ['feeUnit', 'fee-unit', 'plan-fee-unit'],
+    ['bonus', 'bonus', 'plan-bonus'],
+    ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
+    ['review', 'review', 'plan-review']
+  ];
+  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
+  var RATE_CHANGE_FIELDS = ['date', 'rate'];
+  var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
+  var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
+
+  function checkedValue(form, name) {
+    var checked = form.querySelector('input[name="' + name + '"]:checked');
+    return checked ? checked.value : '';
+  }
+
+  function setChecked(form, name, value) {
+    var radios = form.querySelectorAll('input[name="' + name + '"]');
+    for (var i = 0; i < radios.length; ++i) {
+      radios[i].checked = radios[i].value === value || (i === 0 && !value);
+    }
+  }
+
+  function rowValues(list, names) {
+    return Array.prototype.map.call(list.children, function (row) {
+      var values = {};
+      names.forEach(function (name) { values[name] = row.querySelector('[name="' + name + '"]').value; });
+      return values;
+    });
+  }
+
+  function readPlanForm() {
+    var form = $('plan-form');
+    var fields = { method: checkedValue(form, 'method') };
+    PLAN_FIELDS.forEach(function (f) { fields[f[0]] = $(f[2]).value; });
+    fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
+    fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
+    return fields;
+  }
+
+  function fillPlanForm(fields) {
+    setChecked($('plan-form'), 'method', fields.method);
+    PLAN_FIELDS.forEach(function (f) {
+      var element = $(f[2]);
+      element.value = fields[f[0]];
+      if (element.tagName === 'SELECT' && element.selectedIndex < 0) {
+        element.selectedIndex = 0;
+      }
+    });
+    $('prepayment-rows').textContent = '';
+    fields.prepayments.forEach(function (values) { addRow('prepayment', values); });
+    $('rate-change-rows').textContent = '';
+    fields.rateChanges.forEach(function (values) { addRow('rate-change', values); });
+  }
+
+  var rowSerial = 0;
+
+  // A prepayment or rate-change row, added in place; its remove button
+  // hands the focus on, so that the keyboard does not lose its place.
+  function addRow(kind, values) {
+    var list = $(kind + '-rows');
+    var row = $(kind + '-row').content.firstElementChild.cloneNode(true);
+    var serial = ++rowSerial;
+    var error = row.querySelector('.error');
+    error.id = kind + '-error-' + serial;
+    var read = row.querySelector('output.read');
+    if (read) {
+      read.id = kind + '-read-' + serial;
+    }
+    Array.prototype.forEach.call(row.querySelectorAll('input, select'), function (input) {
+      input.id = kind + '-' + input.name + '-' + serial;
+      input.setAttribute('aria-describedby', (read && input.name === 'rate' ? read.id + ' ' : '') + error.id);
+      if (values && values[input.name] !== undefined) {
+        input.value = values[input.name];
+        if (input.tagName === 'SELECT' && input.selectedIndex < 0) {
+          input.selectedIndex = 0;
+        }
+      }
+    });
+    var remove = row.querySelector('button.remove');
+    var label = kind === 'prepayment' ? '繰上げ返済' : '金利の変化';
+    remove.addEventListener('click', function () {
+      var next = row.nextElementSibling || row.previousElementSibling;
+      row.remove();
+      renumber(list, label);
+      (next ? next.querySelector('input') : $('add-' + kind)).focus();
+    });
+    list.appendChild(row);
+    renumber(list, label);
+    return row;
+  }
+
+  // Each row says which one it is, for its remove button's name.
+  function renumber(list, label) {
+    Array.prototype.forEach.call(list.children, function (row, i) {
+      row.querySelector('button.remove').setAttribute('aria-label', label + ' ' + (i + 1) + ' を削除');
+    });
+  }
+
+  // A radio group's value is its checked button's.
+  function readFields(form, names) {
+    var fields = {};
+    names.forEach(function (name) {
+      fields[name] = form.elements[name] ? form.elements[name].value : '';
+    });
+    return fields;
+  }
+
+  function fillFields(form, names, fields) {
+    names.forEach(function (name) {
+      if (form.elements[name]) {
+        form.elements[name].value = fields[name];
+      }
+    });
+  }
+
+  // ---- The address ------------------------------------------------------------
+
+  function planToParams(fields, params, prefix) {
+    params.append(prefix + 'method', fields.method);
+    PLAN_FIELDS.forEach(function (f) { params.append(prefix + f[1], fields[f[0]]); });
+    fields.prepayments.forEach(function (row) {
+      PREPAYMENT_FIELDS.forEach(function (name) { params.append(prefix + 'prepay-' + name, row[name]); });
+    });
+    fields.rateChanges.forEach(function (row) {
+      RATE_CHANGE_FIELDS.forEach(function (name) { params.append(prefix + 'rate-change-' + name, row[name]); });
+    });
+  }
+
+  function rowsFromParams(params, key, names) {
+    var columns = names.map(function (name) { return params.getAll(key + '-' + name); });
+    var count = Math.max.apply(null, columns.map(function (column) { return column.length; }));
+    var rows = [];
+    for (var i = 0; i < count; ++i) {
+      var row = {};
+      names.forEach(function (name, n) { row[name] = columns[n][i] || ''; });
+      rows.push(row);
+    }
+    return rows;
+  }
+
+  function planFromParams(params, prefix) {
+    if (!params.has(prefix + 'amount')) {
+      return null;
+    }
+    var fields = { method: params.get(prefix + 'method') || 'equal-payment' };
+    PLAN_FIELDS.forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
+    fields.prepayments = rowsFromParams(params, prefix + 'prepay', PREPAYMENT_FIELDS);
+    fields.rateChanges = rowsFromParams(params, prefix + 'rate-change', RATE_CHANGE_FIELDS);
+    return fields;
+  }
+
+  function fieldsToParams(fields, names, params, prefix) {
+    names.forEach(function (name) { params.append(prefix + name, fields[name] || ''); });
+  }
+
+  function fieldsFromParams(params, names, prefix) {
+    if (!params.has(prefix + names[0]) && !params.has(prefix + names[1])) {
+      return null;
+    }
+    var fields = {};
+    names.forEach(function (name) { fields[name] = params.get(prefix + name) || ''; });
+    return fields;
+  }
+
+  function encodeState(state) {
+    var params = new URLSearchParams();
+    if (state.plan) {
+      planToParams(state.plan, params, '');
+    }
+    state.scenarios.forEach(function (scenario) {
+      var one = new URLSearchParams();
+      one.append('name', scenario.name);
+      planToParams(scenario.fields, one, '');
+      params.append('scenario', one.toString());
+    });
+    if (state.borrowable) {
+      fieldsToParams(state.borrowable, BORROWABLE_FIELDS, params, 'borrowable.');
+    }
+    ['ep', 'epr'].forEach(function (key) {
+      if (state[key]) {
+        fieldsToParams(state[key], CALCULATOR_FIELDS, params, key + '.');
+      }
+    });
+    return params.toString();
+  }
+
+  function decodeState(search) {
+    var params = new URLSearchParams(search);
+    var state = emptyState();
+    state.plan = planFromParams(params, '');
+    params.getAll('scenario').slice(0, MAX_SCENARIOS).forEach(function (text) {
+      var one = new URLSearchParams(text);
+      var fields = planFromParams(one, '');
+      if (fields) {
+        state.scenarios.push({ name: one.get('name') || '', fields: fields });
+      }
+    });
+    state.borrowable = fieldsFromParams(params, BORROWABLE_FIELDS, 'borrowable.');
+    state.ep = fieldsFromParams(params, CALCULATOR_FIELDS, 'ep.');
+    state.epr = fieldsFromParams(params, CALCULATOR_FIELDS, 'epr.');
+    return state;
+  }
+
+  // Each calculation the user asks for is one entry of the history.
+  function commit(change) {
+    var state = Object.assign({}, shown, change);
+    history.pushState(null, '', '?' + encodeState(state) + location.hash);
+    show(state, Object.keys(change));
+  }
+
+  // ---- Showing what the core returns -----------------------------------------
+
+  function escapeHtml(text) {
+    return String(text).replace(/[&<>"]/g, function (c) {
+      return { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' }[c];
+    });
+  }
+
+  // Rows of cells as one block of markup, so that a thousand rows are drawn
+  // at once: the first `columns` texts of each row are its cells, the first
+  // of them the row's heading.
+  function fillBody(tbody, rows, columns, rowClass) {
+    var html = [];
+    for (var i = 0; i < rows.length; ++i) {
+      var row = rows[i];
+      var className = rowClass ? rowClass(row) : '';
+      html.push(className ? '<tr class="' + className + '"><th scope="row">' : '<tr><th scope="row">',
+        escapeHtml(row[0]), '</th>');
+      for (var j = 1; j < columns; ++j) {
+        html.push('<td>', escapeHtml(row[j]), '</td>');
+      }
+      html.push('</tr>');
+    }
+    tbody.innerHTML = html.join('');
+  }
+
+  function showWarning(element, text) {
+    element.textContent = text || '';
+    element.hidden = !text;
+  }
+
+  function showRead(output, text) {
+    output.textContent = text ? '「' + text + '」% として計算' : '';
+  }
+
+  function showCalculator(form, fields) {
+    var results = form.querySelector('.calculator-results');
+    var tbody = form.querySelector('tbody');
+    var warning = form.querySelector('.warning');
+    var total = form.elements.total;
+    var read = form.querySelector('output.read');
+    if (!fields) {
+      tbody.textContent = '';
+      total.value = '';
+      showWarning(warning, '');
+      showRead(read, '');
+      return;
+    }
+    fillFields(form, CALCULATOR_FIELDS, fields);
+    var result = JSON.parse(core.runCalculator(Object.assign({ method: form.dataset.method }, fields)));
+    showRead(read, result.rateRead);
+    if (!result.valid) {
+      // As the calculator lists it: the heading line alone, and its message.
+      tbody.innerHTML = '<tr><td class="text" colspan="5">' + escapeHtml(result.line) + '</td></tr>';
+      total.value = '0';
+      showWarning(warning, result.caption + '：' + result.message);
+      return;
+    }
+    fillBody(tbody, result.rows, 5, function (row) { return row[5] ? '' : 'unsound'; });
+    total.value = result.total;
+    showWarning(warning, result.warning && result.caption + '：' + result.warning);
+    results.hidden = false;
+  }
+
+  function clearErrors(form) {
+    Array.prototype.forEach.call(form.querySelectorAll('.error'), function (error) { error.textContent = ''; });
+    Array.prototype.forEach.call(form.querySelectorAll('[aria-invalid]'), function (input) {
+      input.removeAttribute('aria-invalid');
+    });
+  }
+
+  // An invalid input's message goes beside its field; the field is marked.
+  function showFieldError(error) {
+    var target = null;
+    var inputs = [];
+    if (error.row >= 0) {
+      var list = $(error.field === 'prepay' ? 'prepayment-rows' : 'rate-change-rows');
+      var row = list.children[error.row];
+      if (row) {
+        target = row.querySelector('.error');
+        inputs = error.part ? [row.querySelector('[name="' + error.part + '"]')]
+          : Array.prototype.slice.call(row.querySelectorAll('input'));
+      }
+    } else if (error.field === 'date') {
+      target = $('plan-date-error');
+      inputs = [$('plan-year'), $('plan-month')];
+    } else {
+      target = $('plan-' + error.field + '-error');
+      inputs = [$('plan-' + error.field)];
+    }
+    if (!target) {
+      target = $('plan-form-error');
+    }
+    target.textContent += (target.textContent ? ' ' : '') + error.message;
+    inputs.forEach(function (input) {
+      if (input) {
+        input.setAttribute('aria-invalid', 'true');
+      }
+    });
+  }
+
+  function showCards(list, cards) {
+    list.innerHTML = cards.map(function (card) {
+      return '<div><dt>' + escapeHtml(card[0]) + '</dt><dd>' + escapeHtml(card[1]) + '</dd></div>';
+    }).join('');
+  }
+
+  function showPlan(fields) {
+    var results = $('plan-results');
+    var form = $('plan-form');
+    clearErrors(form);
+    if (!fields) {
+      results.hidden = true;
+      return;
+    }
+    fillPlanForm(fields);
+    var result = JSON.parse(core.computePlan(fields));
+    showRead($('plan-rate-read'), result.rateRead.rate);
+    Array.prototype.forEach.call($('rate-change-rows').children, function (row, i) {
+      showRead(row.querySelector('output.read'), result.rateRead.rateChanges[i]);
+    });
+    if (result.errors.length) {
+      result.errors.forEach(showFieldError);
+      results.hidden = true;
+      return;
+    }
+    showWarning($('plan-warning'), result.warning);
+    showCards($('plan-summary'), result.summary);
+    fillBody($('plan-schedule').tBodies[0], result.rows, 6, function (row) { return row[6]; });
+    fillBody($('plan-yearly').tBodies[0], result.yearly, 5, null);
+    $('plan-chart').innerHTML = result.chart;
+    $('plan-compare').tBodies[0].innerHTML = result.compare.error ? ''
+      : comparisonRows(result.compare.rows);
+    showWarning($('plan-compare-warning'), result.compare.error || result.compare.warning);
+    results.hidden = false;
+  }
+
+  function showScenarios(scenarios) {
+    var box = $('scenarios-box');
+    var table = $('scenario-table');
+    $('scenario-add').disabled = scenarios.length >= MAX_SCENARIOS;
+    $('scenarios-empty').hidden = scenarios.length > 0;
+    box.hidden = scenarios.length === 0;
+    if (!scenarios.length) {
+      table.textContent = '';
+      return;
+    }
+    var result = JSON.parse(core.compareScenarios(scenarios));
+    var html = ['<caption>シナリオの比較（差額は', escapeHtml(result.names[0] || ''), 'との差）</caption>',
+      '<thead><tr><th scope="col">項目</th>'];
+    result.names.forEach(function (name, i) {
+      html.push('<th scope="col">', escapeHtml(name),
+        ' <button type="button" class="remove" data-scenario="', result.indices[i], '" aria-label="',
+        escapeHtml(name), ' を削除">削除</button></th>');
+    });
+    html.push('</tr></thead><tbody>', comparisonRows(result.rows), '</tbody>');
+    table.innerHTML = html.join('');
+    $('scenarios-error').textContent = result.errors.join(' ');
+  }
+
+  // Rows of figures side by side, each beside its difference to the first.
+  function comparisonRows(rows) {
+    var html = [];
+    rows.forEach(function (row) {
+      html.push('<tr><th scope="row">', escapeHtml(row.label), '</th>');
+      row.cells.forEach(function (cell) {
+        html.push('<td>', escapeHtml(cell.value));
+        if (cell.difference) {
+          html.push('<span class="difference">', escapeHtml(cell.difference), '</span>');
+        }
+        html.push('</td>');
+      });
+      html.push('</tr>');
+    });
+    return html.join('');
+  }
+
+  function showBorrowable(fields) {
+    var form = $('borrowable-form');
+    var list = $('borrowable-result');
+    $('borrowable-error').textContent = '';
+    if (!fields) {
+      list.hidden = true;
+      return;
+    }
+    fillFields(form, BORROWABLE_FIELDS, fields);
+    showBorrowableChoice();
+    var result = JSON.parse(core.findBorrowable(fields));
+    showRead($('borrowable-rate-read'), result.rateRead);
+    if (result.error) {
+      $('borrowable-error').textContent = result.error;
+      list.hidden = true;
+      return;
+    }
+    showCards(list, result.cards);
+    list.hidden = false;
+  }
+
+  function showBorrowableChoice() {
+    var by = checkedValue($('borrowable-form'), 'by');
+    Array.prototype.forEach.call(document.querySelectorAll('#borrowable-form [data-by]'), function (field) {
+      field.hidden = field.dataset.by !== by;
+    });
+  }
+
+  // Shows the sections whose inputs changed, and those asked for again:
+  // what is being typed elsewhere stays as it is.
+  function show(state, asked) {
+    var previous = shown;
+    shown = state;
+    var sections = {
+      plan: showPlan,
+      scenarios: showScenarios,
+      borrowable: showBorrowable,
+      ep: function (fields) { showCalculator($('calc-ep'), fields); },
+      epr: function (fields) { showCalculator($('calc-epr'), fields); }
+    };
+    Object.keys(sections).forEach(function (key) {
+      if (asked.indexOf(key) >= 0 || JSON.stringify(state[key]) !== JSON.stringify(previous[key])) {
+        sections[key](state[key]);
+      }
+    });
+  }
+
+  // ---- Downloads ------------------------------------------------------------------
+
+  function save(file) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([file.bytes], { type: file.type }));
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+
+  // ---- Wiring -----------------------------------------------------------------------
+
+  function start() {
+    $('plan-form').addEventListener('submit', function (event) {
+      event.preventDefault();
+      commit({ plan: readPlanForm() });
+    });
+    $('add-prepayment').addEventListener('click', function () {
+      addRow('prepayment').querySelector('input').focus();
+    });
+    $('add-rate-change').addEventListener('click', function () {
+      addRow('rate-change').querySelector('input').focus();
+    });
+    $('plan-results').addEventListener('click', function (event) {
+      var kind = event.target.dataset && event.target.dataset.download;
+      if (kind && shown.plan) {
+        save(core.planDownload(shown.plan, kind));
+      }
+    });
+    $('scenario-form').addEventListener('submit', function (event) {
+      event.preventDefault();
+      if (!shown.plan || shown.scenarios.length >= MAX_SCENARIOS) {
+        return;
+      }
+      var name = $('scenario-name').value;
+      $('scenario-name').value = '';
+      commit({ scenarios: shown.scenarios.concat([{ name: name, fields: shown.plan }]) });
+    });
+    $('scenario-table').addEventListener('click', function (event) {
+      var index = event.target.dataset && event.target.dataset.scenario;
+      if (index !== undefined) {
+        var scenarios = shown.scenarios.slice();
+        scenarios.splice(Number(index), 1);
+        commit({ scenarios: scenarios });
+        (document.querySelector('#scenario-table button.remove') || $('scenario-name')).focus();
+      }
+    });
+    $('borrowable-form').addEventListener('submit', function (event) {
+      event.preventDefault();
+      commit({ borrowable: readFields($('borrowable-form'), BORROWABLE_FIELDS) });
+    });
+    $('borrowable-form').addEventListener('change', showBorrowableChoice);
+    ['ep', 'epr'].forEach(function (key) {
+      var form = $('calc-' + key);
+      form.addEventListener('submit', function (event) {
+        event.preventDefault();
+        var change = {};
+        change[key] = readFields(form, CALCULATOR_FIELDS);
+        commit(change);
+      });
+      form.elements['export'].addEventListener('click', function () {
+        var change = {};
+        change[key] = readFields(form, CALCULATOR_FIELDS);
+        commit(change);
+        var file = core.exportCalculator(Object.assign({ method: form.dataset.method }, change[key]));
+        if (file) {
+          save(file);
+        }
+      });
+    });
+    window.addEventListener('popstate', function () { show(decodeState(location.search), []); });
+
+    // The buttons wait for the core.
+    Array.prototype.forEach.call(document.querySelectorAll('button[disabled]'), function (button) {
+      button.disabled = false;
+    });
+    $('loading').hidden = true;
+    show(decodeState(location.search), []);
+    document.documentElement.dataset.ready = 'true';
+  }
+
+  PelmaroCore().then(function (module) {
+    core = module;
+    start();
+  }, function (error) {
+    $('loading').textContent = '計算部を読み込めませんでした：' + error;
+  });
+})();
