@@ -18,7 +18,7 @@ JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZERS  := readers run cli plan decimal_text
 
-.PHONY: all run test deps native sanitize fuzzers win32 wasm web web-test fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test deps native sanitize fuzzers win32 wasm web web-test bench-web fuzz $(FUZZERS:%=fuzz-%) bench clean
 
 # Debian's emscripten finds its JavaScript parser (node-acorn) only through
 # NODE_PATH; without it em++ fails from -O1 on.
@@ -84,6 +84,11 @@ bench: deps
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DPELMARO_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS) --target run_bench
 	$(BENCH)/bench/run_bench --benchmark_repetitions=11 --benchmark_report_aggregates_only=true
+
+# The page's speed in headless chromium: a click on 計算 to a drawn table of
+# 1000 rows, the longest task meanwhile, the time to load and the size.
+bench-web: wasm tests/web/node_modules/.package-lock.json
+	PELMARO_SITE=$(SITE) node bench/web_bench.js
 
 clean:
 	rm -rf build

@@ -247,12 +247,17 @@
     });
   }
 
-  // Rows of cells as one block of markup, so that a thousand rows are drawn
-  // at once: the first `columns` texts of each row are its cells, the first
-  // of them the row's heading.
-  function fillBody(tbody, rows, columns, rowClass) {
+  // A long table is drawn a part at a time: the rows in view at once, the
+  // rest in later tasks, so that a thousand rows never hold up the page. The
+  // table is busy until its last row is in; a newer fill stops an older one.
+  var FIRST_ROWS = 40;
+  var MORE_ROWS = 100;
+
+  // The first `columns` texts of each row are its cells, the first of them
+  // the row's heading.
+  function rowsHtml(rows, from, to, columns, rowClass) {
     var html = [];
-    for (var i = 0; i < rows.length; ++i) {
+    for (var i = from; i < to; ++i) {
       var row = rows[i];
       var className = rowClass ? rowClass(row) : '';
       html.push(className ? '<tr class="' + className + '"><th scope="row">' : '<tr><th scope="row">',
@@ -262,7 +267,48 @@
       }
       html.push('</tr>');
     }
-    tbody.innerHTML = html.join('');
+    return html.join('');
+  }
+
+  function fillBody(tbody, rows, columns, rowClass) {
+    var table = tbody.parentNode;
+    var fill = {};
+    var next = Math.min(rows.length, FIRST_ROWS);
+    table.fill = fill;
+    tbody.innerHTML = rowsHtml(rows, 0, next, columns, rowClass);
+    fill.finish = function (all) {
+      while (table.fill === fill && next < rows.length) {
+        var to = all ? rows.length : Math.min(rows.length, next + MORE_ROWS);
+        tbody.insertAdjacentHTML('beforeend', rowsHtml(rows, next, to, columns, rowClass));
+        next = to;
+        if (!all && next < rows.length) {
+          setTimeout(fill.finish, 0);
+          return;
+        }
+      }
+      if (table.fill === fill) {
+        table.removeAttribute('aria-busy');
+        table.fill = null;
+      }
+    };
+    table.setAttribute('aria-busy', 'true');
+    setTimeout(fill.finish, 0);
+  }
+
+  // Rows that replace a table's, stopping a fill under way.
+  function setBody(tbody, html) {
+    tbody.parentNode.fill = null;
+    tbody.parentNode.removeAttribute('aria-busy');
+    tbody.innerHTML = html;
+  }
+
+  // Whatever is still being drawn is printed whole.
+  function finishTables() {
+    Array.prototype.forEach.call(document.querySelectorAll('table[aria-busy]'), function (table) {
+      if (table.fill) {
+        table.fill.finish(true);
+      }
+    });
   }
 
   function showWarning(element, text) {
@@ -281,7 +327,7 @@
     var total = form.elements.total;
     var read = form.querySelector('output.read');
     if (!fields) {
-      tbody.textContent = '';
+      setBody(tbody, '');
       total.value = '';
       showWarning(warning, '');
       showRead(read, '');
@@ -292,7 +338,7 @@
     showRead(read, result.rateRead);
     if (!result.valid) {
       // As the calculator lists it: the heading line alone, and its message.
-      tbody.innerHTML = '<tr><td class="text" colspan="5">' + escapeHtml(result.line) + '</td></tr>';
+      setBody(tbody, '<tr><td class="text" colspan="5">' + escapeHtml(result.line) + '</td></tr>');
       total.value = '0';
       showWarning(warning, result.caption + '：' + result.message);
       return;
@@ -461,6 +507,10 @@
         sections[key](state[key]);
       }
     });
+    // What is printed: the parts that hold figures.
+    [[$('plan'), state.plan], [$('scenarios'), state.scenarios.length], [$('borrowable'), state.borrowable],
+      [$('calculators'), state.ep || state.epr], [$('calc-ep'), state.ep], [$('calc-epr'), state.epr]]
+      .forEach(function (part) { part[0].toggleAttribute('data-shown', Boolean(part[1])); });
   }
 
   // ---- Downloads ------------------------------------------------------------------
@@ -535,6 +585,7 @@
         }
       });
     });
+    window.addEventListener('beforeprint', finishTables);
     window.addEventListener('popstate', function () { show(decodeState(location.search), []); });
 
     // The buttons wait for the core.
@@ -543,6 +594,7 @@
     });
     $('loading').hidden = true;
     show(decodeState(location.search), []);
+    performance.mark('pelmaro-ready');
     document.documentElement.dataset.ready = 'true';
   }
 

@@ -145,8 +145,9 @@ async function select(page, selector, value) {
   await page.select(selector, value);
 }
 
-// The cells of a table's body, a row per array.
-function tableCells(page, selector) {
+// The cells of a table's body, a row per array, once all are drawn.
+async function tableCells(page, selector) {
+  await page.waitForFunction((table) => !document.querySelector(table).hasAttribute('aria-busy'), {}, selector);
   return page.$$eval(`${selector} tbody tr`, (rows) =>
     rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
 }
