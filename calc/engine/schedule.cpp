@@ -97,6 +97,13 @@ std::optional<PlanError> BonusError(const LoanTerms& terms, const PlanOptions& o
 std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
 {
     const YearMonth firstRow{terms.startYear, terms.startMonth};
+    // Sorted, so that a date given twice is found in logarithmic time.
+    std::vector<YearMonth> dates;
+    dates.reserve(options.rateChanges.size());
+    for (const RateChange& change : options.rateChanges) {
+        dates.push_back(change.date);
+    }
+    std::sort(dates.begin(), dates.end());
     for (const RateChange& change : options.rateChanges) {
         const std::string date = DottedMonth(change.date);
         if (!IsMonth(change.date.month)) {
@@ -110,8 +117,8 @@ std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptio
                                "the rate can change only after the first payment, dated " +
                                    DottedMonth(firstRow));
         }
-        const auto sameDate = [&](const RateChange& other) { return other.date == change.date; };
-        if (std::count_if(options.rateChanges.begin(), options.rateChanges.end(), sameDate) > 1) {
+        const auto sameDate = std::equal_range(dates.begin(), dates.end(), change.date);
+        if (sameDate.second - sameDate.first > 1) {
             return OptionError("--rate-change", date, "the rate changes twice on this date");
         }
     }

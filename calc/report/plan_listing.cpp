@@ -69,25 +69,27 @@ std::string Heading(const ListingWidths& widths)
 }
 
 // The mode of the option that made a prepayment row: the k-th prepayment row
-// of a month is the k-th prepayment option of that month.
+// of a month is the k-th prepayment option of that month. Rows come in date
+// order, so the options in date order (those of a month as given) are
+// matched in one pass.
 std::vector<PrepaymentMode> PrepaymentModes(const Plan& plan)
 {
+    std::vector<Prepayment> options = plan.options.prepayments;
+    std::stable_sort(options.begin(), options.end(),
+                     [](const Prepayment& a, const Prepayment& b) { return a.date < b.date; });
     std::vector<PrepaymentMode> modes;
-    std::vector<bool> used(plan.options.prepayments.size(), false);
+    auto option = options.cbegin();
     for (const ScheduleRow& row : plan.rows) {
         if (row.kind != RowKind::Prepayment) {
             continue;
         }
-        PrepaymentMode mode = PrepaymentMode::Shorten;  // the option's default
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            const Prepayment& option = plan.options.prepayments[i];
-            if (!used[i] && option.date == YearMonth{row.year, row.month}) {
-                used[i] = true;
-                mode = option.mode;
-                break;
-            }
+        const YearMonth date{row.year, row.month};
+        while (option != options.cend() && option->date < date) {
+            ++option;
         }
-        modes.push_back(mode);
+        const bool found = option != options.cend() && option->date == date;
+        modes.push_back(found ? option->mode : PrepaymentMode::Shorten);  // the option's default
+        option += found ? 1 : 0;
     }
     return modes;
 }
