@@ -200,7 +200,7 @@ void CheckPlan(const Plan& plan)
         Require(payments == terms.amountYen + interest,
                 "a sound plan repays the amount and the interest");
     }
-    Require(sound || !plan.summary.overflowed, "a figure beyond 32 bits makes its row unsound");
+    Require(!sound || !plan.summary.overflowed, "a figure beyond 32 bits makes its row unsound");
     Require(plan.summary.prepaid || plan.summary.overflowedWithoutPrepayments ==
                                         plan.summary.overflowed,
             "without prepayments the plan is the plan without prepayments");

@@ -262,20 +262,18 @@ inline ScheduleRow Schedule::PaymentRow()
         monthly = PayMonthly(monthly_, month_, row.note.newInstalment);
     }
     // A bonus part that has ended owes nothing.
-    const bool bonusPays = bonus_.remaining > 0 && IsBonusMonth(month_);
     PartRow bonus;
-    if (bonusPays) {
+    const PartRow* bonusRow = nullptr;
+    if (bonus_.remaining > 0 && IsBonusMonth(month_)) {
         row.kind = RowKind::Bonus;
         bonus = PayBonus(row.note);
+        bonusRow = &bonus;
     }
-    const PartRow* bonusRow = bonusPays ? &bonus : nullptr;
     const bool inRange = SumParts(row, monthly, monthly_, bonusRow);
     row.sound = monthly.sound && bonus.sound && inRange;
     overflowed_ = overflowed_ || !inRange;
     if (prepaid_) {
         PayWithoutPrepayments(month_, bonusRow, row.interest);
-    } else {
-        overflowedWithoutPrepayments_ = overflowed_;
     }
     AfterPayment(monthlyPays);
     return row;
@@ -530,8 +528,10 @@ ScheduleRow Schedule::PrepaymentRow()
     const Prepayment& prepayment = prepayments_[nextPrepayment_++];
     FindNextEvent();
     if (!prepaid_) {
+        // The rows so far are those of the plan without prepayments too.
         prepaid_ = true;
         withoutPrepayments_ = monthly_;
+        overflowedWithoutPrepayments_ = overflowed_;
     }
     ScheduleRow row;
     row.period = period_;

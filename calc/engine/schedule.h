@@ -64,7 +64,10 @@ public:
     // Whether a figure of the rows so far left the signed 32-bit range on the
     // way, and whether one of the same plan without its prepayments did.
     bool Overflowed() const { return overflowed_; }
-    bool OverflowedWithoutPrepayments() const { return overflowedWithoutPrepayments_; }
+    bool OverflowedWithoutPrepayments() const
+    {
+        return prepaid_ ? overflowedWithoutPrepayments_ : overflowed_;
+    }
 
 private:
     // The monthly part or the bonus part, each repaid by the method's rules
