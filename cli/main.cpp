@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/printable_text.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
         if (file.path == "-") {
             toStdout = &file;
         } else if (const std::optional<std::string> failure = WriteFileSafely(file.path, file.bytes)) {
-            PrintError("pelmaro-cli: " + *failure + "\n");
+            PrintError(MessageLine(*failure));
             return 1;
         }
     }
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
                                                    ? WriteStdoutBytes(toStdout->bytes)
                                                    : WriteStdoutText(ToConsoleText(outcome.out));
     if (failure) {
-        PrintError("pelmaro-cli: cannot write to standard output: " + *failure + "\n");
+        PrintError(MessageLine("cannot write to standard output: " + *failure));
         return 1;
     }
     return outcome.exitCode;
