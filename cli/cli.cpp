@@ -18,6 +18,7 @@
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
+#include "cli/safe_file.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -313,8 +314,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
                          "share never changes");
     }
-    if (request.exportPath && request.exportPath == request.chartPath) {
-        return Failed(2, "--export and --chart cannot both write '" + *request.exportPath + "'");
+    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
+        return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
+                             "' are one file");
     }
     if (!planned && request.format == "text" && request.summary.empty() && !request.chartPath) {
         return ListSchedule(method, request);  // the calculators' own listing
