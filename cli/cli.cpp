@@ -18,6 +18,7 @@
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
+#include "cli/safe_file.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct Request {
     std::string bonus, bonusMonths;
     std::vector<std::string> prepayments, rateChanges;
     std::string review = "each";
+    std::string interest = "days";
     std::string format = "text";
     std::string summary;  // "yearly" or nothing
     std::optional<std::string> exportPath;
@@ -100,6 +102,14 @@ void AddPlanOptions(CLI::App& command, Request& request)
         ->check(CLI::IsMember({"each", "five-year"}));
 }
 
+// Equal principal's interest only: the equal-payment method always charges a
+// twelfth of the yearly interest.
+void AddInterestOption(CLI::App& command, Request& request, const char* help)
+{
+    command.add_option("--interest", request.interest, help)
+        ->check(CLI::IsMember({"days", "twelfths"}));
+}
+
 void AddOutputOptions(CLI::App& command, Request& request)
 {
     command.add_option("--format", request.format,
@@ -127,6 +137,10 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddInterestOption(command, request,
+                      "how interest is charged: by the days of each month (days, the\n"
+                      "calculator's way) or a twelfth of the yearly interest a month\n"
+                      "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -149,6 +163,10 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddTermOptions(command, request,
                    "the annual rate in percent (as each method's calculator reads it)");
     AddPlanOptions(command, request);
+    AddInterestOption(command, request,
+                      "the equal-principal side's interest: by the days of each month (days,\n"
+                      "the calculator's way) or a twelfth of the yearly interest a month\n"
+                      "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
 }
 
@@ -227,7 +245,7 @@ CliOutcome Failed(int exitCode, const std::string& message)
 {
     CliOutcome outcome;
     outcome.exitCode = exitCode;
-    outcome.err = std::string(kProgram) + ": " + PrintableText(message) + "\n";
+    outcome.err = MessageLine(message);
     return outcome;
 }
 
@@ -239,6 +257,7 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
+    texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     return texts;
 }
 
@@ -254,6 +273,9 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     auto options = PlanOptionsFromTexts(method, texts);
     if (const auto* error = std::get_if<PlanError>(&options)) {
         return Failed(1, error->message);
+    }
+    if (request.yearly && MakesPlan(std::get<PlanOptions>(options))) {
+        return Failed(2, "--yearly repayment takes no plan options");
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<PlanError>(&plan)) {
@@ -278,6 +300,25 @@ std::string Warnings(const Plan& plan)
     return {};
 }
 
+// Why a plan with prepayments shows no interest saved; of is the method's
+// name in a comparison, else empty.
+std::string InterestSavedNote(const Plan& plan, const std::string& of = {})
+{
+    const PlanSummary& summary = plan.summary;
+    if (!summary.prepaid || summary.interestSaved) {
+        return {};
+    }
+    return std::string(kProgram) + ": no interest saved is shown" + of + ": a figure of the plan" +
+           (summary.overflowed ? "" : " without its prepayments") + " left the 32-bit range\n";
+}
+
+void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
+{
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, PlanChartTitle(plan))});
+    }
+}
+
 std::string PlanOutput(const Plan& plan, const Request& request)
 {
     const bool yearly = request.summary == "yearly";
@@ -294,19 +335,13 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
-    const bool planned = HasPlanOptions(texts);
-    if (request.yearly && planned) {
-        return Failed(2, "--yearly repayment takes no plan options");
-    }
     if (method == RepaymentMethod::EqualPrincipal && texts.review == Review::FiveYear) {
         return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
                          "share never changes");
     }
-    if (request.exportPath && request.exportPath == request.chartPath) {
-        return Failed(2, "--export and --chart cannot both write '" + *request.exportPath + "'");
-    }
-    if (!planned && request.format == "text" && request.summary.empty() && !request.chartPath) {
-        return ListSchedule(method, request);  // the calculators' own listing
+    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
+        return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
+                             "' are one file");
     }
 
     auto computed = PlanOf(method, request, texts);
@@ -314,8 +349,17 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return std::move(*failed);
     }
     const Plan& plan = std::get<Plan>(computed);
+    const bool planned = MakesPlan(plan.options);
+    if (!planned && request.format == "text" && request.summary.empty()) {
+        // The calculators' own listing and export, and the chart beside them.
+        CliOutcome outcome = ListSchedule(method, request);
+        if (outcome.exitCode == 0) {
+            AddChart(outcome, plan, request);
+        }
+        return outcome;
+    }
     CliOutcome outcome;
-    outcome.err = Warnings(plan);
+    outcome.err = Warnings(plan) + InterestSavedNote(plan);
     outcome.out = PlanOutput(plan, request);
     if (request.exportPath) {
         std::optional<std::string> document;
@@ -333,9 +377,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         }
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
-    if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, PlanChartTitle(plan))});
-    }
+    AddChart(outcome, plan, request);
     return outcome;
 }
 
@@ -352,9 +394,12 @@ CliOutcome ListEqualPrincipal(const Request& request)
 CliOutcome CompareMethods(const Request& request)
 {
     PlanTexts texts = PlanTextsOf(request);
+    // A share never changes, so the equal-principal side has nothing to
+    // review; the equal-payment side always charges interest by twelfths.
+    const InterestBasis interest = std::exchange(texts.interest, InterestBasis::Days);
     auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, request, texts);
-    // A share never changes, so the equal-principal side has nothing to review.
     texts.review = Review::Each;
+    texts.interest = interest;
     auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, request, texts);
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
         if (auto* failed = std::get_if<CliOutcome>(computed)) {
@@ -371,6 +416,7 @@ CliOutcome CompareMethods(const Request& request)
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
         outcome.err += warning.empty() ? "" : JapaneseMethodName(*plan) + ("　" + warning);
+        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(*plan));
     }
     if (request.format == "csv") {
         outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),
@@ -449,12 +495,15 @@ public:
         app_.allow_windows_style_options(false);  // "/x" is a value, on Windows too
         app_.allow_extras();                      // so that a stray word is named as it was typed
         app_.require_subcommand(1);
-        app_.set_version_flag("--version", kVersion);
+        // The help and the version are flags: "--help=1" is a usage error.
+        app_.set_version_flag("--version", kVersion)->disable_flag_override();
+        app_.get_help_ptr()->disable_flag_override();
         app_.footer(kProgramFooter);
         for (const Command& command : kCommands) {
             CLI::App* subcommand = app_.add_subcommand(command.name, command.description);
             subcommand->group("Commands");
             subcommand->footer(kScheduleFooter);
+            subcommand->get_help_ptr()->disable_flag_override();
             command.addOptions(*subcommand, request);
             commands_.push_back({subcommand, &command});
         }
@@ -529,6 +578,14 @@ private:
                     continue;
                 }
                 isValue = takesValue && equals == std::string_view::npos;
+            } else if (!wasValue && arg.size() > 2 && arg[0] == '-' && arg[2] == '=') {
+                // CLI11 reads "-h=1" as -h followed by more short flags, and
+                // the help wins; spelled long, a flag given a value is refused.
+                const CLI::Option* option = scope->get_option_no_throw(std::string(arg.substr(0, 2)));
+                if (option != nullptr && option->get_items_expected_max() == 0) {
+                    words.push_back(option->get_name() + std::string(arg.substr(2)));
+                    continue;
+                }
             } else if (!wasValue && scope == &app_) {
                 for (const Entry& entry : commands_) {
                     scope = arg == entry.command->name ? entry.subcommand : scope;
@@ -555,7 +612,7 @@ CliOutcome UsageError(const std::string& problem, const std::string& help)
 {
     CliOutcome outcome;
     outcome.exitCode = 2;
-    outcome.err = std::string(kProgram) + ": " + PrintableText(problem) + "\n" + help;
+    outcome.err = MessageLine(problem) + help;
     return outcome;
 }
 
@@ -571,9 +628,11 @@ CliOutcome RunCli(const std::vector<std::string_view>& args)
         return Printed(parser.Help());
     } catch (const CLI::CallForVersion& version) {
         return Printed(std::string(version.what()) + "\n");
-    } catch (const CLI::ParseError& error) {
+    } catch (const CLI::RequiredError&) {
         // Without a command CLI11 only says that one is required.
-        return UsageError(parser.Chosen() == nullptr ? parser.Leftover() : error.what(), parser.Help());
+        return UsageError(parser.Leftover(), parser.Help());
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what(), parser.Help());
     }
     const std::string leftover = parser.Leftover();
     if (!leftover.empty()) {
