@@ -294,6 +294,7 @@ struct PlanFields {
     std::vector<std::string> rateTexts;    // each change's rate as typed
     std::vector<std::string> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;  // equal principal's
 };
 
 // The items of a page array; anything else has none.
@@ -330,17 +331,25 @@ PlanFields ReadPlanFields(const val& fields)
         plan.rateChanges.push_back(Text(row, "date") + ":" + Text(row, "rate"));
     }
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
+    plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     return plan;
 }
 
-PlanTexts TextsOf(const PlanFields& fields)
+// The options' texts as the method takes them: the review is equal
+// payment's, the interest basis equal principal's, as the command line has
+// them.
+PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
 {
     PlanTexts texts;
     texts.bonus = fields.bonus;
     texts.bonusMonths = fields.bonusMonths;
     texts.prepayments.assign(fields.prepayments.begin(), fields.prepayments.end());
     texts.rateChanges.assign(fields.rateChanges.begin(), fields.rateChanges.end());
-    texts.review = fields.review;
+    if (method == RepaymentMethod::EqualPayment) {
+        texts.review = fields.review;
+    } else {
+        texts.interest = fields.interest;
+    }
     return texts;
 }
 
@@ -371,9 +380,9 @@ FieldError ErrorOf(const PlanError& error)
 }
 
 // The plan of the fields by the given method, or what is wrong with them.
-std::variant<Plan, FieldError> PlanOf(RepaymentMethod method, const PlanFields& fields,
-                                      const PlanTexts& texts)
+std::variant<Plan, FieldError> PlanOf(RepaymentMethod method, const PlanFields& fields)
 {
+    const PlanTexts texts = TextsOf(fields, method);
     const LoanTerms terms =
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, fields.count});
     if (!ValidateTerms(terms)) {
@@ -392,7 +401,7 @@ std::variant<Plan, FieldError> PlanOf(RepaymentMethod method, const PlanFields& 
 
 std::variant<Plan, FieldError> PlanOf(const PlanFields& fields)
 {
-    return PlanOf(fields.method, fields, TextsOf(fields));
+    return PlanOf(fields.method, fields);
 }
 
 void Card(Json& json, std::string_view label, const std::string& value)
@@ -481,11 +490,8 @@ const char* MethodWord(RepaymentMethod method)
 // The same loan repaid both ways, as the command line's compare takes it.
 void MethodComparison(Json& json, const PlanFields& fields)
 {
-    PlanTexts texts = TextsOf(fields);
-    auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, fields, texts);
-    // A share never changes, so the equal-principal side has nothing to review.
-    texts.review = Review::Each;
-    auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, fields, texts);
+    auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, fields);
+    auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, fields);
     json.Begin('{');
     std::string warning;
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
@@ -583,9 +589,9 @@ val PlanDownload(const val& page, const std::string& kind)
     if (kind == "svg") {
         return File("返済グラフ.svg", "image/svg+xml", PlanChartSvg(plan, PlanChartTitle(plan)));
     }
-    // Without plan options the document is the calculators' own.
+    // Without options that make a plan the document is the calculators' own.
     std::string document;
-    if (HasPlanOptions(TextsOf(fields))) {
+    if (MakesPlan(plan.options)) {
         document = PlanExport(plan);
     } else {
         struct Saving : RunOperations {

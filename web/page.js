@@ -68,6 +68,14 @@
     return fields;
   }
 
+  // The review is equal payment's choice, the interest basis equal
+  // principal's; the other method's is not offered.
+  function showMethodChoices() {
+    var principal = checkedValue($('plan-form'), 'method') === 'equal-principal';
+    $('plan-interest').disabled = !principal;
+    $('plan-review').disabled = principal;
+  }
+
   function fillPlanForm(fields) {
     setChecked($('plan-form'), 'method', fields.method);
     PLAN_FIELDS.forEach(function (f) {
@@ -81,6 +89,7 @@
     fields.prepayments.forEach(function (values) { addRow('prepayment', values); });
     $('rate-change-rows').textContent = '';
     fields.rateChanges.forEach(function (values) { addRow('rate-change', values); });
+    showMethodChoices();
   }
 
   var rowSerial = 0;
@@ -532,6 +541,10 @@
       event.preventDefault();
       commit({ plan: readPlanForm() });
     });
+    Array.prototype.forEach.call($('plan-form').elements.method, function (radio) {
+      radio.addEventListener('change', showMethodChoices);
+    });
+    showMethodChoices();
     $('add-prepayment').addEventListener('click', function () {
       addRow('prepayment').querySelector('input').focus();
     });

@@ -67,6 +67,17 @@ const PLAN = {
     '--rate-change', '2035.1:2.5'],
 };
 
+// Equal principal with interest by twelfths, as banks publish it, and a
+// reducing prepayment.
+const PRINCIPAL_PLAN = {
+  fields: {
+    method: 'equal-principal', amount: '2000', year: '2024', month: '10', rate: '0.9', count: '300',
+    interest: 'twelfths', prepayments: [{ date: '2029.3', amount: '150', mode: 'reduce' }],
+  },
+  args: ['equal-principal', '--amount', '2000', '--year', '2024', '--month', '10', '--rate', '0.9',
+    '--count', '300', '--interest', 'twelfths', '--prepay', '2029.3:150:reduce'],
+};
+
 async function fillPlan(page, fields) {
   await page.click(`#plan-method-${fields.method === 'equal-principal' ? 'epr' : 'ep'}`);
   for (const [name, id] of [['amount', 'amount'], ['year', 'year'], ['month', 'month'], ['rate', 'rate'],
@@ -74,7 +85,11 @@ async function fillPlan(page, fields) {
     await type(page, `#plan-${id}`, fields[name] || '');
   }
   await page.select('#plan-count-unit', fields.countUnit || 'payments');
-  await page.select('#plan-review', fields.review || 'each');
+  if (fields.method === 'equal-principal') {
+    await page.select('#plan-interest', fields.interest || 'days');
+  } else {
+    await page.select('#plan-review', fields.review || 'each');
+  }
   for (const [kind, rows] of [['prepayment', fields.prepayments || []], ['rate-change', fields.rateChanges || []]]) {
     while (await page.$(`#${kind}-rows li`)) {
       await page.click(`#${kind}-rows li button.remove`);
@@ -166,18 +181,20 @@ describe('the calculators', () => {
 describe("the borrower's plan", () => {
   it('downloads CSV, JSON, the chart and the export as the command line writes them', async () => {
     const page = await openPage(browser, server.url);
-    await fillPlan(page, PLAN.fields);
-    await calculatePlan(page);
     const formats = [
       ['csv', '返済予定表.csv', ['--format', 'csv']],
       ['json', '返済予定表.json', ['--format', 'json']],
       ['svg', '返済グラフ.svg', ['--chart', '-']],
       ['export', '返済予定表.txt', ['--export', '-']],
     ];
-    for (const [kind, name, options] of formats) {
-      const file = await download(page, `[data-download="${kind}"]`);
-      assert.equal(file.name, name);
-      assert.ok(file.bytes.equals(cli(PLAN.args.concat(options))), kind);
+    for (const plan of [PRINCIPAL_PLAN, PLAN]) {
+      await fillPlan(page, plan.fields);
+      await calculatePlan(page);
+      for (const [kind, name, options] of formats) {
+        const file = await download(page, `[data-download="${kind}"]`);
+        assert.equal(file.name, name);
+        assert.ok(file.bytes.equals(cli(plan.args.concat(options))), `${plan.args[0]} ${kind}`);
+      }
     }
     // The summary's figures are the command line's, in lenders' words.
     const summary = JSON.parse(cli(PLAN.args.concat('--format', 'json'))).summary;
