@@ -1,5 +1,5 @@
 # Front door: `make run` builds and starts the program, `make test` builds
-# everything and runs every test.
+# everything and runs every test, `make dist` builds the downloads into dist/.
 
 NATIVE   := build/native
 SANITIZE := build/sanitize
@@ -12,7 +12,7 @@ JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZERS  := readers run cli plan
 
-.PHONY: all run test deps native sanitize fuzzers win32 fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test dist deps native sanitize fuzzers win32 fuzz $(FUZZERS:%=fuzz-%) bench clean
 
 all: native win32
 
@@ -38,11 +38,18 @@ win32: deps
 run: win32
 	scripts/run-wine.sh $(WIN32)/ui/pelmaro.exe
 
-test: native sanitize fuzzers win32
+dist: deps
+	scripts/dist.sh --jobs $(JOBS)
+
+# The downloads' tests unpack dist/ and run its programs (under Wine with
+# the Windows tree's prefix), then build the last commit twice elsewhere.
+test: native sanitize fuzzers win32 dist
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(WIN32) && ctest --output-on-failure
+	tests/dist/downloads_test.sh --dist dist --native $(NATIVE) --win32 $(WIN32)
+	tests/dist/reproducible_test.sh --jobs $(JOBS)
 
 # New inputs go to the build's corpus folders, never into the seeds.
 fuzz: $(FUZZERS:%=fuzz-%)
@@ -57,4 +64,4 @@ bench: deps
 	$(BENCH)/bench/run_bench --benchmark_repetitions=11 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -19,6 +19,7 @@
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
 #include "platform/encoding.h"
+#include "pelmaro_version.h"
 
 namespace {
 
