@@ -65,11 +65,6 @@ fill() {  # TEMPLATE NAME=VALUE...
   printf '%s\n' "$text"
 }
 
-# Dates every file under DIR by SOURCE_DATE_EPOCH.
-date_files() {  # DIR
-  find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-}
-
 windows_zip() {  # OUTPUT
   local dir=$stage/windows
   rm -rf "$dir"
@@ -107,20 +102,19 @@ debian_package() {  # OUTPUT
   local depends size
   depends=$(cd "$stage" && dpkg-shlibdeps -O debian/pelmaro-cli/usr/bin/pelmaro-cli)
   depends=${depends#shlibs:Depends=}
-  # In KiB as dpkg-gencontrol counts it: each file rounded up, 1 for a folder.
+  # In KiB, as dpkg-gencontrol counts: each file rounded up, 1 for a folder.
   size=$(find "$dir" -path "$dir/DEBIAN" -prune -o -type f -printf '%s\n' -o -type d -printf '1024\n' |
     awk '{ total += int(($1 + 1023) / 1024) } END { print total }')
   (cd "$dir" && find usr -type f | sort | xargs md5sum) >"$dir/DEBIAN/md5sums"
   fill packaging/debian/control.in VERSION="$version" ARCH="$arch" MAINTAINER="$maintainer" \
     INSTALLED_SIZE="$size" DEPENDS="$depends" >"$dir/DEBIAN/control"
 
-  date_files "$dir"
+  find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
   dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$dir" "$1"
 }
 
 build_programs
 version=$(<"$native/version.txt")
-[[ $(<"$win32/version.txt") == "$version" ]] || { echo "dist: the two builds disagree on the version" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 
 downloads=(

@@ -103,6 +103,14 @@ wine_run "$windows/pelmaro-cli.exe" "${typical[@]}" | iconv -f CP932 -t UTF-8 >"
 check "pelmaro-cli.exe lists the typical request as the native build does" \
   cmp -s "$work/typical-listing.txt" "$work/windows-listing.txt"
 
+package=$work/package
+dpkg-deb -x "$deb" "$package"
+
+# The programs do not name the folder they were built in.
+for program in "$windows/pelmaro.exe" "$windows/pelmaro-cli.exe" "$package/usr/bin/pelmaro-cli"; do
+  check "$(basename "$program") holds no path of $root" bash -c "! strings -a '$program' | grep -qF '$root'"
+done
+
 # The package: its fields, its files, its program.
 field() { dpkg-deb -f "$deb" "$1"; }
 check "the package is pelmaro-cli" test "$(field Package)" == pelmaro-cli
@@ -118,8 +126,6 @@ check "the package holds the program, its manual page and its documents" \
 check "root owns every file of the package" \
   test -z "$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')"
 
-package=$work/package
-dpkg-deb -x "$deb" "$package"
 cli=$package/usr/bin/pelmaro-cli
 check "the package's pelmaro-cli --version prints $version" test "$("$cli" --version)" == "pelmaro-cli $version"
 "$cli" "${typical[@]}" >"$work/package-listing.txt"
