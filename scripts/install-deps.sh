@@ -9,7 +9,8 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   wine wine32:i386 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic locales
   nlohmann-json3-dev librsvg2-bin jq libxml2-utils
-  git python3 dpkg-dev lintian man-db unzip
+  emscripten node-acorn nodejs python3
+  git dpkg-dev lintian man-db unzip
 )
 
 missing=()
