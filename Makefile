@@ -1,5 +1,5 @@
 # Front door: `make run` builds and starts the program, `make test` builds
-# everything and runs every test.
+# everything and runs every test, `make dist` builds the downloads into dist/.
 
 NATIVE   := build/native
 SANITIZE := build/sanitize
@@ -18,7 +18,7 @@ JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZERS  := readers run cli plan decimal_text
 
-.PHONY: all run test deps native sanitize fuzzers win32 wasm web web-test bench-web fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test dist deps native sanitize fuzzers win32 wasm web web-test bench-web fuzz $(FUZZERS:%=fuzz-%) bench clean
 
 # Debian's emscripten finds its JavaScript parser (node-acorn) only through
 # NODE_PATH; without it em++ fails from -O1 on.
@@ -65,13 +65,20 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: native wasm tests/web/node_modules/.package-lock.json
 	$(WEB_TESTS)
 
-test: native sanitize fuzzers win32 wasm tests/web/node_modules/.package-lock.json
+dist: deps
+	scripts/dist.sh --jobs $(JOBS)
+
+# The downloads' tests unpack dist/ and run its programs (under Wine with
+# the Windows tree's prefix), then build the last commit twice elsewhere.
+test: native sanitize fuzzers win32 wasm dist tests/web/node_modules/.package-lock.json
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(WASM) && ctest --output-on-failure -j $(JOBS)
 	$(WEB_TESTS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(WIN32) && ctest --output-on-failure
+	tests/dist/downloads_test.sh --dist dist --native $(NATIVE) --win32 $(WIN32)
+	tests/dist/reproducible_test.sh --jobs $(JOBS)
 
 # New inputs go to the build's corpus folders, never into the seeds.
 fuzz: $(FUZZERS:%=fuzz-%)
@@ -91,4 +98,4 @@ bench-web: wasm tests/web/node_modules/.package-lock.json
 	PELMARO_SITE=$(SITE) node bench/web_bench.js
 
 clean:
-	rm -rf build
+	rm -rf build dist
