@@ -31,6 +31,7 @@ umask 022  # the modes of the files made below
 
 native=build/dist/native
 win32=build/dist/win32
+wasm=build/dist/wasm
 stage=build/dist/stage
 out=dist
 # Named by the project, not by a person; the project has no mail of its own,
@@ -52,6 +53,10 @@ build_programs() {
   cmake -S . -B "$win32" -DCMAKE_BUILD_TYPE=Release -DPELMARO_TESTS=OFF -DPELMARO_RELEASE=ON \
     -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
   cmake --build "$win32" -j "$jobs" --target pelmaro pelmaro-cli
+  # The page's folder holds what this configuration puts there, and no more.
+  rm -rf "$wasm/web/site"
+  emcmake cmake -S . -B "$wasm" -DCMAKE_BUILD_TYPE=Release -DPELMARO_TESTS=OFF -DPELMARO_RELEASE=ON
+  cmake --build "$wasm" -j "$jobs" --target pelmaro_web
 }
 
 # Prints TEMPLATE with each @NAME@ replaced by its VALUE.
@@ -77,6 +82,15 @@ windows_zip() {  # OUTPUT
     pelmaro.exe="$win32/ui/pelmaro.exe" \
     pelmaro-cli.exe="$win32/cli/pelmaro-cli.exe" \
     README.txt="$dir/README.txt"
+}
+
+# The page in a folder of its own, opened from its index.html.
+web_zip() {  # OUTPUT
+  local site=$wasm/web/site folder=pelmaro-web-$version file members=()
+  for file in $(cd "$site" && ls); do
+    members+=("$folder/$file=$site/$file")
+  done
+  python3 scripts/make-zip.py "$1" "$SOURCE_DATE_EPOCH" "${members[@]}"
 }
 
 debian_package() {  # OUTPUT
@@ -120,6 +134,7 @@ arch=$(dpkg --print-architecture)
 downloads=(
   "pelmaro-$version-win32.zip windows_zip"
   "pelmaro-cli_${version}_$arch.deb debian_package"
+  "pelmaro-web-$version.zip web_zip"
 )
 
 rm -rf "$out"

@@ -4,9 +4,9 @@
 # The Windows ZIP is unpacked into a temporary folder and its programs run
 # from there under Wine; the Debian package is unpacked with dpkg-deb (never
 # installed), its program run and its manual page rendered, and lintian
-# checks it. The version every one of them shows is the build's own
-# (NATIVE/version.txt); the listings must be the native build's, byte for
-# byte.
+# checks it; the page's folder is unpacked and opened in chromium. The
+# version every one of them shows is the build's own (NATIVE/version.txt);
+# the listings must be the native build's, byte for byte.
 set -u
 
 usage() {
@@ -178,6 +178,20 @@ check "the copyright file holds the licence of LICENSE" \
   cmp -s "$work/licence.txt" <(sed -n '/^Permission/,$p' "$root/LICENSE")
 check "the copyright file names the holder of LICENSE" \
   grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$doc/copyright"
+
+# The page: one folder, which opens from its index.html in chromium and
+# saves the command line's export, fetching nothing from elsewhere.
+page_zip=$dist/pelmaro-web-$version.zip
+check "the page's ZIP is there" test -f "$page_zip"
+web=$work/web
+mkdir -p "$web"
+unzip -q "$page_zip" -d "$web"
+check "the page's ZIP holds one folder, pelmaro-web-$version" test "$(ls "$web")" == "pelmaro-web-$version"
+check "the page's folder holds its index.html and the core's script" \
+  test -f "$web/pelmaro-web-$version/index.html" -a -f "$web/pelmaro-web-$version/pelmaro-core.js"
+check "the page says its version" grep -qF "ペルマロ $version" "$web/pelmaro-web-$version/index.html"
+check "the unpacked page saves the command line's export" \
+  env PELMARO_CLI="$native/cli/pelmaro-cli" node "$root/tests/web/open_page.js" "$web/pelmaro-web-$version"
 
 echo "$passed passed, $failed failed"
 test "$failed" -eq 0
