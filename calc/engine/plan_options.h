@@ -1,14 +1,16 @@
-// The options of a repayment plan: a bonus part, prepayments, rate changes
-// and the review rule, and what makes a plan impossible. The schedule engine
-// takes them; calc/plan.h gathers a whole plan.
+// The options of a repayment plan: a bonus part, prepayments, rate changes,
+// the review rule and the fees, their reading from texts and what no
+// schedule of a method takes. The schedule engine takes them;
+// calc/engine/plan.h gathers a whole plan.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/year_month.h"
 
@@ -29,20 +31,20 @@ struct RateChange {
 // five years within 125 % of the old instalment.
 enum class Review { Each, FiveYear };
 
+// What borrowing costs beside the interest, paid at borrowing (事務手数料):
+// a sum, a share of the amount, or both.
+struct Fees {
+    uint64_t yen = 0;
+    uint32_t millionths = 0;  // of the amount: 2.2 % is 22,000
+};
+
 struct PlanOptions {
     int32_t bonusYen = 0;                  // the part repaid in bonus months
     std::vector<int32_t> bonusMonths{6, 12};
     std::vector<Prepayment> prepayments;
     std::vector<RateChange> rateChanges;
     Review review = Review::Each;
-};
-
-// An option that makes the plan impossible, and why, for the user.
-struct PlanError {
-    std::string option;   // "--prepay", "--bonus", ...; empty for the loan terms
-    // The whole sentence to show, starting with the option and its date:
-    // "--prepay 2030.1: no payment of the monthly part is dated 2030.1".
-    std::string message;
+    std::optional<Fees> fees;  // none given: no fee lines in the summary
 };
 
 // The texts of a plan's options, as a user types them. Amounts are read
@@ -54,12 +56,21 @@ struct PlanTexts {
     std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
     std::vector<std::string_view> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
+    std::string_view fee;      // yen, digits only; empty for none
+    std::string_view feeRate;  // percent of the amount, at most four decimals; empty for none
 };
 
-// Whether the texts ask for anything beyond the plain schedule.
+// Whether the texts ask for anything beyond the plain schedule. Fees do
+// not: they only add to its summary.
 bool HasPlanOptions(const PlanTexts& texts);
 
-// The options, or the first text that cannot be read, named by its option:
-// "--prepay 2030.1: expected DATE:AMOUNT[:shorten|:reduce] ...".
-std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method,
-                                                          const PlanTexts& texts);
+// The options, or the first text that cannot be read, with its part and,
+// for a repeatable option, its occurrence.
+std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
+                                                           const PlanTexts& texts);
+
+// What no schedule of the method and period takes, whatever the terms: a
+// yearly schedule takes no plan options, and only equal-payment instalments
+// are reviewed.
+std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
+                                             const PlanOptions& options);

@@ -2,29 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>  // std::iota
 #include <string>
 
 #include "calc/engine/annuity.h"
 
 namespace {
 
-// The message names the option and, when there is one, the value at fault:
-// "--prepay 2030.1: ...".
-PlanError OptionError(const char* option, const std::string& value, const std::string& problem)
+// An error of an option's date, and of its occurrence among the options.
+InputError DatedError(InputField field, InputReason reason, YearMonth date, int32_t occurrence,
+                      InputPart part = InputPart::Date)
 {
-    const std::string named = value.empty() ? option : option + (" " + value);
-    return {option, named + ": " + problem};
+    InputError error{field, reason, occurrence, part};
+    error.date = date;
+    return error;
 }
 
-PlanError NoPaymentDated(YearMonth date)
+InputError NoPaymentDated(YearMonth date, int32_t occurrence)
 {
-    return OptionError("--rate-change", DottedMonth(date), "no payment is dated " + DottedMonth(date));
+    return DatedError(InputField::RateChange, InputReason::NoPaymentDated, date, occurrence);
 }
 
-PlanError NoMonthlyPaymentDated(YearMonth date)
+InputError NoMonthlyPaymentDated(YearMonth date, int32_t occurrence)
 {
-    return OptionError("--prepay", DottedMonth(date),
-                       "no payment of the monthly part is dated " + DottedMonth(date));
+    return DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, date,
+                      occurrence);
 }
 
 bool IsMonth(int32_t month) { return month >= 1 && month <= 12; }
@@ -59,108 +61,124 @@ int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
     return static_cast<int32_t>(count);
 }
 
-bool HasPlanOptions(const PlanOptions& options)
-{
-    return options.bonusYen != 0 || !options.prepayments.empty() ||
-           !options.rateChanges.empty() || options.review != Review::Each;
-}
-
 // The amount field's largest amount; it also keeps the sums of unused
 // amounts far from overflowing.
 constexpr int64_t kLargestPrepayment = 1'000'000'000;
 
-std::optional<PlanError> BonusError(const LoanTerms& terms, const PlanOptions& options)
+std::optional<InputError> BonusError(const LoanTerms& terms, const PlanOptions& options)
 {
     const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
     if (bonusMonths == 0) {
-        std::string months;
+        InputError error{InputField::BonusMonths, InputReason::BonusMonthsNotPaired};
         for (const int32_t month : options.bonusMonths) {
-            months += (months.empty() ? "" : ",") + std::to_string(month);
+            error.text += (error.text.empty() ? "" : ",") + std::to_string(month);
         }
-        return OptionError("--bonus-months", months,
-                           "give one month from 1 to 12, or two months six apart (such as 6,12)");
+        return error;
     }
     if (options.bonusYen < 0) {
-        return OptionError("--bonus", "", "the bonus part cannot be less than 0 yen");
+        return InputError{InputField::Bonus, InputReason::BonusBelowZero};
     }
     if (options.bonusYen > 0 && options.bonusYen > terms.amountYen / 2) {
-        return OptionError("--bonus", "",
-                           "the bonus part can be at most half the amount borrowed, " +
-                               std::to_string(terms.amountYen / 2) + " yen");
+        InputError error{InputField::Bonus, InputReason::BonusAboveHalf};
+        error.most = terms.amountYen / 2;
+        return error;
     }
     if (options.bonusYen > 0 && BonusRowCount(terms, bonusMonths) == 0) {
-        return OptionError("--bonus", "", "none of the payments falls in a bonus month");
+        return InputError{InputField::Bonus, InputReason::NoBonusMonthPayment};
     }
     return std::nullopt;
 }
 
-std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
+std::optional<InputError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
 {
     const YearMonth firstRow{terms.startYear, terms.startMonth};
-    for (const RateChange& change : options.rateChanges) {
-        const std::string date = DottedMonth(change.date);
-        if (!IsMonth(change.date.month)) {
-            return NoPaymentDated(change.date);
+    const std::vector<RateChange>& changes = options.rateChanges;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const YearMonth date = changes[i].date;
+        const auto error = [&](InputReason reason, InputPart part = InputPart::Date) {
+            return DatedError(InputField::RateChange, reason, date, static_cast<int32_t>(i + 1),
+                              part);
+        };
+        if (!IsMonth(date.month)) {
+            return NoPaymentDated(date, static_cast<int32_t>(i + 1));
         }
-        if (!(change.annualRate > 0.0)) {
-            return OptionError("--rate-change", date, "the rate must be more than 0 %");
+        if (!(changes[i].annualRate > 0.0)) {
+            return error(InputReason::RateNotPositive, InputPart::Rate);
         }
-        if (!(firstRow < change.date)) {
-            return OptionError("--rate-change", date,
-                               "the rate can change only after the first payment, dated " +
-                                   DottedMonth(firstRow));
+        if (!(firstRow < date)) {
+            InputError early = error(InputReason::RateChangeOnFirstPayment);
+            early.firstPayment = firstRow;
+            return early;
         }
-        const auto sameDate = [&](const RateChange& other) { return other.date == change.date; };
-        if (std::count_if(options.rateChanges.begin(), options.rateChanges.end(), sameDate) > 1) {
-            return OptionError("--rate-change", date, "the rate changes twice on this date");
+        // The second change of the date is the one at fault.
+        const auto sameDate = [&](const RateChange& other) { return other.date == date; };
+        const auto twice = std::find_if(changes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        changes.end(), sameDate);
+        if (twice != changes.end()) {
+            return DatedError(InputField::RateChange, InputReason::RateChangesTwice, date,
+                              static_cast<int32_t>(twice - changes.begin()) + 1);
         }
     }
     return std::nullopt;
 }
 
-std::optional<PlanError> PrepaymentError(const PlanOptions& options)
+std::optional<InputError> PrepaymentError(const PlanOptions& options)
 {
-    for (const Prepayment& prepayment : options.prepayments) {
-        if (!IsMonth(prepayment.date.month)) {
-            return NoMonthlyPaymentDated(prepayment.date);
+    const std::vector<Prepayment>& prepayments = options.prepayments;
+    for (std::size_t i = 0; i < prepayments.size(); ++i) {
+        const int32_t occurrence = static_cast<int32_t>(i + 1);
+        if (!IsMonth(prepayments[i].date.month)) {
+            return NoMonthlyPaymentDated(prepayments[i].date, occurrence);
         }
-        if (prepayment.amountYen < 1 || prepayment.amountYen > kLargestPrepayment) {
-            return OptionError("--prepay", DottedMonth(prepayment.date),
-                               "the amount must be from 1 to " +
-                                   std::to_string(kLargestPrepayment) + " yen");
+        if (prepayments[i].amountYen < 1 || prepayments[i].amountYen > kLargestPrepayment) {
+            InputError error = DatedError(InputField::Prepayment, InputReason::OutOfRange,
+                                          prepayments[i].date, occurrence, InputPart::Amount);
+            error.least = 1;
+            error.most = kLargestPrepayment;
+            return error;
         }
     }
     return std::nullopt;
 }
 
 // What makes the options impossible before any row is computed.
-std::optional<PlanError> OptionsError(RepaymentMethod method, const LoanTerms& terms,
-                                      const PlanOptions& options)
+std::optional<InputError> OptionsError(RepaymentMethod method, const LoanTerms& terms,
+                                       const PlanOptions& options)
 {
-    if (method == RepaymentMethod::EqualPrincipal) {
-        if (terms.periodMode == PeriodMode::Yearly && HasPlanOptions(options)) {
-            return OptionError("--yearly", "", "a yearly schedule takes no plan options");
-        }
-        if (options.review == Review::FiveYear) {
-            return OptionError("--review", "five-year",
-                               "only equal-payment instalments are reviewed");
-        }
-    }
-    if (std::optional<PlanError> error = BonusError(terms, options)) {
+    if (std::optional<InputError> error = MethodOptionsError(method, terms.periodMode, options)) {
         return error;
     }
-    if (std::optional<PlanError> error = RateChangeError(terms, options)) {
+    if (std::optional<InputError> error = BonusError(terms, options)) {
+        return error;
+    }
+    if (std::optional<InputError> error = RateChangeError(terms, options)) {
         return error;
     }
     return PrepaymentError(options);
 }
 
+// The positions of the events in date order, those of one date in the
+// order given.
 template <class Event>
-std::vector<Event> InDateOrder(std::vector<Event> events)
+std::vector<std::size_t> DateOrder(const std::vector<Event>& events)
 {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.date < b.date; });
-    return events;
+    std::vector<std::size_t> order(events.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return events[a].date < events[b].date;
+    });
+    return order;
+}
+
+// The events in date order, and the occurrence of each among the options.
+template <class Event>
+void SortByDate(const std::vector<Event>& given, std::vector<Event>& events,
+                std::vector<int32_t>& occurrences)
+{
+    for (const std::size_t i : DateOrder(given)) {
+        events.push_back(given[i]);
+        occurrences.push_back(static_cast<int32_t>(i + 1));
+    }
 }
 
 }  // namespace
@@ -175,7 +193,7 @@ Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOpt
       year_(terms.startYear),
       month_(terms.startMonth)
 {
-    if (std::optional<PlanError> error = OptionsError(method, terms, options)) {
+    if (std::optional<InputError> error = OptionsError(method, terms, options)) {
         Fail(std::move(*error));
         return;
     }
@@ -185,8 +203,8 @@ Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOpt
     if (options.bonusYen > 0) {
         bonus_ = StartPart(options.bonusYen, BonusRowCount(terms, bonusMonths_), BonusRate());
     }
-    rateChanges_ = InDateOrder(options.rateChanges);
-    prepayments_ = InDateOrder(options.prepayments);
+    SortByDate(options.rateChanges, rateChanges_, rateChangeOccurrences_);
+    SortByDate(options.prepayments, prepayments_, prepaymentOccurrences_);
     FindNextEvent();
     if (monthly_.remaining <= 0) {
         done_ = true;
@@ -485,12 +503,12 @@ bool Schedule::PrepaymentFollows(bool monthlyPaid)
     if (nextPrepayment_ >= prepayments_.size() || !(prepayments_[nextPrepayment_].date == Date())) {
         return false;
     }
+    const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
     if (!monthlyPaid) {
-        Fail(NoMonthlyPaymentDated(Date()));
+        Fail(NoMonthlyPaymentDated(Date(), occurrence));
     } else if (monthly_.remaining <= 0) {
-        Fail(OptionError("--prepay", DottedMonth(Date()),
-                         "nothing of the monthly part is left to prepay after the payment dated " +
-                             DottedMonth(Date())));
+        Fail(DatedError(InputField::Prepayment, InputReason::NothingLeftToPrepay, Date(),
+                        occurrence));
     }
     return !done_;
 }
@@ -499,6 +517,7 @@ bool Schedule::PrepaymentFollows(bool monthlyPaid)
 // monthly part's principal; the bonus part runs on unchanged.
 ScheduleRow Schedule::PrepaymentRow()
 {
+    const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
     const Prepayment& prepayment = prepayments_[nextPrepayment_++];
     FindNextEvent();
     if (!prepaid_) {
@@ -547,16 +566,16 @@ ScheduleRow Schedule::PrepaymentRow()
             principal = int64_t{rows} * part.instalment;
         }
         if (rows == 0) {
-            Fail(OptionError("--prepay", DottedMonth(Date()),
-                             rowsAfter == 1 ? "only the last payment is left, so a shortening "
-                                              "prepayment must repay the whole balance of " +
-                                                  std::to_string(part.balance) + " yen"
-                             : nextPrincipal <= 0
-                                 ? "the next payment repays no principal, so it cannot be "
-                                   "prepaid"
-                                 : "the prepayment does not cover the principal part of the "
-                                   "next payment, " +
-                                       std::to_string(nextPrincipal) + " yen"));
+            const InputReason reason = rowsAfter == 1 ? InputReason::OnlyLastPaymentLeft
+                                       : nextPrincipal <= 0
+                                           ? InputReason::NextPaymentRepaysNoPrincipal
+                                           : InputReason::NextPrincipalNotCovered;
+            InputError error = DatedError(InputField::Prepayment, reason, Date(), occurrence,
+                                          InputPart::Amount);
+            error.figure = reason == InputReason::OnlyLastPaymentLeft       ? part.balance
+                           : reason == InputReason::NextPrincipalNotCovered ? nextPrincipal
+                                                                            : 0;
+            Fail(std::move(error));
             return row;
         }
         part.remaining -= rows;
@@ -621,9 +640,9 @@ void Schedule::RejectMissedEvents()
     const YearMonth* rateChange = missed(rateChanges_, nextRateChange_);
     const YearMonth* prepayment = missed(prepayments_, nextPrepayment_);
     if (rateChange != nullptr && (prepayment == nullptr || !(*prepayment < *rateChange))) {
-        Fail(NoPaymentDated(*rateChange));
+        Fail(NoPaymentDated(*rateChange, rateChangeOccurrences_[nextRateChange_]));
     } else if (prepayment != nullptr) {
-        Fail(NoMonthlyPaymentDated(*prepayment));
+        Fail(NoMonthlyPaymentDated(*prepayment, prepaymentOccurrences_[nextPrepayment_]));
     }
 }
 
@@ -658,7 +677,7 @@ int64_t Schedule::PeriodOf(YearMonth date) const
     return MonthsBetween(firstRow_, date) + 1;
 }
 
-void Schedule::Fail(PlanError error)
+void Schedule::Fail(InputError error)
 {
     error_ = std::move(error);
     done_ = true;

@@ -43,5 +43,9 @@ std::string SummaryJsonMembers(const PlanSummary& summary)
         AppendFormatted(members, ", \"interest_saved\": %d, \"unused_prepayment\": %d",
                         {*summary.interestSaved, summary.unusedPrepayment});
     }
+    if (summary.fees) {
+        AppendFormatted(members, ", \"fees\": %d, \"total_cost\": %d",
+                        {*summary.fees, summary.totalCost});
+    }
     return members;
 }

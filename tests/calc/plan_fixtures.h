@@ -2,6 +2,7 @@
 // small plans written out row by row with every kind of row and note.
 #pragma once
 
+#include <variant>
 #include <vector>
 
 #include "calc/engine/plan.h"
@@ -44,6 +45,14 @@ inline Plan PlainPlan(RepaymentMethod method, const LoanTerms& terms)
 inline Plan TypicalPlan()
 {
     return PlainPlan(RepaymentMethod::EqualPayment, Terms(10'000'000, 0.03, 12, 2004, 4));
+}
+
+// A plan without options but its fees, as the engine computes it.
+inline Plan PlanWithFees(RepaymentMethod method, const LoanTerms& terms, Fees fees)
+{
+    PlanOptions options;
+    options.fees = fees;
+    return std::get<Plan>(ComputePlan(method, terms, options));
 }
 
 inline RowNote RateNote(double annualRate, int32_t newInstalment = 0)
