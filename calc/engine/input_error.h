@@ -71,8 +71,9 @@ struct InputError {
     InputPart part = InputPart::Whole;
     std::string text{};             // the value as typed, when it could not be read
     std::optional<YearMonth> date{};  // the option's date
-    // The range allowed, in the unit the field is typed in (the amount in
-    // 10,000 yen, a prepayment in yen), and the figure the reason names.
+    // The range allowed and the figure the reason names, in yen; a term, an
+    // income or a ratio in the unit its field is typed in (the amount and an
+    // income in 10,000 yen, a ratio in percent).
     int64_t least = 0;
     int64_t most = 0;
     int64_t figure = 0;
