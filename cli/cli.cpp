@@ -43,6 +43,7 @@ struct Request {
     std::string bonus, bonusMonths;
     std::vector<std::string> prepayments, rateChanges;
     std::string review = "each";
+    std::string interest = "days";
     std::string fee, feeRate;
     std::string format = "text";
     std::string summary;  // "yearly" or nothing
@@ -110,6 +111,14 @@ void AddPlanOptions(CLI::App& command, Request& request)
         ->type_name("PERCENT");
 }
 
+// Equal principal's interest only: the equal-payment method always charges a
+// twelfth of the yearly interest.
+void AddInterestOption(CLI::App& command, Request& request, const char* help)
+{
+    command.add_option("--interest", request.interest, help)
+        ->check(CLI::IsMember({"days", "twelfths"}));
+}
+
 void AddOutputOptions(CLI::App& command, Request& request)
 {
     command.add_option("--format", request.format,
@@ -137,6 +146,10 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddInterestOption(command, request,
+                      "how interest is charged: by the days of each month (days, the\n"
+                      "calculator's way) or a twelfth of the yearly interest a month\n"
+                      "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -159,6 +172,10 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddTermOptions(command, request,
                    "the annual rate in percent (as each method's calculator reads it)");
     AddPlanOptions(command, request);
+    AddInterestOption(command, request,
+                      "the equal-principal side's interest: by the days of each month (days,\n"
+                      "the calculator's way) or a twelfth of the yearly interest a month\n"
+                      "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
 }
 
@@ -285,6 +302,7 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
+    texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     texts.fee = request.fee;
     texts.feeRate = request.feeRate;
     return texts;
@@ -299,7 +317,8 @@ CliOutcome InvalidInput(const InputError& error)
         return InvalidTerms();
     }
     const bool usage = error.reason == InputReason::TakesNoPlanOptions ||
-                       error.reason == InputReason::OnlyEqualPaymentReviewed;
+                       error.reason == InputReason::OnlyEqualPaymentReviewed ||
+                       error.reason == InputReason::EqualPaymentChargesTwelfths;
     return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
@@ -350,6 +369,25 @@ std::string Warnings(const Plan& plan)
     return {};
 }
 
+// Why a plan with prepayments shows no interest saved; of is the method's
+// name in a comparison, else empty.
+std::string InterestSavedNote(const Plan& plan, const std::string& of = {})
+{
+    const PlanSummary& summary = plan.summary;
+    if (!summary.prepaid || summary.interestSaved) {
+        return {};
+    }
+    return std::string(kProgram) + ": no interest saved is shown" + of + ": a figure of the plan" +
+           (summary.overflowed ? "" : " without its prepayments") + " left the 32-bit range\n";
+}
+
+void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
+{
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
+    }
+}
+
 std::string PlanOutput(const Plan& plan, const Request& request)
 {
     const bool yearly = request.summary == "yearly";
@@ -366,16 +404,9 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
-    const bool planned = HasPlanOptions(texts);
-    const bool fees = !texts.fee.empty() || !texts.feeRate.empty();
     if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
         return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
                              "' are one file");
-    }
-    const bool calculators =
-        !planned && request.format == "text" && request.summary.empty() && !request.chartPath;
-    if (calculators && !fees) {
-        return ListSchedule(method, request, {});  // the calculators' own listing
     }
 
     auto computed = PlanOf(method, request, texts);
@@ -383,11 +414,18 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return std::move(*failed);
     }
     const Plan& plan = std::get<Plan>(computed);
-    if (calculators) {
-        return ListSchedule(method, request, FeeLines(plan.summary));
+    const bool planned = MakesPlan(plan.options);
+    if (!planned && request.format == "text" && request.summary.empty()) {
+        // The calculators' own listing and export, then what follows their
+        // total line, and the chart beside them.
+        CliOutcome outcome = ListSchedule(method, request, FeeLines(plan.summary));
+        if (outcome.exitCode == 0) {
+            AddChart(outcome, plan, request);
+        }
+        return outcome;
     }
     CliOutcome outcome;
-    outcome.err = Warnings(plan);
+    outcome.err = Warnings(plan) + InterestSavedNote(plan);
     outcome.out = PlanOutput(plan, request);
     if (request.exportPath) {
         std::optional<std::string> document;
@@ -405,9 +443,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         }
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
-    if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
-    }
+    AddChart(outcome, plan, request);
     return outcome;
 }
 
@@ -424,9 +460,12 @@ CliOutcome ListEqualPrincipal(const Request& request)
 CliOutcome CompareMethods(const Request& request)
 {
     PlanTexts texts = PlanTextsOf(request);
+    // A share never changes, so the equal-principal side has nothing to
+    // review; the equal-payment side always charges interest by twelfths.
+    const InterestBasis interest = std::exchange(texts.interest, InterestBasis::Days);
     auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, request, texts);
-    // A share never changes, so the equal-principal side has nothing to review.
     texts.review = Review::Each;
+    texts.interest = interest;
     auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, request, texts);
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
         if (auto* failed = std::get_if<CliOutcome>(computed)) {
@@ -443,6 +482,7 @@ CliOutcome CompareMethods(const Request& request)
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
         outcome.err += warning.empty() ? "" : JapaneseMethodName(*plan) + ("　" + warning);
+        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(*plan));
     }
     if (request.format == "csv") {
         outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),

@@ -46,6 +46,7 @@ enum class InputReason {
     RateNotPositive,          // a rate of 0 % or less
     TakesNoPlanOptions,       // a yearly schedule given a plan's options
     OnlyEqualPaymentReviewed, // the five-year review of an equal-principal share
+    EqualPaymentChargesTwelfths,  // twelfths asked of equal payment, which always charges them
     BonusMonthsNotPaired,     // not one month, nor two months six apart
     BonusBelowZero,
     BonusAboveHalf,           // most: half the amount, in yen

@@ -146,18 +146,12 @@ std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
     return fees;
 }
 
-bool HasPlanOptions(const PlanOptions& options)
-{
-    return options.bonusYen != 0 || !options.prepayments.empty() ||
-           !options.rateChanges.empty() || options.review != Review::Each;
-}
-
 }  // namespace
 
-bool HasPlanOptions(const PlanTexts& texts)
+bool MakesPlan(const PlanOptions& options)
 {
-    return !texts.bonus.empty() || !texts.bonusMonths.empty() || !texts.prepayments.empty() ||
-           !texts.rateChanges.empty() || texts.review != Review::Each;
+    return options.bonusYen > 0 || !options.prepayments.empty() || !options.rateChanges.empty() ||
+           options.interest == InterestBasis::Twelfths;
 }
 
 std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
@@ -165,6 +159,7 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
 {
     PlanOptions options;
     options.review = texts.review;
+    options.interest = texts.interest;
     // A bonus part of 0 is none, as a lender's table starts with it.
     if (!texts.bonus.empty() && ReadUnsignedNumber(texts.bonus) != 0u) {
         const std::optional<int64_t> bonus = ReadAmountYen(texts.bonus);
@@ -205,10 +200,13 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
 std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
                                              const PlanOptions& options)
 {
-    if (method != RepaymentMethod::EqualPrincipal) {
+    if (method == RepaymentMethod::EqualPayment) {
+        if (options.interest == InterestBasis::Twelfths) {
+            return InputError{InputField::Interest, InputReason::EqualPaymentChargesTwelfths};
+        }
         return std::nullopt;
     }
-    if (period == PeriodMode::Yearly && HasPlanOptions(options)) {
+    if (period == PeriodMode::Yearly && MakesPlan(options)) {
         return InputError{InputField::Yearly, InputReason::TakesNoPlanOptions};
     }
     if (options.review == Review::FiveYear) {

@@ -38,14 +38,28 @@ struct Fees {
     uint32_t millionths = 0;  // of the amount: 2.2 % is 22,000
 };
 
+// How equal-principal interest is charged: by the days of each month, as
+// the calculators charge it (日割り), or a twelfth of the yearly interest a
+// month, as banks publish their schedules (月割り) and as the equal-payment
+// method always charges it.
+enum class InterestBasis { Days, Twelfths };
+
 struct PlanOptions {
     int32_t bonusYen = 0;                  // the part repaid in bonus months
     std::vector<int32_t> bonusMonths{6, 12};
     std::vector<Prepayment> prepayments;
     std::vector<RateChange> rateChanges;
     Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;  // equal principal only
     std::optional<Fees> fees;  // none given: no fee lines in the summary
 };
+
+// Whether the options make a plan rather than the calculators' schedule: a
+// bonus part above 0, a prepayment, a rate change or interest by twelfths.
+// The review, the bonus months and the fees change no row by themselves. A
+// plan is listed in the plan listing, the calculators' schedule in their
+// own; a yearly schedule takes no plan.
+bool MakesPlan(const PlanOptions& options);
 
 // The texts of a plan's options, as a user types them. Amounts are read
 // like the amount field and rates like the method's rate field, so that a
@@ -56,13 +70,10 @@ struct PlanTexts {
     std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
     std::vector<std::string_view> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;
     std::string_view fee;      // yen, digits only; empty for none
     std::string_view feeRate;  // percent of the amount, at most four decimals; empty for none
 };
-
-// Whether the texts ask for anything beyond the plain schedule. Fees do
-// not: they only add to its summary.
-bool HasPlanOptions(const PlanTexts& texts);
 
 // The options, or the first text that cannot be read, with its part and,
 // for a repeatable option, its occurrence.
@@ -70,7 +81,7 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
                                                            const PlanTexts& texts);
 
 // What no schedule of the method and period takes, whatever the terms: a
-// yearly schedule takes no plan options, and only equal-payment instalments
-// are reviewed.
+// yearly schedule makes no plan, only equal-payment instalments are
+// reviewed, and equal-payment interest is always charged by twelfths.
 std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
                                              const PlanOptions& options);

@@ -79,6 +79,8 @@ std::string EnglishProblem(const InputError& e)
         return "repayment takes no plan options";
     case InputReason::OnlyEqualPaymentReviewed:
         return "five-year is for equal-payment only: an equal-principal share never changes";
+    case InputReason::EqualPaymentChargesTwelfths:
+        return "twelfths: equal-payment interest is always charged by twelfths";
     case InputReason::BonusMonthsNotPaired:
         return "give one month from 1 to 12, or two months six apart (such as 6,12)";
     case InputReason::BonusBelowZero:
@@ -134,6 +136,8 @@ std::string PageProblem(const InputError& e)
         return "年に一回の返済にはボーナス払い・繰上げ返済・金利の変化・見直しを指定できません";
     case InputReason::OnlyEqualPaymentReviewed:
         return "5年ごとの見直しは元利均等返済だけのものです";
+    case InputReason::EqualPaymentChargesTwelfths:
+        return "元利均等返済の利息はいつも月割りです";
     case InputReason::BonusMonthsNotPaired:
         return "1～12月から1つの月か、6か月離れた2つの月（6,12など）を選んでください";
     case InputReason::BonusBelowZero:
@@ -180,7 +184,8 @@ std::string PlanMessage(const InputError& error, std::string_view flag)
     }
     // Two reasons read on from the option's name as one sentence.
     const bool sentence = error.reason == InputReason::TakesNoPlanOptions ||
-                          error.reason == InputReason::OnlyEqualPaymentReviewed;
+                          error.reason == InputReason::OnlyEqualPaymentReviewed ||
+                          error.reason == InputReason::EqualPaymentChargesTwelfths;
     return message + (sentence ? " " : ": ") + EnglishProblem(error);
 }
 

@@ -67,9 +67,11 @@ TEST(PlanOptionsFromTexts, ReadsEveryOption)
     EXPECT_EQ(options.rateChanges[0].annualRate, 3.8 * 0.01);
     EXPECT_EQ(options.review, Review::FiveYear);
 
+    EXPECT_EQ(options.interest, InterestBasis::Days);
+    texts.interest = InterestBasis::Twelfths;
+    EXPECT_EQ(Read(texts, RepaymentMethod::EqualPrincipal).interest, InterestBasis::Twelfths);
+
     // No texts: the plain schedule, bonus months at their default.
-    EXPECT_FALSE(HasPlanOptions({}));
-    EXPECT_TRUE(HasPlanOptions(texts));
     EXPECT_EQ(Read({}).bonusMonths, (std::vector<int32_t>{6, 12}));
     texts = {};
     texts.bonusMonths = "12";
@@ -77,6 +79,36 @@ TEST(PlanOptionsFromTexts, ReadsEveryOption)
     texts = {};
     texts.bonus = "0";  // no bonus part, as a lender's table starts
     EXPECT_EQ(Read(texts).bonusYen, 0);
+}
+
+TEST(MakesPlan, OnlyOptionsThatChangeRows)
+{
+    const auto with = [](auto change) {
+        PlanOptions options;
+        change(options);
+        return options;
+    };
+    const struct Case {
+        const char* name;
+        PlanOptions options;
+        bool plan;
+    } cases[] = {
+        {"none", {}, false},
+        {"a bonus part", with([](PlanOptions& o) { o.bonusYen = 1; }), true},
+        {"bonus months alone", with([](PlanOptions& o) { o.bonusMonths = {3}; }), false},
+        {"the five-year review alone", with([](PlanOptions& o) { o.review = Review::FiveYear; }),
+         false},
+        {"a prepayment", with([](PlanOptions& o) { o.prepayments.push_back({{2030, 1}, 1}); }),
+         true},
+        {"a rate change", with([](PlanOptions& o) { o.rateChanges.push_back({{2030, 1}, 0.01}); }),
+         true},
+        {"interest by twelfths",
+         with([](PlanOptions& o) { o.interest = InterestBasis::Twelfths; }), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakesPlan(c.options), c.plan);
+    }
 }
 
 TEST(PlanOptionsFromTexts, RatesAreCutAsTheMethodsRateFieldCutsThem)
@@ -177,19 +209,22 @@ TEST(PlanOptionsFromTexts, FeesAreASumAndAPercentOfTheAmount)
         EXPECT_EQ(options.fees->yen, c.yen);
         EXPECT_EQ(options.fees->millionths, c.millionths);
         // Fees change no row: they are not a plan's option.
-        EXPECT_FALSE(HasPlanOptions(texts));
+        EXPECT_FALSE(MakesPlan(options));
     }
     EXPECT_FALSE(Read({}).fees.has_value());
 }
 
-TEST(MethodOptionsError, AYearlyScheduleAndAnEqualPrincipalShareTakeNoPlan)
+TEST(MethodOptionsError, WhatNoScheduleOfTheMethodTakes)
 {
     PlanOptions bonus;
     bonus.bonusYen = 1'000'000;
     PlanOptions fiveYear;
     fiveYear.review = Review::FiveYear;
-    PlanOptions fees;
-    fees.fees = Fees{1'000, 0};
+    PlanOptions byTwelfths;
+    byTwelfths.interest = InterestBasis::Twelfths;
+    PlanOptions neutral;  // options that change no row
+    neutral.bonusMonths = {6};
+    neutral.fees = Fees{1'000, 0};
     const auto field = [](RepaymentMethod method, PeriodMode period, const PlanOptions& options) {
         const std::optional<InputError> error = MethodOptionsError(method, period, options);
         return error ? std::optional<InputField>(error->field) : std::nullopt;
@@ -197,9 +232,12 @@ TEST(MethodOptionsError, AYearlyScheduleAndAnEqualPrincipalShareTakeNoPlan)
     constexpr auto kPayment = RepaymentMethod::EqualPayment;
     constexpr auto kPrincipal = RepaymentMethod::EqualPrincipal;
     EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, bonus), InputField::Yearly);
-    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, fiveYear), InputField::Yearly);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, byTwelfths), InputField::Yearly);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, fiveYear), InputField::Review);
     EXPECT_EQ(field(kPrincipal, PeriodMode::Monthly, fiveYear), InputField::Review);
+    EXPECT_EQ(field(kPayment, PeriodMode::Monthly, byTwelfths), InputField::Interest);
     EXPECT_EQ(field(kPrincipal, PeriodMode::Monthly, bonus), std::nullopt);
-    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, fees), std::nullopt);  // fees change no row
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Monthly, byTwelfths), std::nullopt);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, neutral), std::nullopt);
     EXPECT_EQ(field(kPayment, PeriodMode::Monthly, fiveYear), std::nullopt);
 }
