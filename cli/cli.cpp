@@ -22,6 +22,7 @@
 #include "cli/printable_text.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
+#include "pelmaro_version.h"
 
 namespace {
 
