@@ -87,3 +87,12 @@ struct InputError {
                a.most == b.most && a.figure == b.figure && a.firstPayment == b.firstPayment;
     }
 };
+
+// An error of an option's date, and of its occurrence among the options.
+inline InputError DatedError(InputField field, InputReason reason, YearMonth date, int32_t occurrence,
+                      InputPart part = InputPart::Date)
+{
+    InputError error{field, reason, occurrence, part};
+    error.date = date;
+    return error;
+}

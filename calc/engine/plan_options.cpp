@@ -146,6 +146,94 @@ std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
     return fees;
 }
 
+// The amount field's largest amount; it also keeps the sums of unused
+// amounts far from overflowing.
+constexpr int64_t kLargestPrepayment = 1'000'000'000;
+
+std::optional<InputError> BonusError(const LoanTerms& terms, const PlanOptions& options)
+{
+    const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
+    if (bonusMonths == 0) {
+        InputError error{InputField::BonusMonths, InputReason::BonusMonthsNotPaired};
+        for (const int32_t month : options.bonusMonths) {
+            error.text += (error.text.empty() ? "" : ",") + std::to_string(month);
+        }
+        return error;
+    }
+    if (options.bonusYen < 0) {
+        return InputError{InputField::Bonus, InputReason::BonusBelowZero};
+    }
+    if (options.bonusYen > 0 && options.bonusYen > terms.amountYen / 2) {
+        InputError error{InputField::Bonus, InputReason::BonusAboveHalf};
+        error.most = terms.amountYen / 2;
+        return error;
+    }
+    if (options.bonusYen > 0 && BonusRowCount(terms, bonusMonths) == 0) {
+        return InputError{InputField::Bonus, InputReason::NoBonusMonthPayment};
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
+{
+    const YearMonth firstRow{terms.startYear, terms.startMonth};
+    const std::vector<RateChange>& changes = options.rateChanges;
+    // The next change of the same date, for each change, from the changes
+    // in date order, so that a date given twice is found in n log n time.
+    std::vector<std::size_t> sameDateNext(changes.size(), changes.size());
+    const std::vector<std::size_t> order = DateOrder(changes);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (changes[order[k - 1]].date == changes[order[k]].date) {
+            sameDateNext[order[k - 1]] = order[k];
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const YearMonth date = changes[i].date;
+        const auto error = [&](InputReason reason, InputPart part = InputPart::Date) {
+            return DatedError(InputField::RateChange, reason, date, static_cast<int32_t>(i + 1),
+                              part);
+        };
+        if (!IsMonth(date.month)) {
+            return error(InputReason::NoPaymentDated);
+        }
+        if (!(changes[i].annualRate > 0.0)) {
+            return error(InputReason::RateNotPositive, InputPart::Rate);
+        }
+        if (!(firstRow < date)) {
+            InputError early = error(InputReason::RateChangeOnFirstPayment);
+            early.firstPayment = firstRow;
+            return early;
+        }
+        // The second change of the date is the one at fault; the first
+        // change met with a later one of its date is the first of them.
+        if (sameDateNext[i] < changes.size()) {
+            return DatedError(InputField::RateChange, InputReason::RateChangesTwice, date,
+                              static_cast<int32_t>(sameDateNext[i] + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> PrepaymentError(const PlanOptions& options)
+{
+    const std::vector<Prepayment>& prepayments = options.prepayments;
+    for (std::size_t i = 0; i < prepayments.size(); ++i) {
+        const int32_t occurrence = static_cast<int32_t>(i + 1);
+        if (!IsMonth(prepayments[i].date.month)) {
+            return DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated,
+                              prepayments[i].date, occurrence);
+        }
+        if (prepayments[i].amountYen < 1 || prepayments[i].amountYen > kLargestPrepayment) {
+            InputError error = DatedError(InputField::Prepayment, InputReason::OutOfRange,
+                                          prepayments[i].date, occurrence, InputPart::Amount);
+            error.least = 1;
+            error.most = kLargestPrepayment;
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool MakesPlan(const PlanOptions& options)
@@ -213,4 +301,50 @@ std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode 
         return InputError{InputField::Review, InputReason::OnlyEqualPaymentReviewed};
     }
     return std::nullopt;
+}
+
+// Bit m set for each bonus month m, or 0 when the months are not one month
+// or two months six apart.
+uint32_t BonusMonthBits(const std::vector<int32_t>& months)
+{
+    if (!std::all_of(months.begin(), months.end(), IsMonth) ||
+        !(months.size() == 1 || (months.size() == 2 && std::abs(months[0] - months[1]) == 6))) {
+        return 0;
+    }
+    uint32_t bits = 0;
+    for (const int32_t month : months) {
+        bits |= 1u << month;
+    }
+    return bits;
+}
+
+// The rows of the loan's months that fall in a bonus month.
+int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
+{
+    int64_t count = 0;
+    for (int32_t month = 1; month <= 12; ++month) {
+        if ((bonusMonths >> month & 1u) != 0) {
+            const int64_t firstRow = ((int64_t{month} - terms.startMonth) % 12 + 12) % 12;
+            if (terms.paymentCount > firstRow) {
+                count += (terms.paymentCount - 1 - firstRow) / 12 + 1;
+            }
+        }
+    }
+    return static_cast<int32_t>(count);
+}
+
+// What makes the options impossible before any row is computed.
+std::optional<InputError> PlanOptionsError(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options)
+{
+    if (std::optional<InputError> error = MethodOptionsError(method, terms.periodMode, options)) {
+        return error;
+    }
+    if (std::optional<InputError> error = BonusError(terms, options)) {
+        return error;
+    }
+    if (std::optional<InputError> error = RateChangeError(terms, options)) {
+        return error;
+    }
+    return PrepaymentError(options);
 }

@@ -1,10 +1,13 @@
 // The options of a repayment plan: a bonus part, prepayments, rate changes,
-// the review rule and the fees, their reading from texts and what no
-// schedule of a method takes. The schedule engine takes them;
-// calc/engine/plan.h gathers a whole plan.
+// the review rule and the fees; their reading from texts, and the checks
+// that find an impossible plan before any row is computed. The schedule
+// engine takes them; calc/engine/plan.h gathers a whole plan.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <numeric>  // std::iota
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -85,3 +88,29 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
 // reviewed, and equal-payment interest is always charged by twelfths.
 std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
                                              const PlanOptions& options);
+
+// Bit m set for each bonus month m, or 0 when the months are not one month
+// or two months six apart.
+uint32_t BonusMonthBits(const std::vector<int32_t>& months);
+
+// The rows of the loan's months that fall in a bonus month.
+int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths);
+
+// The positions of the events in date order, those of one date in the
+// order given.
+template <class Event>
+std::vector<std::size_t> DateOrder(const std::vector<Event>& events)
+{
+    std::vector<std::size_t> order(events.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return events[a].date < events[b].date;
+    });
+    return order;
+}
+
+// What makes the options impossible before any row is computed: the
+// method's own limits, the bonus part, and each rate change and prepayment
+// on its own and against the others.
+std::optional<InputError> PlanOptionsError(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options);

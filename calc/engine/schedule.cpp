@@ -2,180 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>  // std::iota
 #include <string>
 
 #include "calc/engine/annuity.h"
 
 namespace {
-
-// An error of an option's date, and of its occurrence among the options.
-InputError DatedError(InputField field, InputReason reason, YearMonth date, int32_t occurrence,
-                      InputPart part = InputPart::Date)
-{
-    InputError error{field, reason, occurrence, part};
-    error.date = date;
-    return error;
-}
-
-InputError NoPaymentDated(YearMonth date, int32_t occurrence)
-{
-    return DatedError(InputField::RateChange, InputReason::NoPaymentDated, date, occurrence);
-}
-
-InputError NoMonthlyPaymentDated(YearMonth date, int32_t occurrence)
-{
-    return DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, date,
-                      occurrence);
-}
-
-bool IsMonth(int32_t month) { return month >= 1 && month <= 12; }
-
-// Bit m set for each bonus month m, or 0 when the months are not one month
-// or two months six apart.
-uint32_t BonusMonthBits(const std::vector<int32_t>& months)
-{
-    if (!std::all_of(months.begin(), months.end(), IsMonth) ||
-        !(months.size() == 1 || (months.size() == 2 && std::abs(months[0] - months[1]) == 6))) {
-        return 0;
-    }
-    uint32_t bits = 0;
-    for (const int32_t month : months) {
-        bits |= 1u << month;
-    }
-    return bits;
-}
-
-// The rows of the loan's months that fall in a bonus month.
-int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
-{
-    int64_t count = 0;
-    for (int32_t month = 1; month <= 12; ++month) {
-        if ((bonusMonths >> month & 1u) != 0) {
-            const int64_t firstRow = ((int64_t{month} - terms.startMonth) % 12 + 12) % 12;
-            if (terms.paymentCount > firstRow) {
-                count += (terms.paymentCount - 1 - firstRow) / 12 + 1;
-            }
-        }
-    }
-    return static_cast<int32_t>(count);
-}
-
-// The amount field's largest amount; it also keeps the sums of unused
-// amounts far from overflowing.
-constexpr int64_t kLargestPrepayment = 1'000'000'000;
-
-std::optional<InputError> BonusError(const LoanTerms& terms, const PlanOptions& options)
-{
-    const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
-    if (bonusMonths == 0) {
-        InputError error{InputField::BonusMonths, InputReason::BonusMonthsNotPaired};
-        for (const int32_t month : options.bonusMonths) {
-            error.text += (error.text.empty() ? "" : ",") + std::to_string(month);
-        }
-        return error;
-    }
-    if (options.bonusYen < 0) {
-        return InputError{InputField::Bonus, InputReason::BonusBelowZero};
-    }
-    if (options.bonusYen > 0 && options.bonusYen > terms.amountYen / 2) {
-        InputError error{InputField::Bonus, InputReason::BonusAboveHalf};
-        error.most = terms.amountYen / 2;
-        return error;
-    }
-    if (options.bonusYen > 0 && BonusRowCount(terms, bonusMonths) == 0) {
-        return InputError{InputField::Bonus, InputReason::NoBonusMonthPayment};
-    }
-    return std::nullopt;
-}
-
-// The positions of the events in date order, those of one date in the
-// order given.
-template <class Event>
-std::vector<std::size_t> DateOrder(const std::vector<Event>& events)
-{
-    std::vector<std::size_t> order(events.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return events[a].date < events[b].date;
-    });
-    return order;
-}
-
-std::optional<InputError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
-{
-    const YearMonth firstRow{terms.startYear, terms.startMonth};
-    const std::vector<RateChange>& changes = options.rateChanges;
-    // The next change of the same date, for each change, from the changes
-    // in date order, so that a date given twice is found in n log n time.
-    std::vector<std::size_t> sameDateNext(changes.size(), changes.size());
-    const std::vector<std::size_t> order = DateOrder(changes);
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        if (changes[order[k - 1]].date == changes[order[k]].date) {
-            sameDateNext[order[k - 1]] = order[k];
-        }
-    }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const YearMonth date = changes[i].date;
-        const auto error = [&](InputReason reason, InputPart part = InputPart::Date) {
-            return DatedError(InputField::RateChange, reason, date, static_cast<int32_t>(i + 1),
-                              part);
-        };
-        if (!IsMonth(date.month)) {
-            return NoPaymentDated(date, static_cast<int32_t>(i + 1));
-        }
-        if (!(changes[i].annualRate > 0.0)) {
-            return error(InputReason::RateNotPositive, InputPart::Rate);
-        }
-        if (!(firstRow < date)) {
-            InputError early = error(InputReason::RateChangeOnFirstPayment);
-            early.firstPayment = firstRow;
-            return early;
-        }
-        // The second change of the date is the one at fault; the first
-        // change met with a later one of its date is the first of them.
-        if (sameDateNext[i] < changes.size()) {
-            return DatedError(InputField::RateChange, InputReason::RateChangesTwice, date,
-                              static_cast<int32_t>(sameDateNext[i] + 1));
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<InputError> PrepaymentError(const PlanOptions& options)
-{
-    const std::vector<Prepayment>& prepayments = options.prepayments;
-    for (std::size_t i = 0; i < prepayments.size(); ++i) {
-        const int32_t occurrence = static_cast<int32_t>(i + 1);
-        if (!IsMonth(prepayments[i].date.month)) {
-            return NoMonthlyPaymentDated(prepayments[i].date, occurrence);
-        }
-        if (prepayments[i].amountYen < 1 || prepayments[i].amountYen > kLargestPrepayment) {
-            InputError error = DatedError(InputField::Prepayment, InputReason::OutOfRange,
-                                          prepayments[i].date, occurrence, InputPart::Amount);
-            error.least = 1;
-            error.most = kLargestPrepayment;
-            return error;
-        }
-    }
-    return std::nullopt;
-}
-
-// What makes the options impossible before any row is computed.
-std::optional<InputError> OptionsError(RepaymentMethod method, const LoanTerms& terms,
-                                       const PlanOptions& options)
-{
-    if (std::optional<InputError> error = MethodOptionsError(method, terms.periodMode, options)) {
-        return error;
-    }
-    if (std::optional<InputError> error = BonusError(terms, options)) {
-        return error;
-    }
-    if (std::optional<InputError> error = RateChangeError(terms, options)) {
-        return error;
-    }
-    return PrepaymentError(options);
-}
 
 // The events in date order, and the occurrence of each among the options.
 template <class Event>
@@ -202,7 +33,7 @@ Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOpt
       year_(terms.startYear),
       month_(terms.startMonth)
 {
-    if (std::optional<InputError> error = OptionsError(method, terms, options)) {
+    if (std::optional<InputError> error = PlanOptionsError(method, terms, options)) {
         Fail(std::move(*error));
         return;
     }
@@ -534,7 +365,8 @@ bool Schedule::PrepaymentFollows(bool monthlyPaid)
     }
     const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
     if (!monthlyPaid) {
-        Fail(NoMonthlyPaymentDated(Date(), occurrence));
+        Fail(DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, Date(),
+                        occurrence));
     } else if (monthly_.remaining <= 0) {
         Fail(DatedError(InputField::Prepayment, InputReason::NothingLeftToPrepay, Date(),
                         occurrence));
@@ -680,9 +512,11 @@ void Schedule::RejectMissedEvents()
     const YearMonth* rateChange = missed(rateChanges_, nextRateChange_);
     const YearMonth* prepayment = missed(prepayments_, nextPrepayment_);
     if (rateChange != nullptr && (prepayment == nullptr || !(*prepayment < *rateChange))) {
-        Fail(NoPaymentDated(*rateChange, rateChangeOccurrences_[nextRateChange_]));
+        Fail(DatedError(InputField::RateChange, InputReason::NoPaymentDated, *rateChange,
+                        rateChangeOccurrences_[nextRateChange_]));
     } else if (prepayment != nullptr) {
-        Fail(NoMonthlyPaymentDated(*prepayment, prepaymentOccurrences_[nextPrepayment_]));
+        Fail(DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, *prepayment,
+                        prepaymentOccurrences_[nextPrepayment_]));
     }
 }
 
