@@ -8,6 +8,7 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/report/plan_csv.h"
@@ -15,6 +16,7 @@
 #include "calc/report/plan_listing.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
+#include "calc/report/messages.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
@@ -43,6 +45,7 @@ struct Request {
     std::vector<std::string> prepayments, rateChanges;
     std::string review = "each";
     std::string interest = "days";
+    std::string fee, feeRate;
     std::string format = "text";
     std::string summary;  // "yearly" or nothing
     std::optional<std::string> exportPath;
@@ -101,6 +104,12 @@ void AddPlanOptions(CLI::App& command, Request& request)
                        "when the instalment follows a new rate: at once (each), or every five\n"
                        "years by at most 25 % (five-year; equal payment only)")
         ->check(CLI::IsMember({"each", "five-year"}));
+    command.add_option("--fee", request.fee, "fees paid at borrowing (事務手数料), in yen")
+        ->type_name("YEN");
+    command.add_option("--fee-rate", request.feeRate,
+                       "fees as a percent of the amount, at most four decimals;\n"
+                       "with --fee the two add up")
+        ->type_name("PERCENT");
 }
 
 // Equal principal's interest only: the equal-payment method always charges a
@@ -171,6 +180,32 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddOutputOptions(command, request);
 }
 
+// How the command line spells the option of each field; the engine and the
+// message table name fields only by their enumeration.
+const char* FlagOf(InputField field)
+{
+    switch (field) {
+    case InputField::Amount: return "--amount";
+    case InputField::Year: return "--year";
+    case InputField::Month: return "--month";
+    case InputField::Rate: return "--rate";
+    case InputField::Count: return "--count";
+    case InputField::Yearly: return "--yearly";
+    case InputField::Bonus: return "--bonus";
+    case InputField::BonusMonths: return "--bonus-months";
+    case InputField::Prepayment: return "--prepay";
+    case InputField::RateChange: return "--rate-change";
+    case InputField::Review: return "--review";
+    case InputField::Interest: return "--interest";
+    case InputField::Fee: return "--fee";
+    case InputField::FeeRate: return "--fee-rate";
+    case InputField::Budget: return "--budget";
+    case InputField::Income: return "--income";
+    case InputField::Ratio: return "--ratio";
+    }
+    return "";
+}
+
 LoanTerms ReadTerms(RepaymentMethod method, const Request& request)
 {
     return TermsFromFields(method, {request.amount, request.year, request.month, request.rate,
@@ -206,7 +241,10 @@ CliOutcome InvalidTerms()
     return outcome;
 }
 
-CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
+// The calculators' listing and export document, each followed by the
+// lines that follow a total line (the fees).
+CliOutcome ListSchedule(RepaymentMethod method, const Request& request,
+                        const std::vector<std::string>& afterTotal)
 {
     const LoanTerms terms = ReadTerms(method, request);
     if (!ValidateTerms(terms)) {
@@ -220,7 +258,11 @@ CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
     outcome.err = operations.warnings;
 
     if (request.exportPath) {
-        const std::optional<std::string> bytes = Utf8ToCp932(operations.exportText.value_or(""));
+        std::string document = operations.exportText.value_or("");
+        for (const std::string& line : afterTotal) {
+            document += "\r\n" + line;  // the document ends without a line end
+        }
+        const std::optional<std::string> bytes = Utf8ToCp932(document);
         if (!bytes) {
             outcome.exitCode = 1;
             outcome.err += "pelmaro-cli: the schedule cannot be written in Shift-JIS\n";
@@ -238,6 +280,9 @@ CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
     outcome.out += "\n";
     outcome.out += TotalLine(operations.totalText);
     outcome.out += "\n";
+    for (const std::string& line : afterTotal) {
+        outcome.out += line + "\n";
+    }
     outcome.listed = true;
     return outcome;
 }
@@ -259,7 +304,23 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
     texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
+    texts.fee = request.fee;
+    texts.feeRate = request.feeRate;
     return texts;
+}
+
+// An invalid input of a method command: the calculators' message for the
+// terms, the option's sentence for the rest. Options that no schedule of the
+// command takes are a usage error.
+CliOutcome InvalidInput(const InputError& error)
+{
+    if (IsLoanTerm(error.field)) {
+        return InvalidTerms();
+    }
+    const bool usage = error.reason == InputReason::TakesNoPlanOptions ||
+                       error.reason == InputReason::OnlyEqualPaymentReviewed ||
+                       error.reason == InputReason::EqualPaymentChargesTwelfths;
+    return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
 // The plan of the request's terms and options by one method, or the
@@ -268,19 +329,16 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
                                       const PlanTexts& texts)
 {
     const LoanTerms terms = ReadTerms(method, request);
-    if (!ValidateTerms(terms)) {
-        return InvalidTerms();
+    if (const std::optional<InputError> error = TermsError(terms)) {
+        return InvalidInput(*error);
     }
     auto options = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<PlanError>(&options)) {
-        return Failed(1, error->message);
-    }
-    if (request.yearly && MakesPlan(std::get<PlanOptions>(options))) {
-        return Failed(2, "--yearly repayment takes no plan options");
+    if (const auto* error = std::get_if<InputError>(&options)) {
+        return InvalidInput(*error);
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
-    if (const auto* error = std::get_if<PlanError>(&plan)) {
-        return Failed(1, error->message);
+    if (const auto* error = std::get_if<InputError>(&plan)) {
+        return InvalidInput(*error);
     }
     return std::get<Plan>(std::move(plan));
 }
@@ -336,10 +394,6 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
-    if (method == RepaymentMethod::EqualPrincipal && texts.review == Review::FiveYear) {
-        return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
-                         "share never changes");
-    }
     if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
         return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
                              "' are one file");
@@ -352,8 +406,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     const Plan& plan = std::get<Plan>(computed);
     const bool planned = MakesPlan(plan.options);
     if (!planned && request.format == "text" && request.summary.empty()) {
-        // The calculators' own listing and export, and the chart beside them.
-        CliOutcome outcome = ListSchedule(method, request);
+        // The calculators' own listing and export, then what follows their
+        // total line, and the chart beside them.
+        CliOutcome outcome = ListSchedule(method, request, FeeLines(plan.summary));
         if (outcome.exitCode == 0) {
             AddChart(outcome, plan, request);
         }
@@ -368,9 +423,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
             document = Utf8ToCp932(PlanExport(plan));
         } else {
             // Without plan options the document is the calculators' own.
-            CliOutcome calculators = ListSchedule(method, request);
-            if (!calculators.files.empty()) {
-                document = std::move(calculators.files.front().bytes);
+            CliOutcome calculatorsRun = ListSchedule(method, request, FeeLines(plan.summary));
+            if (!calculatorsRun.files.empty()) {
+                document = std::move(calculatorsRun.files.front().bytes);
             }
         }
         if (!document) {
@@ -449,15 +504,14 @@ CliOutcome FindAmount(const Request& request)
     if (request.income.has_value() != request.ratio.has_value()) {
         return Failed(2, "--income and --ratio go together");
     }
-    std::variant<int64_t, BorrowableError> budget =
-        request.budget ? std::variant<int64_t, BorrowableError>(BudgetFromField(*request.budget))
-                       : BudgetFromIncome(*request.income, *request.ratio);
-    if (const auto* error = std::get_if<BorrowableError>(&budget)) {
-        return Failed(1, error->message);
+    const auto budget = request.budget ? BudgetFromField(*request.budget)
+                                       : BudgetFromIncome(*request.income, *request.ratio);
+    if (const auto* error = std::get_if<InputError>(&budget)) {
+        return Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
     }
     const auto found = FindBorrowable(std::get<int64_t>(budget), request.rate, request.count);
-    if (const auto* error = std::get_if<BorrowableError>(&found)) {
-        return Failed(1, error->message);
+    if (const auto* error = std::get_if<InputError>(&found)) {
+        return Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
     }
     const Borrowable& result = std::get<Borrowable>(found);
     CliOutcome outcome;

@@ -19,6 +19,7 @@
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/report/messages.h"
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
@@ -287,14 +288,20 @@ val ExportCalculator(const val& fields)
 
 // The page's fields of a plan, held as texts for the core's readers.
 struct PlanFields {
+    // A prepayment's or a rate change's row: its date, its amount or rate,
+    // and a prepayment's mode, as typed.
+    struct Row {
+        std::string date, figure, mode;
+    };
     RepaymentMethod method = RepaymentMethod::EqualPayment;
     std::string amount, year, month, rate, count;
     std::string bonus, bonusMonths;
-    std::vector<std::string> prepayments;  // "DATE:AMOUNT:MODE"
-    std::vector<std::string> rateTexts;    // each change's rate as typed
+    std::vector<Row> prepaymentRows, rateChangeRows;
+    std::vector<std::string> prepayments;  // "DATE:AMOUNT:MODE", as the core reads them
     std::vector<std::string> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal's
+    std::string fee, feeRate;  // the one typed, by its unit
 };
 
 // The items of a page array; anything else has none.
@@ -323,15 +330,19 @@ PlanFields ReadPlanFields(const val& fields)
     plan.bonus = Text(fields, "bonus");
     plan.bonusMonths = Text(fields, "bonusMonths");
     for (const val& row : Items(fields["prepayments"])) {
-        plan.prepayments.push_back(Text(row, "date") + ":" + Text(row, "amount") + ":" +
-                                   (Text(row, "mode") == "reduce" ? "reduce" : "shorten"));
+        plan.prepaymentRows.push_back({Text(row, "date"), Text(row, "amount"),
+                                       Text(row, "mode") == "reduce" ? "reduce" : "shorten"});
+        const PlanFields::Row& typed = plan.prepaymentRows.back();
+        plan.prepayments.push_back(typed.date + ":" + typed.figure + ":" + typed.mode);
     }
     for (const val& row : Items(fields["rateChanges"])) {
-        plan.rateTexts.push_back(Text(row, "rate"));
-        plan.rateChanges.push_back(Text(row, "date") + ":" + Text(row, "rate"));
+        plan.rateChangeRows.push_back({Text(row, "date"), Text(row, "rate"), ""});
+        const PlanFields::Row& typed = plan.rateChangeRows.back();
+        plan.rateChanges.push_back(typed.date + ":" + typed.figure);
     }
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
+    (Text(fields, "feeUnit") == "percent" ? plan.feeRate : plan.fee) = Text(fields, "fee");
     return plan;
 }
 
@@ -345,6 +356,8 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     texts.bonusMonths = fields.bonusMonths;
     texts.prepayments.assign(fields.prepayments.begin(), fields.prepayments.end());
     texts.rateChanges.assign(fields.rateChanges.begin(), fields.rateChanges.end());
+    texts.fee = fields.fee;
+    texts.feeRate = fields.feeRate;
     if (method == RepaymentMethod::EqualPayment) {
         texts.review = fields.review;
     } else {
@@ -353,53 +366,126 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     return texts;
 }
 
-// An input the plan cannot take: the field it belongs to (and its row, for
-// the prepayments and rate changes) and the core's message.
+// Where the page shows an input error: the key of its field, for a
+// prepayment or a rate change its row (from 0) and the part of the row at
+// fault, and the core's sentence naming the field by its label.
 struct FieldError {
-    std::string field;  // "amount", "bonus", "prepay", "form", ...
+    std::string field;  // "amount", "year", "prepay", "budget", ...
     int row = -1;
+    std::string part;   // "date", "amount", "mode", "rate"; empty for the whole
     std::string message;
 };
 
-FieldError ErrorOf(const PlanError& error)
+const char* FieldKey(InputField field)
 {
-    struct Option {
-        const char* option;
-        const char* field;
-    };
-    static const Option kFields[] = {
-        {"--bonus", "bonus"},
-        {"--bonus-months", "bonus-months"},
-    };
-    for (const Option& option : kFields) {
-        if (error.option == option.option) {
-            return {option.field, -1, error.message};
-        }
+    switch (field) {
+    case InputField::Amount: return "amount";
+    case InputField::Year: return "year";
+    case InputField::Month: return "month";
+    case InputField::Rate: return "rate";
+    case InputField::Count: return "count";
+    case InputField::Yearly: return "period";
+    case InputField::Bonus: return "bonus";
+    case InputField::BonusMonths: return "bonus-months";
+    case InputField::Prepayment: return "prepay";
+    case InputField::RateChange: return "rate-change";
+    case InputField::Review: return "review";
+    case InputField::Interest: return "interest";
+    case InputField::Fee: return "fee";
+    case InputField::FeeRate: return "fee";
+    case InputField::Budget: return "budget";
+    case InputField::Income: return "income";
+    case InputField::Ratio: return "ratio";
     }
-    return {"form", -1, error.message};
+    return "";
 }
 
-// The plan of the fields by the given method, or what is wrong with them.
-std::variant<Plan, FieldError> PlanOf(RepaymentMethod method, const PlanFields& fields)
+const char* PartKey(InputPart part)
+{
+    switch (part) {
+    case InputPart::Whole: return "";
+    case InputPart::Date: return "date";
+    case InputPart::Amount: return "amount";
+    case InputPart::Mode: return "mode";
+    case InputPart::Rate: return "rate";
+    }
+    return "";
+}
+
+FieldError Placed(const InputError& error)
+{
+    return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
+}
+
+// Every option the core cannot read: each is read on its own, so that all
+// of them are marked at once, not only the first. A row's message quotes
+// the part of it that was typed, not the option's text made of its parts.
+std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFields& fields)
 {
     const PlanTexts texts = TextsOf(fields, method);
+    std::vector<FieldError> errors;
+    const auto read = [&](const PlanTexts& one, const PlanFields::Row* row, int occurrence) {
+        auto options = PlanOptionsFromTexts(method, one);
+        if (auto* error = std::get_if<InputError>(&options)) {
+            if (row != nullptr) {
+                error->occurrence = occurrence;
+                error->text = error->part == InputPart::Date ? row->date
+                              : error->part == InputPart::Mode ? row->mode
+                                                               : row->figure;
+            }
+            errors.push_back(Placed(*error));
+        }
+    };
+    PlanTexts bonus;
+    bonus.bonus = texts.bonus;
+    bonus.bonusMonths = texts.bonusMonths;
+    read(bonus, nullptr, 0);
+    for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
+        PlanTexts one;
+        one.prepayments = {texts.prepayments[i]};
+        read(one, &fields.prepaymentRows[i], static_cast<int>(i) + 1);
+    }
+    for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
+        PlanTexts one;
+        one.rateChanges = {texts.rateChanges[i]};
+        read(one, &fields.rateChangeRows[i], static_cast<int>(i) + 1);
+    }
+    PlanTexts fees;
+    fees.fee = texts.fee;
+    fees.feeRate = texts.feeRate;
+    read(fees, nullptr, 0);
+    return errors;
+}
+
+// The plan of the fields by the given method, or every term it cannot take
+// and the first option it cannot read; the options' further errors show
+// once the terms are right.
+std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const PlanFields& fields)
+{
     const LoanTerms terms =
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, fields.count});
-    if (!ValidateTerms(terms)) {
-        return FieldError{"form", -1, kInvalidInputMessage};
+    std::vector<FieldError> errors;
+    for (const InputError& error : TermsErrors(terms)) {
+        errors.push_back(Placed(error));
     }
+    const PlanTexts texts = TextsOf(fields, method);
     auto options = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<PlanError>(&options)) {
-        return ErrorOf(*error);
+    if (std::holds_alternative<InputError>(options)) {
+        for (const FieldError& error : UnreadableOptions(method, fields)) {
+            errors.push_back(error);
+        }
+    }
+    if (!errors.empty()) {
+        return errors;
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
-    if (const auto* error = std::get_if<PlanError>(&plan)) {
-        return ErrorOf(*error);
+    if (const auto* error = std::get_if<InputError>(&plan)) {
+        return std::vector<FieldError>{Placed(*error)};
     }
     return std::get<Plan>(std::move(plan));
 }
 
-std::variant<Plan, FieldError> PlanOf(const PlanFields& fields)
+std::variant<Plan, std::vector<FieldError>> PlanOf(const PlanFields& fields)
 {
     return PlanOf(fields.method, fields);
 }
@@ -424,6 +510,10 @@ void SummaryCards(Json& json, const Plan& plan)
     }
     if (summary.unusedPrepayment > 0) {
         Card(json, "未使用の繰上げ返済額", ManYen(summary.unusedPrepayment));
+    }
+    if (summary.fees) {
+        Card(json, "事務手数料", ManYen(*summary.fees));
+        Card(json, "総負担額", ManYen(summary.totalCost));
     }
     json.End(']');
 }
@@ -495,8 +585,8 @@ void MethodComparison(Json& json, const PlanFields& fields)
     json.Begin('{');
     std::string warning;
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
-        if (const auto* error = std::get_if<FieldError>(computed)) {
-            json.Key("error").Value(error->message);
+        if (const auto* errors = std::get_if<std::vector<FieldError>>(computed)) {
+            json.Key("error").Value(errors->front().message);
             json.End('}');
             return;
         }
@@ -524,6 +614,7 @@ void Errors(Json& json, const std::vector<FieldError>& errors)
         json.Begin('{')
             .Key("field").Value(error.field)
             .Key("row").Value(int64_t{error.row})
+            .Key("part").Value(error.part)
             .Key("message").Value(error.message)
             .End('}');
     }
@@ -540,14 +631,14 @@ std::string ComputePlanForPage(const val& page)
     json.Key("rateRead").Begin('{').Key("rate");
     RateRead(json, fields.method, fields.rate);
     json.Key("rateChanges").Begin('[');
-    for (const std::string& rate : fields.rateTexts) {
-        RateRead(json, fields.method, rate);
+    for (const PlanFields::Row& change : fields.rateChangeRows) {
+        RateRead(json, fields.method, change.figure);
     }
     json.End(']').End('}');
 
     auto computed = PlanOf(fields);
-    if (const auto* error = std::get_if<FieldError>(&computed)) {
-        Errors(json, {*error});
+    if (const auto* errors = std::get_if<std::vector<FieldError>>(&computed)) {
+        Errors(json, *errors);
         return json.End('}').Text();
     }
     const Plan& plan = std::get<Plan>(computed);
@@ -576,7 +667,7 @@ val PlanDownload(const val& page, const std::string& kind)
 {
     const PlanFields fields = ReadPlanFields(page);
     auto computed = PlanOf(fields);
-    if (std::holds_alternative<FieldError>(computed)) {
+    if (!std::holds_alternative<Plan>(computed)) {
         return val::null();
     }
     const Plan& plan = std::get<Plan>(computed);
@@ -589,24 +680,7 @@ val PlanDownload(const val& page, const std::string& kind)
     if (kind == "svg") {
         return File("返済グラフ.svg", "image/svg+xml", PlanChartSvg(plan, PlanChartTitle(plan)));
     }
-    // Without options that make a plan the document is the calculators' own.
-    std::string document;
-    if (MakesPlan(plan.options)) {
-        document = PlanExport(plan);
-    } else {
-        struct Saving : RunOperations {
-            std::string document;
-            void ClearList() override {}
-            void AddLine(std::string_view) override {}
-            void SetTotalText(std::string_view) override {}
-            void ShowWarning(std::string_view, std::string_view) override {}
-            void SaveExport(std::string_view text, std::string_view) override { document = text; }
-        } saving;
-        bool exportRequested = true;
-        RunCalculation(plan.method, plan.terms, exportRequested, saving);
-        document = saving.document;
-    }
-    const std::optional<std::string> bytes = Utf8ToCp932(document);
+    const std::optional<std::string> bytes = Utf8ToCp932(ExportDocument(plan));
     return bytes ? File("返済予定表.txt", "text/plain", *bytes) : val::null();
 }
 
@@ -626,8 +700,8 @@ std::string CompareScenarios(const val& scenarios)
             name = "シナリオ" + std::to_string(number);
         }
         auto computed = PlanOf(ReadPlanFields(scenario["fields"]));
-        if (const auto* error = std::get_if<FieldError>(&computed)) {
-            errors.push_back(name + "：" + error->message);
+        if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
+            errors.push_back(name + "：" + failed->front().message);
             continue;
         }
         names.push_back(name);
@@ -664,19 +738,18 @@ std::string FindBorrowableForPage(const val& fields)
     json.Begin('{');
     json.Key("rateRead");
     RateRead(json, RepaymentMethod::EqualPayment, Text(fields, "rate"));
-    const std::variant<int64_t, BorrowableError> budget =
-        Text(fields, "by") == "income"
-            ? BudgetFromIncome(Text(fields, "income"), Text(fields, "ratio"))
-            : std::variant<int64_t, BorrowableError>(BudgetFromField(Text(fields, "budget")));
-    if (const auto* error = std::get_if<BorrowableError>(&budget)) {
-        json.Key("error").Value(error->message);
+    const std::variant<int64_t, InputError> budget =
+        Text(fields, "by") == "income" ? BudgetFromIncome(Text(fields, "income"), Text(fields, "ratio"))
+                                       : BudgetFromField(Text(fields, "budget"));
+    std::variant<Borrowable, InputError> found =
+        std::holds_alternative<InputError>(budget)
+            ? std::get<InputError>(budget)
+            : FindBorrowable(std::get<int64_t>(budget), Text(fields, "rate"), Text(fields, "count"));
+    if (const auto* error = std::get_if<InputError>(&found)) {
+        Errors(json, {Placed(*error)});
         return json.End('}').Text();
     }
-    const auto found = FindBorrowable(std::get<int64_t>(budget), Text(fields, "rate"), Text(fields, "count"));
-    if (const auto* error = std::get_if<BorrowableError>(&found)) {
-        json.Key("error").Value(error->message);
-        return json.End('}').Text();
-    }
+    Errors(json, {});
     const Borrowable& result = std::get<Borrowable>(found);
     json.Key("cards").Begin('[');
     Card(json, "月々の予算", ManYen(result.budgetYen));

@@ -365,28 +365,25 @@
     });
   }
 
-  // An invalid input's message goes beside its field; the field is marked.
-  function showFieldError(error) {
+  // An invalid input's message goes beside its field, which is marked; a
+  // prepayment's or a rate change's beside its row, or under the rows when
+  // the core names none.
+  var SHARED_ERRORS = { year: 'date', month: 'date' };
+
+  function showFieldError(form, prefix, error) {
     var target = null;
     var inputs = [];
-    if (error.row >= 0) {
-      var list = $(error.field === 'prepay' ? 'prepayment-rows' : 'rate-change-rows');
-      var row = list.children[error.row];
-      if (row) {
-        target = row.querySelector('.error');
-        inputs = error.part ? [row.querySelector('[name="' + error.part + '"]')]
-          : Array.prototype.slice.call(row.querySelectorAll('input'));
-      }
-    } else if (error.field === 'date') {
-      target = $('plan-date-error');
-      inputs = [$('plan-year'), $('plan-month')];
+    var list = { prepay: 'prepayment-rows', 'rate-change': 'rate-change-rows' }[error.field];
+    var row = list && error.row >= 0 ? $(list).children[error.row] : null;
+    if (row) {
+      target = row.querySelector('.error');
+      inputs = error.part ? [row.querySelector('[name="' + error.part + '"]')]
+        : Array.prototype.slice.call(row.querySelectorAll('input'));
     } else {
-      target = $('plan-' + error.field + '-error');
-      inputs = [$('plan-' + error.field)];
+      target = $(prefix + (SHARED_ERRORS[error.field] || error.field) + '-error');
+      inputs = [$(prefix + error.field)];
     }
-    if (!target) {
-      target = $('plan-form-error');
-    }
+    target = target || $(prefix + 'form-error');
     target.textContent += (target.textContent ? ' ' : '') + error.message;
     inputs.forEach(function (input) {
       if (input) {
@@ -416,7 +413,7 @@
       showRead(row.querySelector('output.read'), result.rateRead.rateChanges[i]);
     });
     if (result.errors.length) {
-      result.errors.forEach(showFieldError);
+      result.errors.forEach(function (error) { showFieldError(form, 'plan-', error); });
       results.hidden = true;
       return;
     }
@@ -474,7 +471,7 @@
   function showBorrowable(fields) {
     var form = $('borrowable-form');
     var list = $('borrowable-result');
-    $('borrowable-error').textContent = '';
+    clearErrors(form);
     if (!fields) {
       list.hidden = true;
       return;
@@ -483,8 +480,8 @@
     showBorrowableChoice();
     var result = JSON.parse(core.findBorrowable(fields));
     showRead($('borrowable-rate-read'), result.rateRead);
-    if (result.error) {
-      $('borrowable-error').textContent = result.error;
+    result.errors.forEach(function (error) { showFieldError(form, 'borrowable-', error); });
+    if (result.errors.length) {
       list.hidden = true;
       return;
     }

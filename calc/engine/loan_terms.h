@@ -4,8 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "calc/engine/input_error.h"
 
 enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
 
@@ -48,8 +52,11 @@ LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields);
 
 // Reads an unsigned decimal number ("0".."4294967295") between optional
 // blanks. Anything else (a sign, a comma, a unit, an exponent, digits out of
-// range) reads as 0, so that it fails validation rather than being read as a
-// different number.
+// range) is no number.
+std::optional<uint32_t> ReadUnsignedNumber(std::string_view text);
+
+// The calculators' reading of a whole-number field: no number reads as 0, so
+// that it fails validation rather than being read as a different number.
 uint32_t ReadUnsignedField(std::string_view text);
 
 // The payment-count text of a term typed in years, as lenders ask for it:
@@ -81,8 +88,13 @@ double ReadRatePercent(std::string_view text, std::size_t maxChars);
 // ("1.5" of "1.5%", "1.23456" of "1.23456789" in the six-character field).
 bool ReadsWholeRate(std::string_view text, std::size_t maxChars);
 
-// What every front end says of terms that fail validation.
-extern const char kInvalidInputMessage[];
+// Every term outside its range, in the order rate, amount, year, count,
+// month, so that a form can mark each field at once; none for valid terms.
+// The period mode is not checked.
+std::vector<InputError> TermsErrors(const LoanTerms& terms);
 
-// The same gate for both calculators; the period mode is not checked.
+// The first of TermsErrors, as the calculators and the command line report it.
+std::optional<InputError> TermsError(const LoanTerms& terms);
+
+// The same gate for both calculators: whether there is no TermsError.
 bool ValidateTerms(const LoanTerms& terms);

@@ -10,11 +10,11 @@
 
 #include "calc/engine/plan.h"
 
-// The heading, the rows, an empty line and the summary (支払合計, うち利息,
-// 返済回数, 完済年月 and, with prepayments, 利息軽減額 when it is a true
-// figure and any unused prepayment; 利息の計算 when interest is charged by
-// twelfths), each line ended by lineEnd: "\n" on standard output, "\r\n" in
-// the export document.
+// The heading, the rows, an empty line and the summary (支払合計, with fees
+// 諸費用 and 総負担額, うち利息, 返済回数, 完済年月 and, with prepayments,
+// 利息軽減額 when it is a true figure and any unused prepayment; 利息の計算
+// when interest is charged by twelfths), each line ended by lineEnd: "\n" on
+// standard output, "\r\n" in the export document.
 std::string PlanListing(const Plan& plan, std::string_view lineEnd);
 
 // What happened at each row, as the listing's note column says it
@@ -22,7 +22,16 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd);
 // "、"); one entry per row, empty where nothing did.
 std::vector<std::string> PlanRowNotes(const Plan& plan);
 
+// "諸費用　　：66,0000円" and "総負担額　：<total payment plus fees>円" when
+// the plan was given fees, else none: what follows a total line.
+std::vector<std::string> FeeLines(const PlanSummary& summary);
+
 // The export document: the terms as the calculators summarise them, the
 // method line, the plan's options, then the listing; every line is ended by
 // CRLF.
 std::string PlanExport(const Plan& plan);
+
+// The document a plan is saved as: its export when its options make a plan
+// (MakesPlan), else the calculators' own document of its terms, byte for
+// byte as they save it, followed by its fee lines.
+std::string ExportDocument(const Plan& plan);

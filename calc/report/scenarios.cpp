@@ -24,6 +24,9 @@ std::vector<ScenarioRow> ScenarioTable(const std::vector<Plan>& plans)
         {"最大返済額", [](const MethodFigures& f) { return int64_t{f.largestPayment}; }},
         {"総返済額", [](const MethodFigures& f) { return f.summary.totalPayment; }},
         {"うち利息", [](const MethodFigures& f) { return f.summary.totalInterest; }},
+        // A plan given no fees has none to pay.
+        {"事務手数料", [](const MethodFigures& f) { return f.summary.fees.value_or(0); }},
+        {"総負担額", [](const MethodFigures& f) { return f.summary.totalCost; }},
     };
     std::vector<MethodFigures> figures;
     for (const Plan& plan : plans) {

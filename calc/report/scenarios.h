@@ -14,7 +14,8 @@ struct ScenarioCell {
 };
 
 struct ScenarioRow {
-    const char* label;  // 初回返済額, 最大返済額, 総返済額, うち利息, 完済年月
+    // 初回返済額, 最大返済額, 総返済額, うち利息, 事務手数料, 総負担額, 完済年月
+    const char* label;
     std::vector<ScenarioCell> cells;  // one per plan, in the order given
 };
 

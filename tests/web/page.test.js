@@ -73,9 +73,10 @@ const PRINCIPAL_PLAN = {
   fields: {
     method: 'equal-principal', amount: '2000', year: '2024', month: '10', rate: '0.9', count: '300',
     interest: 'twelfths', prepayments: [{ date: '2029.3', amount: '150', mode: 'reduce' }],
+    fee: '2.2', feeUnit: 'percent',
   },
   args: ['equal-principal', '--amount', '2000', '--year', '2024', '--month', '10', '--rate', '0.9',
-    '--count', '300', '--interest', 'twelfths', '--prepay', '2029.3:150:reduce'],
+    '--count', '300', '--interest', 'twelfths', '--prepay', '2029.3:150:reduce', '--fee-rate', '2.2'],
 };
 
 async function fillPlan(page, fields) {
@@ -85,6 +86,8 @@ async function fillPlan(page, fields) {
     await type(page, `#plan-${id}`, fields[name] || '');
   }
   await page.select('#plan-count-unit', fields.countUnit || 'payments');
+  await type(page, '#plan-fee', fields.fee || '');
+  await page.select('#plan-fee-unit', fields.feeUnit || 'yen');
   if (fields.method === 'equal-principal') {
     await page.select('#plan-interest', fields.interest || 'days');
   } else {
@@ -96,7 +99,7 @@ async function fillPlan(page, fields) {
     }
     for (const row of rows) {
       await page.click(`#add-${kind}`);
-      for (const [name, value] of Object.entries(row)) {
+      for (const [name, value] of Object.entries(kind === 'prepayment' ? { mode: 'shorten', ...row } : row)) {
         const selector = `#${kind}-rows li:last-child [name="${name}"]`;
         if (name === 'mode') {
           await page.select(selector, value);
@@ -187,6 +190,8 @@ describe("the borrower's plan", () => {
       ['svg', '返済グラフ.svg', ['--chart', '-']],
       ['export', '返済予定表.txt', ['--export', '-']],
     ];
+    const cards = async () => Object.fromEntries(await page.$$eval('#plan-summary > div',
+      (list) => list.map((card) => [card.querySelector('dt').textContent, card.querySelector('dd').textContent])));
     for (const plan of [PRINCIPAL_PLAN, PLAN]) {
       await fillPlan(page, plan.fields);
       await calculatePlan(page);
@@ -195,15 +200,20 @@ describe("the borrower's plan", () => {
         assert.equal(file.name, name);
         assert.ok(file.bytes.equals(cli(plan.args.concat(options))), `${plan.args[0]} ${kind}`);
       }
+      // The summary's figures are the command line's, in lenders' words.
+      const summary = JSON.parse(cli(plan.args.concat('--format', 'json'))).summary;
+      const shown = await cards();
+      assert.equal(yenOf(shown['総返済額']), summary.total_payment);
+      assert.equal(yenOf(shown['うち利息']), summary.total_interest);
+      assert.equal(yenOf(shown['利息軽減額']), summary.interest_saved);
+      assert.equal(shown['返済回数'], `${summary.payment_count}回`);
+      if (summary.fees === undefined) {
+        assert.equal(shown['総負担額'], undefined, 'no fees, no total cost');
+      } else {
+        assert.equal(yenOf(shown['事務手数料']), summary.fees);
+        assert.equal(yenOf(shown['総負担額']), summary.total_cost);
+      }
     }
-    // The summary's figures are the command line's, in lenders' words.
-    const summary = JSON.parse(cli(PLAN.args.concat('--format', 'json'))).summary;
-    const cards = Object.fromEntries(await page.$$eval('#plan-summary > div',
-      (cards) => cards.map((card) => [card.querySelector('dt').textContent, card.querySelector('dd').textContent])));
-    assert.equal(yenOf(cards['総返済額']), summary.total_payment);
-    assert.equal(yenOf(cards['うち利息']), summary.total_interest);
-    assert.equal(yenOf(cards['利息軽減額']), summary.interest_saved);
-    assert.equal(cards['返済回数'], `${summary.payment_count}回`);
     // The schedule has a row per row of the plan, the chart is inline.
     const rows = await tableCells(page, '#plan-schedule');
     assert.equal(rows.length, JSON.parse(cli(PLAN.args.concat('--format', 'json'))).rows.length);
@@ -218,7 +228,7 @@ describe("the borrower's plan", () => {
       { name: 'A銀行', fields: { ...PLAN.fields, prepayments: [], rateChanges: [] },
         args: ['equal-payment', '--amount', '3000', '--year', '2025', '--month', '1', '--rate', '2',
           '--count', '420', '--bonus', '300', '--bonus-months', '6,12'] },
-      { name: 'B銀行', fields: PLAN.fields, args: PLAN.args },
+      { name: 'B銀行', fields: { ...PLAN.fields, fee: '55000' }, args: PLAN.args.concat('--fee', '55000') },
     ];
     for (const offer of offers) {
       await fillPlan(page, offer.fields);
@@ -232,7 +242,10 @@ describe("the borrower's plan", () => {
         difference: cell.querySelector('.difference') ? cell.querySelector('.difference').textContent : '',
       }))])));
     const summaries = offers.map((offer) => JSON.parse(cli(offer.args.concat('--format', 'json'))).summary);
-    for (const [label, member] of [['総返済額', 'total_payment'], ['うち利息', 'total_interest']]) {
+    // Without fees there are none to pay, and the total cost is the total.
+    summaries[0] = { ...summaries[0], fees: 0, total_cost: summaries[0].total_payment };
+    for (const [label, member] of [['総返済額', 'total_payment'], ['うち利息', 'total_interest'],
+      ['事務手数料', 'fees'], ['総負担額', 'total_cost']]) {
       assert.deepEqual(table[label].map((cell) => yenOf(cell.value)), summaries.map((s) => s[member]), label);
       assert.equal(yenOf(table[label][1].difference), summaries[1][member] - summaries[0][member], label);
     }
@@ -270,18 +283,54 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
-  it('explains an invalid input beside its field', async () => {
+  it('explains each invalid input beside its field in the core\'s words', async () => {
     const page = await openPage(browser, server.url);
-    await fillPlan(page, { ...PLAN.fields, bonus: 'abc' });
-    await calculatePlan(page);
-    const error = await page.$eval('#plan-bonus', (input) => ({
-      invalid: input.getAttribute('aria-invalid'),
-      described: input.getAttribute('aria-describedby').split(' ')
-        .map((id) => document.getElementById(id).textContent).join('|'),
+    // What a field's description says, and whether it is marked.
+    const described = (selector) => page.$eval(selector, (input) => ({
+      invalid: input.getAttribute('aria-invalid') === 'true',
+      text: input.getAttribute('aria-describedby').split(' ')
+        .map((id) => document.getElementById(id).textContent).join(''),
     }));
-    assert.equal(error.invalid, 'true');
-    assert.match(error.described, /abc/);
-    assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true);
+    const cases = [
+      {
+        name: 'every term and every unreadable option at once',
+        fields: { ...PLAN.fields, amount: 'abc', month: '13', bonus: 'x',
+          prepayments: [{ date: '2030.12', amount: '300' }, { date: '2030.13', amount: '100' }] },
+        expected: [
+          ['#plan-amount', '借入額: 1～10,0000万円の範囲で入力してください'],
+          ['#plan-month', '借入年月: 1～12月の範囲で入力してください'],
+          ['#plan-bonus', 'ボーナス払い「x」: 読み取れません'],
+          ['#prepayment-rows li:nth-child(2) [name="date"]', '繰上げ返済（2件目）「2030.13」: 日付を読み取れません'],
+        ],
+      },
+      {
+        name: 'a prepayment dated after the last payment',
+        fields: { ...PLAN.fields, prepayments: [{ date: '2099.1', amount: '100' }] },
+        expected: [['#prepayment-rows li:nth-child(1) [name="date"]', '繰上げ返済（1件目）2099年1月']],
+      },
+      {
+        name: 'fees of more than the amount',
+        fields: { ...PLAN.fields, fee: '3000000001' },
+        expected: [['#plan-fee', '事務手数料']],
+      },
+    ];
+    for (const c of cases) {
+      await fillPlan(page, c.fields);
+      await calculatePlan(page);
+      for (const [selector, message] of c.expected) {
+        const field = await described(selector);
+        assert.ok(field.invalid, `${c.name}: ${selector} is marked`);
+        assert.ok(field.text.includes(message), `${c.name}: ${selector} says ${field.text}`);
+      }
+      assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true, c.name);
+    }
+    // The borrowable amount's too.
+    await type(page, '#borrowable-budget', '27');
+    await type(page, '#borrowable-rate', '1');
+    await type(page, '#borrowable-count', '420');
+    await page.click('#borrowable-form button[type="submit"]');
+    assert.deepEqual(await described('#borrowable-budget'),
+      { invalid: true, text: '月々の予算: 27円では1万円も借りられません' });
     await page.close();
   });
 

@@ -44,8 +44,14 @@ std::vector<std::string> Differences(const ScenarioRow& row)
 
 TEST(ScenarioTable, EachFigureBesideItsDifferenceToTheFirstPlan)
 {
-    const std::vector<ScenarioRow> rows =
-        ScenarioTable({TypicalPlan(), BonusPrepayRatePlan(), RepaidInFull()});
+    // The typical loan with 33,000 yen of fees, and two plans without.
+    const Plan withFees = PlanWithFees(RepaymentMethod::EqualPayment,
+                                       Terms(10'000'000, 0.03, 12, 2004, 4), {33'000, 0});
+    Plan bonus = BonusPrepayRatePlan();
+    bonus.summary.totalCost = bonus.summary.totalPayment;
+    Plan repaid = RepaidInFull();
+    repaid.summary.totalCost = repaid.summary.totalPayment;
+    const std::vector<ScenarioRow> rows = ScenarioTable({withFees, bonus, repaid});
     const struct Case {
         const char* label;
         std::vector<std::string> values;
@@ -58,6 +64,9 @@ TEST(ScenarioTable, EachFigureBesideItsDifferenceToTheFirstPlan)
         {"総返済額", {"1,016万3,239円", "100万9,086円", "100万4,273円"},
          {"", "-915万4,153円", "-915万8,966円"}},
         {"うち利息", {"16万3,239円", "9,086円", "4,273円"}, {"", "-15万4,153円", "-15万8,966円"}},
+        {"事務手数料", {"3万3,000円", "0円", "0円"}, {"", "-3万3,000円", "-3万3,000円"}},
+        {"総負担額", {"1,019万6,239円", "100万9,086円", "100万4,273円"},
+         {"", "-918万7,153円", "-919万1,966円"}},
         {"完済年月", {"2005年3月", "2025年2月", "2030年2月"}, {"", "+239か月", "+299か月"}},
     };
     ASSERT_EQ(rows.size(), std::size(cases));
