@@ -104,6 +104,31 @@ async function main() {
     await page.close();
   }
 
+  // What this browser on this machine takes for a bare table of as many
+  // cells at once, for scale: the page draws more per row.
+  const bare = await browser.newPage();
+  await bare.setViewport({ width: 1280, height: 900 });
+  await bare.goto('data:text/html,<meta charset="utf-8"><table><tbody></tbody></table>');
+  const bareTimes = await bare.evaluate(async (samples) => {
+    const tbody = document.querySelector('tbody');
+    let html = '';
+    for (let i = 0; i < 1000; ++i) {
+      html += `<tr><th>2004.${i}</th><td>846936</td><td>821936</td><td>25000</td><td>${9178064 - i}</td></tr>`;
+    }
+    const times = [];
+    for (let s = 0; s < samples; ++s) {
+      tbody.textContent = '';
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      const start = performance.now();
+      tbody.innerHTML = html;
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, SAMPLES);
+  console.log(`a bare table of 1000 rows of 5 cells, drawn at once: median ${median(bareTimes).toFixed(1)} ms`);
+  await bare.close();
+
   const loads = [];
   for (let i = 0; i < SAMPLES; ++i) {
     const page = await openPage(browser, FILE_URL);
