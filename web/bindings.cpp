@@ -257,31 +257,20 @@ int s_equalPrincipalSaves = 0;
 val ExportCalculator(const val& fields)
 {
     const RepaymentMethod method = MethodOf(fields);
-    const LoanTerms terms = CalculatorTerms(fields);
-    if (!ValidateTerms(terms)) {
+    // A plan without options is the calculators' schedule, and is saved as
+    // their document.
+    const auto plan = ComputePlan(method, CalculatorTerms(fields), {});
+    if (!std::holds_alternative<Plan>(plan)) {
         return val::null();
     }
-    struct Saving : RunOperations {
-        std::string document;
-        std::string name;
-        void ClearList() override {}
-        void AddLine(std::string_view) override {}
-        void SetTotalText(std::string_view) override {}
-        void ShowWarning(std::string_view, std::string_view) override {}
-        void SaveExport(std::string_view text, std::string_view methodName) override
-        {
-            document = text;
-            name = methodName;
-        }
-    } saving;
-    bool exportRequested = true;
-    RunCalculation(method, terms, exportRequested, saving);
-    const std::optional<std::string> bytes = Utf8ToCp932(saving.document);
+    const std::optional<std::string> bytes = Utf8ToCp932(ExportDocument(std::get<Plan>(plan)));
     if (!bytes) {
         return val::null();
     }
-    int& saves = method == RepaymentMethod::EqualPrincipal ? s_equalPrincipalSaves : s_equalPaymentSaves;
-    return File(saving.name + std::to_string(++saves) + ".txt", "text/plain", *bytes);
+    const bool principal = method == RepaymentMethod::EqualPrincipal;
+    int& saves = principal ? s_equalPrincipalSaves : s_equalPaymentSaves;
+    const std::string name = principal ? kEqualPrincipalSaveName : kEqualPaymentSaveName;
+    return File(name + std::to_string(++saves) + ".txt", "text/plain", *bytes);
 }
 
 // ---- The borrower's plan ---------------------------------------------------------
