@@ -82,8 +82,10 @@ async function launch() {
 
 // A page at url once the core has loaded, with every request it makes
 // recorded, and its downloads caught into a folder of their own.
-async function openPage(browser, url, viewport = { width: 1280, height: 900 }) {
+async function openPage(browser, url, viewport = { width: 1280, height: 900 }, { bypassCsp = false } = {}) {
   const page = await browser.newPage();
+  // Only to let the accessibility audit add its script to the page.
+  await page.setBypassCSP(bypassCsp);
   await page.setViewport(viewport);
   page.requests = [];
   page.on('request', (request) => page.requests.push(request.url()));

@@ -416,7 +416,7 @@ describe('the page', () => {
   });
 
   it('passes an accessibility audit without a serious or critical finding', async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(browser, server.url, undefined, { bypassCsp: true });
     await everything(page);
     await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
     const results = await page.evaluate(() => window.axe.run(document));
