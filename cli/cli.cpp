@@ -159,67 +159,12 @@ LoanTerms ReadTerms(RepaymentMethod method, const Request& request)
                                     request.yearly ? PeriodMode::Yearly : PeriodMode::Monthly});
 }
 
-// Collects what a run hands to the calculator: the list lines, the total
-// and the export document.
-class CollectingOperations : public RunOperations {
-public:
-    std::vector<std::string> lines;
-    std::string totalText;
-    std::string warnings;
-    std::optional<std::string> exportText;
-
-    void ClearList() override { lines.clear(); }
-    void AddLine(std::string_view text) override { lines.emplace_back(text); }
-    void SetTotalText(std::string_view text) override { totalText = text; }
-    void ShowWarning(std::string_view text, std::string_view caption) override
-    {
-        warnings.append(caption).append(": ").append(text).append("\n");
-    }
-    void SaveExport(std::string_view text, std::string_view) override { exportText = text; }
-};
-
 // The calculator's own message, as it shows it for invalid terms.
 CliOutcome InvalidTerms()
 {
     CliOutcome outcome;
     outcome.exitCode = 1;
     outcome.err = std::string(kInvalidInputMessage) + "\n";
-    return outcome;
-}
-
-CliOutcome ListSchedule(RepaymentMethod method, const Request& request)
-{
-    const LoanTerms terms = ReadTerms(method, request);
-    if (!ValidateTerms(terms)) {
-        return InvalidTerms();
-    }
-    CliOutcome outcome;
-
-    CollectingOperations operations;
-    bool exportRequested = request.exportPath.has_value();
-    RunCalculation(method, terms, exportRequested, operations);
-    outcome.err = operations.warnings;
-
-    if (request.exportPath) {
-        const std::optional<std::string> bytes = Utf8ToCp932(operations.exportText.value_or(""));
-        if (!bytes) {
-            outcome.exitCode = 1;
-            outcome.err += "pelmaro-cli: the schedule cannot be written in Shift-JIS\n";
-            return outcome;
-        }
-        outcome.files.push_back({*request.exportPath, *bytes});
-        if (*request.exportPath == "-") {
-            return outcome;
-        }
-    }
-    for (const std::string& line : operations.lines) {
-        outcome.out += line;
-        outcome.out += "\n";
-    }
-    outcome.out += "\n";
-    outcome.out += TotalLine(operations.totalText);
-    outcome.out += "\n";
-    outcome.listed = true;
     return outcome;
 }
 
@@ -302,6 +247,14 @@ std::string PlanOutput(const Plan& plan, const Request& request)
     return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
 }
 
+// The calculators' listing as the calculator shows it: the lines, an empty
+// line and the total.
+std::string CalculatorOutput(const Plan& plan)
+{
+    return CalculatorListing(plan, "\n") + "\n" + TotalLine(TotalText(plan.summary.totalPayment)) +
+           "\n";
+}
+
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
@@ -316,9 +269,6 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     if (request.exportPath && request.exportPath == request.chartPath) {
         return Failed(2, "--export and --chart cannot both write '" + *request.exportPath + "'");
     }
-    if (!planned && request.format == "text" && request.summary.empty() && !request.chartPath) {
-        return ListSchedule(method, request);  // the calculators' own listing
-    }
 
     auto computed = PlanOf(method, request, texts);
     if (auto* failed = std::get_if<CliOutcome>(&computed)) {
@@ -327,18 +277,10 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     const Plan& plan = std::get<Plan>(computed);
     CliOutcome outcome;
     outcome.err = Warnings(plan);
-    outcome.out = PlanOutput(plan, request);
     if (request.exportPath) {
-        std::optional<std::string> document;
-        if (planned) {
-            document = Utf8ToCp932(PlanExport(plan));
-        } else {
-            // Without plan options the document is the calculators' own.
-            CliOutcome calculators = ListSchedule(method, request);
-            if (!calculators.files.empty()) {
-                document = std::move(calculators.files.front().bytes);
-            }
-        }
+        // Without plan options the document is the calculators' own.
+        const std::optional<std::string> document =
+            Utf8ToCp932(planned ? PlanExport(plan) : CalculatorExport(plan));
         if (!document) {
             return Failed(1, "the schedule cannot be written in Shift-JIS");
         }
@@ -346,6 +288,12 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     }
     if (request.chartPath) {
         outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
+    }
+    if (planned || request.format != "text" || !request.summary.empty() || request.chartPath) {
+        outcome.out = PlanOutput(plan, request);
+    } else if (request.exportPath != "-") {
+        outcome.out = CalculatorOutput(plan);  // the calculators' own listing
+        outcome.listed = true;
     }
     return outcome;
 }

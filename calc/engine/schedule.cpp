@@ -255,6 +255,7 @@ inline ScheduleRow Schedule::PaymentRow()
         const PartRow monthly = PayMonthly(monthly_, month_, row.note.newInstalment);
         row.payment = monthly.payment;
         row.principal = monthly.principal;
+        row.listedPrincipal = monthly.listedPrincipal;
         row.interest = monthly.interest;
         row.sound = monthly.sound;
     }
@@ -293,12 +294,14 @@ int32_t Schedule::AddBonusRow(ScheduleRow& row)
     const PartRow bonus = PayBonus(row.note);
     const Yen payment = AddYen(row.payment, bonus.payment);
     const Yen principal = AddYen(row.principal, bonus.principal);
+    const Yen listedPrincipal = AddYen(row.listedPrincipal, bonus.listedPrincipal);
     const Yen interest = AddYen(row.interest, bonus.interest);
     row.payment = payment.value;
     row.principal = principal.value;
+    row.listedPrincipal = listedPrincipal.value;
     row.interest = interest.value;
     row.sound = row.sound && bonus.sound && payment.inRange && principal.inRange &&
-                interest.inRange;
+                listedPrincipal.inRange && interest.inRange;
     return bonus.interest;
 }
 
@@ -432,6 +435,7 @@ inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) con
         part.unpaidInterest = 0;
         inRange = inRange && principal.inRange && balance.inRange;
     }
+    row.listedPrincipal = row.principal;
     --part.remaining;
     ++part.paid;
     // A row that carries unpaid interest repays no principal, rightly.
@@ -442,13 +446,15 @@ inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) con
     return row;
 }
 
-// The principal shown is the share in every row, the last included, though
-// the last payment settles the remainder of the division.
+// The calculators list the share in every row, the last included, though
+// the last payment settles the remainder of the division: that row repays
+// the whole remaining balance.
 inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) const
 {
     const int32_t share = part.instalment;
     PartRow row;
     row.principal = share;
+    row.listedPrincipal = share;
     row.interest = interest.value;
     bool inRange = interest.inRange;
     if (part.remaining > 1) {
@@ -460,6 +466,7 @@ inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) c
     } else {
         const Yen payment = AddYen(row.interest, part.balance);
         row.payment = payment.value;
+        row.principal = part.balance;
         part.balance = 0;
         inRange = inRange && payment.inRange;
     }
@@ -573,6 +580,7 @@ ScheduleRow Schedule::PrepaymentRow()
     }
 
     row.principal = static_cast<int32_t>(principal);
+    row.listedPrincipal = row.principal;
     row.interest = static_cast<int32_t>(interest);
     interestSaved_ -= interest;
     row.payment = AddYen(row.principal, row.interest).value;

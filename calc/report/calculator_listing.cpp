@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "calc/report/row_line.h"
 #include "calc/engine/schedule.h"
@@ -68,12 +68,13 @@ int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
 
 int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
 
-std::string Heading(const MethodListing& method, const ScheduleRow& first)
+std::string ListingHeading(const MethodListing& method, const ScheduleRow& first)
 {
     std::string fields;
     AppendFormatted(fields, "%d%d|%d|%d|%d|%d|",
                     {int64_t{first.year}, int64_t{first.month}, int64_t{first.payment},
-                     int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
+                     int64_t{first.listedPrincipal}, int64_t{first.interest},
+                     int64_t{first.balance}});
     const HeadingPads pads = CentreHeadingPads(fields);
     const auto& p = pads.pad;
     const std::string monthPad(static_cast<std::size_t>(MonthPad(first.month)), ' ');
@@ -84,7 +85,7 @@ std::string Heading(const MethodListing& method, const ScheduleRow& first)
         // The principal column is as wide as the payment column, so its label
         // moves right by the difference.
         const std::string_view extra =
-            SpaceRun(DecimalLength(first.payment) - DecimalLength(first.principal));
+            SpaceRun(DecimalLength(first.payment) - DecimalLength(first.listedPrincipal));
         AppendFormatted(heading, method.headingFormat,
                         {p[0], p[1], monthPad, yearPad, p[2], p[3], extra, p[4], p[5],
                          p[6], p[7], p[8], p[9]});
@@ -96,41 +97,51 @@ std::string Heading(const MethodListing& method, const ScheduleRow& first)
     return heading;
 }
 
-// The export document, into which each row line is written in place. Its
-// room is left uninitialised, as every byte of it is written before it
-// becomes part of the text.
-class ExportDocument {
+// The lines of a listing, which depend on its first row: the heading is
+// centred over it, and every sound row is aligned under its widths.
+class ListingLines {
 public:
-    explicit ExportDocument(std::size_t reserve) : room_(new char[reserve]), capacity_(reserve) {}
-
-    // At least size bytes of room at the end of the document.
-    char* Room(std::size_t size)
+    ListingLines(const MethodListing& method, const ScheduleRow& first)
+        : heading_(ListingHeading(method, first))
     {
-        if (capacity_ - used_ < size) {
-            const std::size_t capacity = std::max(2 * capacity_, used_ + size);
-            std::unique_ptr<char[]> grown(new char[capacity]);
-            std::memcpy(grown.get(), room_.get(), used_);
-            room_ = std::move(grown);
-            capacity_ = capacity;
-        }
-        return room_.get() + used_;
+        const int payment = DecimalLength(first.payment);
+        widths_ = {payment, method.principalPadded ? payment : 0, DecimalLength(first.interest),
+                   DecimalLength(first.balance)};
     }
 
-    void Commit(std::size_t size) { used_ += size; }
+    const std::string& Heading() const { return heading_; }
 
-    void Append(std::string_view text)
+    // Writes the row's line at out, which has kRowLineRoom bytes of room,
+    // and returns its end. An unsound row is listed bare.
+    char* WriteRow(char* out, const ScheduleRow& row) const
     {
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        Commit(text.size());
+        return WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
+                            row.sound ? widths_ : ColumnWidths{});
     }
-
-    std::string_view Text() const { return std::string_view(room_.get(), used_); }
 
 private:
-    std::unique_ptr<char[]> room_;  // written up to used_
-    std::size_t capacity_;
-    std::size_t used_ = 0;
+    std::string heading_;
+    ColumnWidths widths_;
 };
+
+// Appends the heading and the rows' lines, each ended by lineEnd.
+void AppendListing(std::string& out, RepaymentMethod method, const std::vector<ScheduleRow>& rows,
+                   std::string_view lineEnd)
+{
+    if (rows.empty()) {
+        return;
+    }
+    const ListingLines lines(ListingOf(method), rows.front());
+    out.reserve(out.size() + kRowLineReserve * (rows.size() + 1));
+    out += lines.Heading();
+    out += lineEnd;
+    char line[kRowLineRoom];  // the line end is written in its slack
+    for (const ScheduleRow& row : rows) {
+        char* const end = lines.WriteRow(line, row);
+        std::memcpy(end, lineEnd.data(), lineEnd.size());
+        out.append(line, static_cast<std::size_t>(end - line) + lineEnd.size());
+    }
+}
 
 // Lists each period as soon as it is computed, so that the warning for the
 // first unsound row appears with the rows before it already listed.
@@ -138,54 +149,46 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
                  bool& exportRequested, RunOperations& operations)
 {
     const bool exporting = exportRequested;
-    const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
-    ExportDocument document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
+    std::string document;
     if (exporting) {
-        document.Append(Summary(method, terms));
+        const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
+        document.reserve(kRowLineReserve * rows + kSummaryReserve);
+        document += Summary(method, terms);
     }
 
-    char line[kRowLineRoom];  // a row's line when only listing
-    ColumnWidths widths;
-    bool first = true;
+    char line[kRowLineRoom];  // the line end is written in its slack
+    std::optional<ListingLines> lines;
     bool warned = false;
     while (!schedule.Done()) {
         const ScheduleRow row = schedule.Next();
-        if (first) {
-            first = false;
-            const std::string heading = Heading(method, row);
+        if (!lines) {
+            lines.emplace(method, row);
             operations.ClearList();
-            operations.AddLine(heading);
+            operations.AddLine(lines->Heading());
             if (exporting) {
-                document.Append(heading);
-                document.Append("\r\n");
+                document += lines->Heading();
+                document += "\r\n";
             }
-            const int payment = DecimalLength(row.payment);
-            widths = {payment, method.principalPadded ? payment : 0, DecimalLength(row.interest),
-                      DecimalLength(row.balance)};
         }
         if (!row.sound && !warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
-
-        char* const out = exporting ? document.Room(kRowLineRoom) : line;
-        // Column widths are the first row's; an unsound row is listed bare.
-        char* const end = WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
-                                       row.sound ? widths : ColumnWidths{});
-        WriteText(end, "\r\n");
-        const auto length = static_cast<std::size_t>(end - out);
-        operations.AddLine(std::string_view(out, length));
+        char* const end = lines->WriteRow(line, row);
+        const auto length = static_cast<std::size_t>(end - line);
+        operations.AddLine(std::string_view(line, length));
         if (exporting) {
-            document.Commit(length + 2);  // the line and its line end
+            WriteText(end, "\r\n");
+            document.append(line, length + 2);
         }
     }
 
     const std::string totalText = TotalText(schedule.Total());
     operations.SetTotalText(totalText);
     if (exporting) {
-        document.Append("\r\n");
-        document.Append(TotalLine(totalText));
-        operations.SaveExport(document.Text(), method.saveName);
+        document += "\r\n";
+        document += TotalLine(totalText);
+        operations.SaveExport(document, method.saveName);
         exportRequested = false;
     }
 }
@@ -202,6 +205,24 @@ std::string TotalLine(std::string_view totalText)
 std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
 {
     return Summary(ListingOf(method), terms);
+}
+
+std::string CalculatorListing(const Plan& plan, std::string_view lineEnd)
+{
+    std::string listing;
+    AppendListing(listing, plan.method, plan.rows, lineEnd);
+    return listing;
+}
+
+std::string CalculatorExport(const Plan& plan)
+{
+    std::string document;
+    document.reserve(kRowLineReserve * plan.rows.size() + kSummaryReserve);
+    document += Summary(ListingOf(plan.method), plan.terms);
+    AppendListing(document, plan.method, plan.rows, "\r\n");
+    document += "\r\n";
+    document += TotalLine(TotalText(plan.summary.totalPayment));
+    return document;
 }
 
 void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,

@@ -41,7 +41,7 @@ ListingWidths WidestFigures(const std::vector<ScheduleRow>& rows)
         widths.date = std::max(widths.date, DateLength(row));
         if (row.sound) {
             numbers.payment = std::max(numbers.payment, DecimalLength(row.payment));
-            numbers.principal = std::max(numbers.principal, DecimalLength(row.principal));
+            numbers.principal = std::max(numbers.principal, DecimalLength(row.listedPrincipal));
             numbers.interest = std::max(numbers.interest, DecimalLength(row.interest));
             numbers.balance = std::max(numbers.balance, DecimalLength(row.balance));
         }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/engine/plan.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
 #include "platform/encoding.h"
@@ -286,4 +287,55 @@ TEST(ExportDocument, NothingIsSavedUnlessRequested)
                                                "line",  "line", "line", "line", "line",
                                                "line",  "line", "line", "line", "total"};
     EXPECT_EQ(recorder.events, expected);
+}
+
+// The writers give the command line and the page what the dialogs' run
+// streams to a calculator: the same lines, total and document.
+TEST(CalculatorWriters, EqualWhatTheRunStreams)
+{
+    std::vector<Request> requests = {
+        kTypical,
+        {false, "1553", "2", 180, 2004, 1},
+        {false, "1000", "3", 100, 2004, 4},
+        {true, "1000", "3", 12, 2004, 1},
+        {true, "1000", "3", 5, 2005, 4, PeriodMode::Yearly},
+        {true, "100", "2", 120, 2005, 4},
+        {false, "1", "1", 12, 2004, 1},
+        {true, "100000", "429.5", 10, 2005, 4, PeriodMode::Yearly},
+        {false, "100000", "10", 1000, 2004, 1},
+    };
+    // A grid of odd terms beside them: tiny, long, huge and infinite rates,
+    // one payment and a thousand, short years.
+    for (const bool equalPrincipal : {false, true}) {
+        for (const PeriodMode mode : {PeriodMode::Monthly, PeriodMode::Yearly}) {
+            for (const char* amount : {"1", "3000", "100000"}) {
+                for (const char* rate : {"0.0001", "3.1415926", "429.5", "9e9999"}) {
+                    for (const int32_t count : {1, 13, 1000}) {
+                        if (equalPrincipal || mode == PeriodMode::Monthly) {
+                            requests.push_back({equalPrincipal, amount, rate, count, 999, 12, mode});
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (const Request& request : requests) {
+        SCOPED_TRACE(testing::Message() << (request.equalPrincipal ? "equal principal " : "equal payment ")
+                                        << request.amount << " at " << request.rate << " over "
+                                        << request.count
+                                        << (request.mode == PeriodMode::Yearly ? " yearly" : ""));
+        const Recorder run = RunRequest(request, true);
+        const std::variant<Plan, PlanError> computed = ComputePlan(MethodOf(request), TermsOf(request), {});
+        ASSERT_TRUE(std::holds_alternative<Plan>(computed));
+        const Plan& plan = std::get<Plan>(computed);
+        for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+            std::string streamed;
+            for (const std::string& line : run.lines) {
+                streamed.append(line).append(lineEnd);
+            }
+            EXPECT_EQ(CalculatorListing(plan, lineEnd), streamed);
+        }
+        EXPECT_EQ(TotalText(plan.summary.totalPayment), run.total);
+        EXPECT_EQ(CalculatorExport(plan), run.saved);
+    }
 }
