@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "calc/report/row_line.h"
@@ -124,7 +125,46 @@ private:
     ColumnWidths widths_;
 };
 
-// Appends the heading and the rows' lines, each ended by lineEnd.
+// The dialogs' export document, into which each row line is written in
+// place, once, and shown to the list from there. Its room is left
+// uninitialised, as every byte of it is written before it becomes part of
+// the text.
+class ExportDocument {
+public:
+    explicit ExportDocument(std::size_t reserve) : room_(new char[reserve]), capacity_(reserve) {}
+
+    // At least size bytes of room at the end of the text.
+    char* Room(std::size_t size)
+    {
+        if (capacity_ - used_ < size) {
+            const std::size_t capacity = std::max(2 * capacity_, used_ + size);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), room_.get(), used_);
+            room_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return room_.get() + used_;
+    }
+
+    void Commit(std::size_t size) { used_ += size; }
+
+    void Append(std::string_view text)
+    {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        Commit(text.size());
+    }
+
+    std::string_view Text() const { return std::string_view(room_.get(), used_); }
+
+private:
+    std::unique_ptr<char[]> room_;  // written up to used_
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+};
+
+// Appends the heading and the rows' lines, each ended by lineEnd. Each line
+// is written beside the text and appended whole: written in place, the text
+// would need a buffer of its own and a copy of it all at the end.
 void AppendListing(std::string& out, RepaymentMethod method, const std::vector<ScheduleRow>& rows,
                    std::string_view lineEnd)
 {
@@ -135,10 +175,10 @@ void AppendListing(std::string& out, RepaymentMethod method, const std::vector<S
     out.reserve(out.size() + kRowLineReserve * (rows.size() + 1));
     out += lines.Heading();
     out += lineEnd;
-    char line[kRowLineRoom];  // the line end is written in its slack
+    char line[kRowLineRoom];
     for (const ScheduleRow& row : rows) {
         char* const end = lines.WriteRow(line, row);
-        std::memcpy(end, lineEnd.data(), lineEnd.size());
+        std::memcpy(end, lineEnd.data(), lineEnd.size());  // within the writers' slack
         out.append(line, static_cast<std::size_t>(end - line) + lineEnd.size());
     }
 }
@@ -149,14 +189,13 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
                  bool& exportRequested, RunOperations& operations)
 {
     const bool exporting = exportRequested;
-    std::string document;
+    const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
+    ExportDocument document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
     if (exporting) {
-        const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
-        document.reserve(kRowLineReserve * rows + kSummaryReserve);
-        document += Summary(method, terms);
+        document.Append(Summary(method, terms));
     }
 
-    char line[kRowLineRoom];  // the line end is written in its slack
+    char line[kRowLineRoom];  // a row's line when only listing
     std::optional<ListingLines> lines;
     bool warned = false;
     while (!schedule.Done()) {
@@ -166,29 +205,30 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
             operations.ClearList();
             operations.AddLine(lines->Heading());
             if (exporting) {
-                document += lines->Heading();
-                document += "\r\n";
+                document.Append(lines->Heading());
+                document.Append("\r\n");
             }
         }
         if (!row.sound && !warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
-        char* const end = lines->WriteRow(line, row);
-        const auto length = static_cast<std::size_t>(end - line);
-        operations.AddLine(std::string_view(line, length));
+        char* const out = exporting ? document.Room(kRowLineRoom) : line;
+        char* const end = lines->WriteRow(out, row);
+        const auto length = static_cast<std::size_t>(end - out);
+        operations.AddLine(std::string_view(out, length));
         if (exporting) {
             WriteText(end, "\r\n");
-            document.append(line, length + 2);
+            document.Commit(length + 2);  // the line and its line end
         }
     }
 
     const std::string totalText = TotalText(schedule.Total());
     operations.SetTotalText(totalText);
     if (exporting) {
-        document += "\r\n";
-        document += TotalLine(totalText);
-        operations.SaveExport(document, method.saveName);
+        document.Append("\r\n");
+        document.Append(TotalLine(totalText));
+        operations.SaveExport(document.Text(), method.saveName);
         exportRequested = false;
     }
 }
@@ -216,9 +256,7 @@ std::string CalculatorListing(const Plan& plan, std::string_view lineEnd)
 
 std::string CalculatorExport(const Plan& plan)
 {
-    std::string document;
-    document.reserve(kRowLineReserve * plan.rows.size() + kSummaryReserve);
-    document += Summary(ListingOf(plan.method), plan.terms);
+    std::string document = Summary(ListingOf(plan.method), plan.terms);
     AppendListing(document, plan.method, plan.rows, "\r\n");
     document += "\r\n";
     document += TotalLine(TotalText(plan.summary.totalPayment));
