@@ -159,6 +159,69 @@ LoanTerms ReadTerms(RepaymentMethod method, const Request& request)
                                     request.yearly ? PeriodMode::Yearly : PeriodMode::Monthly});
 }
 
+bool IsBlanks(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
+
+// What the command line says when a rate text is not read whole, naming the
+// rate it uses as the export's 年利 line shows it:
+// "--rate '1,5': read as 1 % (',5' ignored)". A note is empty when only
+// blanks are left unread.
+std::string RateNote(std::string_view option, std::string_view argument, std::string_view rateText,
+                     RepaymentMethod method, std::string_view by)
+{
+    const RateReading reading = ReadRate(rateText, RateBufferSize(method) - 1);
+    const std::string_view ignored = rateText.substr(reading.used, reading.held - reading.used);
+    const std::string_view cut = rateText.substr(reading.held);
+    std::string unread;
+    if (!IsBlanks(ignored)) {
+        unread = "'" + PrintableText(ignored) + "' ignored";
+    }
+    if (!IsBlanks(cut)) {
+        unread += (unread.empty() ? "'" : ", '") + PrintableText(cut) + "' cut off after " +
+                  std::to_string(reading.held) + " characters";
+    }
+    if (unread.empty()) {
+        return {};
+    }
+    return std::string(kProgram) + ": " + std::string(option) + " '" + PrintableText(argument) +
+           "': read" + std::string(by) + " as " + FormatRatePercent(reading.annualRate) + " % (" +
+           unread + ")\n";
+}
+
+// The notes on one rate text read by each of the methods given; when the
+// two methods of a comparison read it differently, each note names its
+// method.
+std::string RateNotes(std::string_view option, std::string_view argument, std::string_view rateText,
+                      const std::vector<RepaymentMethod>& methods)
+{
+    std::vector<std::string> notes;
+    for (const RepaymentMethod method : methods) {
+        notes.push_back(RateNote(option, argument, rateText, method, ""));
+    }
+    if (std::all_of(notes.begin(), notes.end(), [&](const std::string& n) { return n == notes[0]; })) {
+        return notes[0];
+    }
+    return RateNote(option, argument, rateText, RepaymentMethod::EqualPayment, " by equal payment") +
+           RateNote(option, argument, rateText, RepaymentMethod::EqualPrincipal,
+                    " by equal principal");
+}
+
+// The notes on the request's rate and on the rate of each rate change.
+std::string RateNotes(const Request& request, const std::vector<RepaymentMethod>& methods)
+{
+    std::string notes = RateNotes("--rate", request.rate, request.rate, methods);
+    for (const std::string& change : request.rateChanges) {
+        const std::size_t colon = change.find(':');  // DATE:RATE
+        if (colon != std::string::npos) {
+            notes += RateNotes("--rate-change", change, std::string_view(change).substr(colon + 1),
+                               methods);
+        }
+    }
+    return notes;
+}
+
 // The calculator's own message, as it shows it for invalid terms.
 CliOutcome InvalidTerms()
 {
@@ -270,13 +333,15 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return Failed(2, "--export and --chart cannot both write '" + *request.exportPath + "'");
     }
 
+    const std::string notes = RateNotes(request, {method});
     auto computed = PlanOf(method, request, texts);
     if (auto* failed = std::get_if<CliOutcome>(&computed)) {
+        failed->err.insert(0, notes);
         return std::move(*failed);
     }
     const Plan& plan = std::get<Plan>(computed);
     CliOutcome outcome;
-    outcome.err = Warnings(plan);
+    outcome.err = notes + Warnings(plan);
     if (request.exportPath) {
         // Without plan options the document is the calculators' own.
         const std::optional<std::string> document =
@@ -311,12 +376,15 @@ CliOutcome ListEqualPrincipal(const Request& request)
 CliOutcome CompareMethods(const Request& request)
 {
     PlanTexts texts = PlanTextsOf(request);
+    const std::string notes =
+        RateNotes(request, {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal});
     auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, request, texts);
     // A share never changes, so the equal-principal side has nothing to review.
     texts.review = Review::Each;
     auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, request, texts);
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
         if (auto* failed = std::get_if<CliOutcome>(computed)) {
+            failed->err.insert(0, notes);
             return std::move(*failed);
         }
     }
@@ -326,6 +394,7 @@ CliOutcome CompareMethods(const Request& request)
     const bool yearly = request.summary == "yearly";
 
     CliOutcome outcome;
+    outcome.err = notes;
     // Each method's warning says whose it is.
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
@@ -370,12 +439,17 @@ CliOutcome FindAmount(const Request& request)
     if (const auto* error = std::get_if<BorrowableError>(&budget)) {
         return Failed(1, error->message);
     }
+    // The rate is read as the equal-payment calculator reads it.
+    const std::string notes = RateNotes(request, {RepaymentMethod::EqualPayment});
     const auto found = FindBorrowable(std::get<int64_t>(budget), request.rate, request.count);
     if (const auto* error = std::get_if<BorrowableError>(&found)) {
-        return Failed(1, error->message);
+        CliOutcome failed = Failed(1, error->message);
+        failed.err.insert(0, notes);
+        return failed;
     }
     const Borrowable& result = std::get<Borrowable>(found);
     CliOutcome outcome;
+    outcome.err = notes;
     outcome.out = request.format == "csv"    ? BorrowableCsv(result)
                   : request.format == "json" ? BorrowableJson(result)
                                              : BorrowableText(result, "\n");

@@ -46,9 +46,15 @@ double DecimalToDouble(const std::string& digits, int64_t exponent)
     return value;
 }
 
+// A number read from the start of a text, and the bytes it took.
+struct Decimal {
+    double value = 0.0;
+    std::size_t used = 0;
+};
+
 // Reads the number at the start of text as the C library's atof does, with
 // d and D also accepted as exponent letters.
-double ReadDecimal(std::string_view text)
+Decimal ReadDecimal(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
@@ -79,7 +85,7 @@ double ReadDecimal(std::string_view text)
         }
     }
     if (!anyDigit) {
-        return 0.0;
+        return {};
     }
 
     if (i < text.size() && IsExponentLetter(text[i])) {
@@ -97,11 +103,12 @@ double ReadDecimal(std::string_view text)
         }
         if (exponentDigit) {  // a letter without digits is not an exponent
             exponent += negativeExponent ? -written : written;
+            i = j;
         }
     }
 
     const double magnitude = digits.empty() ? 0.0 : DecimalToDouble(digits, exponent);
-    return negative ? -magnitude : magnitude;
+    return {negative ? -magnitude : magnitude, i};
 }
 
 }  // namespace
@@ -138,11 +145,20 @@ int32_t AmountYenFromField(uint32_t tenThousands)
 
 int32_t SignedFromField(uint32_t reading) { return WrapToInt32(reading); }
 
-double ReadRatePercent(std::string_view text, std::size_t maxChars)
+RateReading ReadRate(std::string_view text, std::size_t maxChars)
 {
     // The field buffer holds a C string: it ends at the first NUL.
-    text = text.substr(0, std::min(maxChars, text.find('\0')));
-    return ReadDecimal(text) * 0.01;
+    RateReading reading;
+    reading.held = std::min({maxChars, text.find('\0'), text.size()});
+    const Decimal percent = ReadDecimal(text.substr(0, reading.held));
+    reading.annualRate = percent.value * 0.01;
+    reading.used = percent.used;
+    return reading;
+}
+
+double ReadRatePercent(std::string_view text, std::size_t maxChars)
+{
+    return ReadRate(text, maxChars).annualRate;
 }
 
 LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)

@@ -13,6 +13,7 @@ namespace {
 MethodFigures Figures(const Plan& plan)
 {
     MethodFigures figures;
+    figures.annualRate = plan.terms.annualRate;
     figures.summary = plan.summary;
     bool first = true;
     for (const ScheduleRow& row : plan.rows) {
@@ -44,6 +45,13 @@ Cell YenCell(const std::string& grouped)
 
 Cell YenCell(int64_t yen) { return YenCell(GroupedYen(yen)); }
 
+// "3.1415％", as the export's 年利 line shows a rate; "％" takes two bytes.
+Cell RateCell(double annualRate)
+{
+    const std::string rate = FormatRatePercent(annualRate);
+    return {rate + "％", static_cast<int>(rate.size()) + 2};
+}
+
 Cell DateCell(YearMonth date)
 {
     const int digits = static_cast<int>(std::to_string(date.year).size() +
@@ -61,7 +69,12 @@ std::vector<TableRow> TableRows(const Comparison& c)
 {
     const MethodFigures& p = c.equalPayment;
     const MethodFigures& q = c.equalPrincipal;
-    return {
+    std::vector<TableRow> rows;
+    // Equal principal reads six characters of the rate, equal payment nine.
+    if (p.annualRate != q.annualRate) {
+        rows.push_back({"年利　　　：", RateCell(p.annualRate), RateCell(q.annualRate)});
+    }
+    rows.insert(rows.end(), {
         {"初回返済額：", YenCell(p.firstPayment), YenCell(q.firstPayment)},
         {"最大返済額：", YenCell(p.largestPayment), YenCell(q.largestPayment)},
         {"最終返済額：", YenCell(p.lastPayment), YenCell(q.lastPayment)},
@@ -69,7 +82,8 @@ std::vector<TableRow> TableRows(const Comparison& c)
          YenCell(TotalText(q.summary.totalPayment))},
         {"うち利息　：", YenCell(p.summary.totalInterest), YenCell(q.summary.totalInterest)},
         {"完済年月　：", DateCell(p.summary.lastDate), DateCell(q.summary.lastDate)},
-    };
+    });
+    return rows;
 }
 
 }  // namespace

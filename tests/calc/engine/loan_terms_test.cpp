@@ -79,46 +79,54 @@ TEST(SignedFromField, ReadingsOf2To31AndAboveBecomeNegative)
 
 TEST(ReadRatePercent, FollowsTheDecimalGrammarAndTheFieldBuffer)
 {
+    // What the number used and what the field holds, so that the command
+    // line can say what it did not read.
     const struct Case {
         const char* text;
         std::size_t maxChars;
         double rate;
+        std::size_t used;
+        std::size_t held;
     } cases[] = {
-        {"3", 9, 0.03},
-        {"2.5", 9, 2.5 * 0.01},
-        {"3.1415926", 9, 3.1415926 * 0.01},
-        {"3.1415926", 6, 3.1415 * 0.01},  // the principal calculator's 7-byte buffer
-        {"0.0001", 9, 0.0001 * 0.01},
-        {".5", 9, 0.5 * 0.01},
-        {"5.", 9, 5.0 * 0.01},
-        {"1d1", 9, 10.0 * 0.01},
-        {"1D1", 9, 10.0 * 0.01},
-        {"1e1", 9, 10.0 * 0.01},
-        {"1E+1", 9, 10.0 * 0.01},
-        {"25e-1", 9, 2.5 * 0.01},
-        {"2e", 9, 2.0 * 0.01},    // a malformed exponent is ignored
-        {"2e+", 9, 2.0 * 0.01},
-        {"2d-x", 9, 2.0 * 0.01},
-        {"3%", 9, 0.03},          // anything after the number is ignored
-        {"3.5.1", 9, 3.5 * 0.01},
-        {" \t\n\v\f\r3", 9, 0.03},
-        {"+3", 9, 0.03},
-        {"-1", 9, -0.01},
-        {"0", 9, 0.0},
-        {"", 9, 0.0},
-        {"abc", 9, 0.0},
-        {".", 9, 0.0},
-        {"-", 9, 0.0},
-        {"e5", 9, 0.0},
-        {"３", 9, 0.0},            // full-width digits
-        {"1e-9999", 9, 0.0},
-        {"000000003", 9, 0.03},
-        {"0000000003", 9, 0.0},   // the digit falls outside the buffer
-        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01},
-        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01},
+        {"3", 9, 0.03, 1, 1},
+        {"2.5", 9, 2.5 * 0.01, 3, 3},
+        {"3.1415926", 9, 3.1415926 * 0.01, 9, 9},
+        {"3.1415926", 6, 3.1415 * 0.01, 6, 6},  // the principal calculator's 7-byte buffer
+        {"0.0001", 9, 0.0001 * 0.01, 6, 6},
+        {".5", 9, 0.5 * 0.01, 2, 2},
+        {"5.", 9, 5.0 * 0.01, 2, 2},
+        {"1d1", 9, 10.0 * 0.01, 3, 3},
+        {"1D1", 9, 10.0 * 0.01, 3, 3},
+        {"1e1", 9, 10.0 * 0.01, 3, 3},
+        {"1E+1", 9, 10.0 * 0.01, 4, 4},
+        {"25e-1", 9, 2.5 * 0.01, 5, 5},
+        {"2e", 9, 2.0 * 0.01, 1, 2},    // a malformed exponent is ignored
+        {"2e+", 9, 2.0 * 0.01, 1, 3},
+        {"2d-x", 9, 2.0 * 0.01, 1, 4},
+        {"3%", 9, 0.03, 1, 2},          // anything after the number is ignored
+        {"3.5.1", 9, 3.5 * 0.01, 3, 5},
+        {" \t\n\v\f\r3", 9, 0.03, 7, 7},
+        {"+3", 9, 0.03, 2, 2},
+        {"-1", 9, -0.01, 2, 2},
+        {"0", 9, 0.0, 1, 1},
+        {"", 9, 0.0, 0, 0},
+        {"abc", 9, 0.0, 0, 3},
+        {".", 9, 0.0, 0, 1},
+        {"-", 9, 0.0, 0, 1},
+        {"e5", 9, 0.0, 0, 2},
+        {"３", 9, 0.0, 0, 3},            // full-width digits
+        {"1e-9999", 9, 0.0, 7, 7},
+        {"000000003", 9, 0.03, 9, 9},
+        {"0000000003", 9, 0.0, 9, 9},   // the digit falls outside the buffer
+        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01, 23, 23},
+        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01, 22, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        const RateReading reading = ReadRate(c.text, c.maxChars);
+        EXPECT_EQ(reading.annualRate, c.rate);
+        EXPECT_EQ(reading.used, c.used);
+        EXPECT_EQ(reading.held, c.held);
         EXPECT_EQ(ReadRatePercent(c.text, c.maxChars), c.rate);
     }
 }
@@ -136,7 +144,9 @@ TEST(ReadRatePercent, OverflowGivesAnInfiniteRate)
 
 TEST(ReadRatePercent, StopsAtTheTerminatorOfTheFieldBuffer)
 {
-    EXPECT_EQ(ReadRatePercent(std::string_view("3\0" "9", 3), 9), 0.03);
+    const RateReading reading = ReadRate(std::string_view("3\0" "9", 3), 9);
+    EXPECT_EQ(reading.annualRate, 0.03);
+    EXPECT_EQ(reading.held, 1u);
 }
 
 TEST(ValidateTerms, RejectsEachTermOutsideItsRange)
