@@ -203,9 +203,13 @@ std::string RateNotes(std::string_view option, std::string_view argument, std::s
     if (std::all_of(notes.begin(), notes.end(), [&](const std::string& n) { return n == notes[0]; })) {
         return notes[0];
     }
-    return RateNote(option, argument, rateText, RepaymentMethod::EqualPayment, " by equal payment") +
-           RateNote(option, argument, rateText, RepaymentMethod::EqualPrincipal,
-                    " by equal principal");
+    std::string named;
+    for (const RepaymentMethod method : methods) {
+        named += RateNote(option, argument, rateText, method,
+                          method == RepaymentMethod::EqualPayment ? " by equal payment"
+                                                                  : " by equal principal");
+    }
+    return named;
 }
 
 // The notes on the request's rate and on the rate of each rate change.
