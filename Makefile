@@ -6,15 +6,20 @@ SANITIZE := build/sanitize
 WIN32    := build/win32
 FUZZ     := build/fuzz
 BENCH    := build/bench
+WASM     := build/wasm
 JOBS     ?= $(shell nproc)
 # Seconds each fuzz target runs in `make fuzz`; `make -j4 fuzz` runs the
 # four side by side.
 FUZZ_SECONDS ?= 600
-FUZZERS  := readers run cli plan
+FUZZERS  := readers run cli plan decimal_text
 
-.PHONY: all run test deps native sanitize fuzzers win32 fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test deps native sanitize fuzzers win32 wasm fuzz $(FUZZERS:%=fuzz-%) bench clean
 
-all: native win32
+# Debian's emscripten finds its JavaScript parser (node-acorn) only through
+# NODE_PATH; without it em++ fails from -O1 on.
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+all: native win32 wasm
 
 deps:
 	@scripts/install-deps.sh
@@ -35,11 +40,17 @@ win32: deps
 	cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
 	cmake --build $(WIN32) -j $(JOBS)
 
+# The core compiled to WebAssembly, for the page; its tests run under Node.
+wasm: deps
+	emcmake cmake -S . -B $(WASM) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WASM) -j $(JOBS)
+
 run: win32
 	scripts/run-wine.sh $(WIN32)/ui/pelmaro.exe
 
-test: native sanitize fuzzers win32
+test: native sanitize fuzzers win32 wasm
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
+	cd $(WASM) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(WIN32) && ctest --output-on-failure

@@ -18,6 +18,7 @@
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
+#include "cli/safe_file.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -239,7 +240,7 @@ CliOutcome Failed(int exitCode, const std::string& message)
 {
     CliOutcome outcome;
     outcome.exitCode = exitCode;
-    outcome.err = std::string(kProgram) + ": " + PrintableText(message) + "\n";
+    outcome.err = MessageLine(message);
     return outcome;
 }
 
@@ -333,8 +334,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
                          "share never changes");
     }
-    if (request.exportPath && request.exportPath == request.chartPath) {
-        return Failed(2, "--export and --chart cannot both write '" + *request.exportPath + "'");
+    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
+        return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
+                             "' are one file");
     }
 
     const std::string notes = RateNotes(request, {method});
@@ -489,12 +491,15 @@ public:
         app_.allow_windows_style_options(false);  // "/x" is a value, on Windows too
         app_.allow_extras();                      // so that a stray word is named as it was typed
         app_.require_subcommand(1);
-        app_.set_version_flag("--version", kVersion);
+        // The help and the version are flags: "--help=1" is a usage error.
+        app_.set_version_flag("--version", kVersion)->disable_flag_override();
+        app_.get_help_ptr()->disable_flag_override();
         app_.footer(kProgramFooter);
         for (const Command& command : kCommands) {
             CLI::App* subcommand = app_.add_subcommand(command.name, command.description);
             subcommand->group("Commands");
             subcommand->footer(kScheduleFooter);
+            subcommand->get_help_ptr()->disable_flag_override();
             command.addOptions(*subcommand, request);
             commands_.push_back({subcommand, &command});
         }
@@ -569,6 +574,14 @@ private:
                     continue;
                 }
                 isValue = takesValue && equals == std::string_view::npos;
+            } else if (!wasValue && arg.size() > 2 && arg[0] == '-' && arg[2] == '=') {
+                // CLI11 reads "-h=1" as -h followed by more short flags, and
+                // the help wins; spelled long, a flag given a value is refused.
+                const CLI::Option* option = scope->get_option_no_throw(std::string(arg.substr(0, 2)));
+                if (option != nullptr && option->get_items_expected_max() == 0) {
+                    words.push_back(option->get_name() + std::string(arg.substr(2)));
+                    continue;
+                }
             } else if (!wasValue && scope == &app_) {
                 for (const Entry& entry : commands_) {
                     scope = arg == entry.command->name ? entry.subcommand : scope;
@@ -595,7 +608,7 @@ CliOutcome UsageError(const std::string& problem, const std::string& help)
 {
     CliOutcome outcome;
     outcome.exitCode = 2;
-    outcome.err = std::string(kProgram) + ": " + PrintableText(problem) + "\n" + help;
+    outcome.err = MessageLine(problem) + help;
     return outcome;
 }
 
@@ -611,9 +624,11 @@ CliOutcome RunCli(const std::vector<std::string_view>& args)
         return Printed(parser.Help());
     } catch (const CLI::CallForVersion& version) {
         return Printed(std::string(version.what()) + "\n");
-    } catch (const CLI::ParseError& error) {
+    } catch (const CLI::RequiredError&) {
         // Without a command CLI11 only says that one is required.
-        return UsageError(parser.Chosen() == nullptr ? parser.Leftover() : error.what(), parser.Help());
+        return UsageError(parser.Leftover(), parser.Help());
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what(), parser.Help());
     }
     const std::string leftover = parser.Leftover();
     if (!leftover.empty()) {

@@ -23,6 +23,8 @@ struct CliOutcome {
 };
 
 // args excludes the program name. Exit codes: 0 done, 1 invalid terms or an
-// unconvertible document, 2 a usage error. Messages are printable text:
-// bytes of an argument that are not UTF-8 are shown escaped (\xff).
+// unconvertible document, 2 a usage error (two outputs that are one file
+// among them: the only question asked of the file system). Messages are
+// lines of printable text: bytes of an argument that are not UTF-8, and its
+// control characters, line ends included, are shown escaped (\xff, \x0a).
 CliOutcome RunCli(const std::vector<std::string_view>& args);

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/printable_text.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
 
@@ -20,24 +22,36 @@ void PrintError(const std::string& text)
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file-size limit a write then fails with EFBIG and is reported,
+    // and no new file is left behind, rather than the signal ending the
+    // program halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliOutcome outcome = RunCli(args);
     PrintError(outcome.err);
 
     const OutputFile* toStdout = nullptr;
+    std::vector<FileToWrite> files;
     for (const OutputFile& file : outcome.files) {
         if (file.path == "-") {
             toStdout = &file;
-        } else if (const std::optional<std::string> failure = WriteFileSafely(file.path, file.bytes)) {
-            PrintError("pelmaro-cli: " + *failure + "\n");
-            return 1;
+        } else {
+            files.push_back({file.path, file.bytes});
         }
+    }
+    // The files first, whole or not at all; standard output last, where a
+    // closed pipe ends the program as usual.
+    if (const std::optional<std::string> failure = WriteFilesSafely(files)) {
+        PrintError(MessageLine(*failure));
+        return 1;
     }
     const std::optional<std::string> failure = toStdout != nullptr
                                                    ? WriteStdoutBytes(toStdout->bytes)
                                                    : WriteStdoutText(ToConsoleText(outcome.out));
     if (failure) {
-        PrintError("pelmaro-cli: cannot write to standard output: " + *failure + "\n");
+        PrintError(MessageLine("cannot write to standard output: " + *failure));
         return 1;
     }
     return outcome.exitCode;

@@ -11,7 +11,7 @@ std::size_t PrintableCharacterLength(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80) {
-        return (lead < 0x20 && lead != '\n') || lead == 0x7F ? 0 : 1;
+        return lead < 0x20 || lead == 0x7F ? 0 : 1;
     }
     // The lead byte's high bits give the length; the rest start the code point.
     struct Form {
@@ -70,4 +70,9 @@ std::string PrintableText(std::string_view text)
         text.remove_prefix(1);
     }
     return shown;
+}
+
+std::string MessageLine(std::string_view problem)
+{
+    return "pelmaro-cli: " + PrintableText(problem) + "\n";
 }

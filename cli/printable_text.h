@@ -1,11 +1,19 @@
 // Text that the command line quotes in its messages: an argument or a file
-// name may hold any bytes, and none of them may reach the terminal raw.
+// name may hold any bytes, and none of them may reach the terminal raw, nor
+// start a line of its own that would pass for the program's.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Valid UTF-8 stays as it is, line ends included. A byte that is not part of
-// a valid UTF-8 character, or that belongs to a control character (C0, DEL,
-// C1), is shown as \xHH: "caf\xe9" for Latin-1 "café".
+// Valid UTF-8 stays as it is. A byte that is not part of a valid UTF-8
+// character, or that belongs to a control character (C0 with the line end and
+// the tab, DEL, C1), is shown as \xHH: "caf\xe9" for Latin-1 "café", "a\x0ab"
+// for a line break. The result is printable, so escaping it again changes
+// nothing.
 std::string PrintableText(std::string_view text);
+
+// A line of standard error, "pelmaro-cli: PROBLEM\n", with the problem's
+// text printable: every message that quotes an argument or a file name is
+// one of these.
+std::string MessageLine(std::string_view problem);

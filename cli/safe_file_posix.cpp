@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>  // sigaction
 #include <climits>  // PATH_MAX
 #include <cstdlib>  // mkostemp
 #include <cstring>  // strerror
@@ -15,16 +16,16 @@
 #include <sys/vfs.h>      // statfs
 #endif
 
-#include "cli/printable_text.h"
+#include "cli/safe_file_steps.h"
 
 namespace {
 
 // As many links as the kernel itself follows in one path.
 constexpr int kMaxLinks = 40;
 
-std::string Failure(const std::string& path, int error)
+FailureReason Reason(int error)
 {
-    return "cannot write '" + PrintableText(path) + "': " + std::strerror(error);
+    return std::strerror(error);
 }
 
 // "a/b/" for "a/b/c.txt", "" for "c.txt".
@@ -33,14 +34,21 @@ std::string FolderPrefix(const std::string& path)
     return path.substr(0, path.find_last_of('/') + 1);
 }
 
+// The folder that holds the path's last name: "a/b/" for "a/b/c.txt", "."
+// for "c.txt".
+std::string Folder(const std::string& path)
+{
+    const std::string prefix = FolderPrefix(path);
+    return prefix.empty() ? "." : prefix;
+}
+
 // /dev/stdout and /dev/fd/N lead to /proc/self/fd/N, whose links stand for
 // open descriptors rather than names: what they reach is written in place.
 bool IsDescriptorLink([[maybe_unused]] const std::string& link)
 {
 #ifdef __linux__
-    const std::string folder = FolderPrefix(link);
     struct statfs system = {};
-    return statfs(folder.empty() ? "." : folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+    return statfs(Folder(link).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 #else
     return false;  // elsewhere such names are device nodes
 #endif
@@ -165,23 +173,22 @@ bool TakeMode(int descriptor, const struct stat* replaced)
 // synced (some file systems do) leaves it to the system.
 void SyncFolder(const std::string& file)
 {
-    const std::string folder = FolderPrefix(file);
-    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(Folder(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         fsync(descriptor);
         close(descriptor);
     }
 }
 
-std::optional<std::string> Replace(const std::string& path, const std::string& file, const struct stat* replaced,
-                                   std::string_view bytes)
+std::variant<StagedFile, InPlaceFile, FailureReason> Stage(const std::string& file, const struct stat* replaced,
+                                                           std::string_view bytes)
 {
     if (replaced != nullptr) {
         if (access(file.c_str(), W_OK) != 0) {
-            return Failure(path, errno);
+            return Reason(errno);
         }
         if ((replaced->st_mode & 0222) == 0) {
-            return Failure(path, EACCES);  // root passes access() whatever the mode
+            return Reason(EACCES);  // root passes access() whatever the mode
         }
     }
     // mkostemp creates the file exclusively (O_CREAT | O_EXCL, mode 0600), so
@@ -189,49 +196,117 @@ std::optional<std::string> Replace(const std::string& path, const std::string& f
     std::string temporary = FolderPrefix(file) + ".pelmaro-cli-XXXXXX";
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        return Failure(path, errno);
+        return Reason(errno);
     }
     const bool filled = WriteAll(descriptor, bytes) && TakeMode(descriptor, replaced) && fsync(descriptor) == 0;
-    int error = CloseAfter(descriptor, filled);
-    if (error == 0 && rename(temporary.c_str(), file.c_str()) != 0) {
-        error = errno;
-    }
+    const int error = CloseAfter(descriptor, filled);
     if (error != 0) {
         unlink(temporary.c_str());
-        return Failure(path, error);
+        return Reason(error);
     }
-    SyncFolder(file);
-    return std::nullopt;
+    return StagedFile{temporary, file};
 }
 
-std::optional<std::string> WriteInPlace(const std::string& path, std::string_view bytes)
+// While the new files wait to be renamed, a reader that went away must not
+// end the program by SIGPIPE and leave them behind: the write fails instead.
+class PipeSignalIgnored {
+public:
+    PipeSignalIgnored()
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &saved_);
+    }
+    ~PipeSignalIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
+    PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+    PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+private:
+    struct sigaction saved_ = {};
+};
+
+// What an output names: "-" is standard output.
+bool StatusOf(const std::string& path, struct stat& status)
 {
+    return path == "-" ? fstat(STDOUT_FILENO, &status) == 0 : stat(path.c_str(), &status) == 0;
+}
+
+bool SameInode(const struct stat& first, const struct stat& second)
+{
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+std::variant<StagedFile, InPlaceFile, FailureReason> StageFile(const std::string& path, std::string_view bytes)
+{
+    const Destination destination = FindDestination(path);
+    switch (destination.way) {
+    case Way::Create:
+        return Stage(destination.file, nullptr, bytes);
+    case Way::Replace:
+        return Stage(destination.file, &destination.status, bytes);
+    case Way::InPlace:
+        return InPlaceFile{};
+    case Way::Fail:
+        break;
+    }
+    return Reason(destination.error);
+}
+
+std::optional<FailureReason> WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const PipeSignalIgnored ignored;
     // No O_CREAT: what is written in place exists, and a link to nothing must
     // fail rather than create its target. O_TRUNC empties an ordinary file
     // reached through a descriptor, as a redirection does; a device or a FIFO
     // ignores it.
     const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return Failure(path, errno);
+        return Reason(errno);
     }
     const int error = CloseAfter(descriptor, WriteAll(descriptor, bytes));
-    return error == 0 ? std::nullopt : std::optional<std::string>(Failure(path, error));
+    return error == 0 ? std::nullopt : std::optional<FailureReason>(Reason(error));
 }
 
-}  // namespace
-
-std::optional<std::string> WriteFileSafely(const std::string& path, std::string_view bytes)
+std::optional<FailureReason> MoveIntoPlace(const StagedFile& staged)
 {
-    const Destination destination = FindDestination(path);
-    switch (destination.way) {
-    case Way::Create:
-        return Replace(path, destination.file, nullptr, bytes);
-    case Way::Replace:
-        return Replace(path, destination.file, &destination.status, bytes);
-    case Way::InPlace:
-        return WriteInPlace(path, bytes);
-    case Way::Fail:
-        break;
+    if (rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+        return Reason(errno);
     }
-    return Failure(path, destination.error);
+    SyncFolder(staged.target);
+    return std::nullopt;
+}
+
+void DiscardStaged(const StagedFile& staged)
+{
+    unlink(staged.temporary.c_str());
+}
+
+std::string ShownPath(const std::string& path)
+{
+    return path;
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    if (first == second) {
+        return true;
+    }
+    struct stat firstStatus = {};
+    struct stat secondStatus = {};
+    const bool firstExists = StatusOf(first, firstStatus);
+    const bool secondExists = StatusOf(second, secondStatus);
+    if (firstExists || secondExists) {
+        return firstExists && secondExists && SameInode(firstStatus, secondStatus);
+    }
+    if (first == "-" || second == "-") {
+        return false;  // standard output is closed
+    }
+    // Neither exists yet: the same name in the same folder.
+    const std::size_t firstName = first.find_last_of('/') + 1;
+    const std::size_t secondName = second.find_last_of('/') + 1;
+    return first.compare(firstName, std::string::npos, second, secondName) == 0 &&
+           StatusOf(Folder(first), firstStatus) && StatusOf(Folder(second), secondStatus) &&
+           SameInode(firstStatus, secondStatus);
 }

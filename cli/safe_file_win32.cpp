@@ -7,7 +7,7 @@
 #include <cstdio>  // snprintf
 #include <random>
 
-#include "cli/printable_text.h"
+#include "cli/safe_file_steps.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::string FromAnsi(const std::string& text)
     return Cp932ToUtf8(text).value_or(text);
 }
 
-std::string Failure(const std::string& path, DWORD error)
+FailureReason Reason(DWORD error)
 {
     char* text = nullptr;
     const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
@@ -27,7 +27,7 @@ std::string Failure(const std::string& path, DWORD error)
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
         reason.pop_back();
     }
-    return "cannot write '" + PrintableText(FromAnsi(path)) + "': " + FromAnsi(reason);
+    return FromAnsi(reason);
 }
 
 // "a\b\" for "a\b\c.txt", "" for "c.txt".
@@ -75,37 +75,114 @@ HANDLE CreateTemporary(const std::string& path, std::string& temporary)
     return INVALID_HANDLE_VALUE;
 }
 
+// A file's identity: its volume's serial number and its index there. "-" is
+// standard output; a console or a pipe has no identity.
+bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity)
+{
+    if (path == "-") {
+        return GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &identity) != 0;
+    }
+    // No access asked and every sharing allowed: a file in use is still found.
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool found = GetFileInformationByHandle(file, &identity) != 0;
+    CloseHandle(file);
+    return found;
+}
+
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second)
+{
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::string Folder(const std::string& path)
+{
+    const std::string prefix = FolderPrefix(path);
+    return prefix.empty() ? "." : prefix;
+}
+
 }  // namespace
 
-std::optional<std::string> WriteFileSafely(const std::string& path, std::string_view bytes)
+std::variant<StagedFile, InPlaceFile, FailureReason> StageFile(const std::string& path, std::string_view bytes)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return Failure(path, ERROR_ACCESS_DENIED);
+        return Reason(ERROR_ACCESS_DENIED);
     }
     // A device (CON, NUL, a port) or a pipe is written in place.
     const HANDLE existing = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing != INVALID_HANDLE_VALUE) {
-        if (GetFileType(existing) != FILE_TYPE_DISK) {
-            const DWORD error = WriteAndClose(existing, bytes, false);
-            return error == 0 ? std::nullopt : std::optional<std::string>(Failure(path, error));
-        }
+        const bool disk = GetFileType(existing) == FILE_TYPE_DISK;
         CloseHandle(existing);
+        if (!disk) {
+            return InPlaceFile{};
+        }
     }
-
-    std::string temporary;
-    const HANDLE file = CreateTemporary(path, temporary);
+    StagedFile staged{"", path};
+    const HANDLE file = CreateTemporary(path, staged.temporary);
     if (file == INVALID_HANDLE_VALUE) {
-        return Failure(path, GetLastError());
+        return Reason(GetLastError());
     }
-    DWORD error = WriteAndClose(file, bytes, true);
-    if (error == 0 && !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
+    if (const DWORD error = WriteAndClose(file, bytes, true)) {
+        DeleteFileA(staged.temporary.c_str());
+        return Reason(error);
     }
-    if (error != 0) {
-        DeleteFileA(temporary.c_str());
-        return Failure(path, error);
+    return staged;
+}
+
+std::optional<FailureReason> WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return Reason(GetLastError());
+    }
+    const DWORD error = WriteAndClose(file, bytes, false);
+    return error == 0 ? std::nullopt : std::optional<FailureReason>(Reason(error));
+}
+
+std::optional<FailureReason> MoveIntoPlace(const StagedFile& staged)
+{
+    if (!MoveFileExA(staged.temporary.c_str(), staged.target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Reason(GetLastError());
     }
     return std::nullopt;
+}
+
+void DiscardStaged(const StagedFile& staged)
+{
+    DeleteFileA(staged.temporary.c_str());
+}
+
+std::string ShownPath(const std::string& path)
+{
+    return FromAnsi(path);
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    if (first == second) {
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION firstIdentity = {};
+    BY_HANDLE_FILE_INFORMATION secondIdentity = {};
+    const bool firstExists = IdentityOf(first, firstIdentity);
+    const bool secondExists = IdentityOf(second, secondIdentity);
+    if (firstExists || secondExists) {
+        return firstExists && secondExists && SameIdentity(firstIdentity, secondIdentity);
+    }
+    if (first == "-" || second == "-") {
+        return false;
+    }
+    // Neither exists yet: the same name, in any case, in the same folder.
+    const std::string firstName = first.substr(FolderPrefix(first).size());
+    const std::string secondName = second.substr(FolderPrefix(second).size());
+    return lstrcmpiA(firstName.c_str(), secondName.c_str()) == 0 && IdentityOf(Folder(first), firstIdentity) &&
+           IdentityOf(Folder(second), secondIdentity) && SameIdentity(firstIdentity, secondIdentity);
 }

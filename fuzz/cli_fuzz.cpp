@@ -1,6 +1,7 @@
 // The command line's argument handling. Input: the argument words, each
 // ended by a NUL (which no real argument can hold); trailing bytes without
 // a NUL form a last word.
+#include <algorithm>  // min
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     const CliOutcome outcome = RunCli(args);
     Require(outcome.exitCode >= 0 && outcome.exitCode <= 2, "exit code 0, 1 or 2");
-    Require(PrintableText(outcome.err) == outcome.err, "messages show no raw byte of an argument");
+    // Every line is printable; the line ends between them are the program's.
+    for (std::string_view err = outcome.err; !err.empty();) {
+        const std::size_t end = std::min(err.find('\n'), err.size());
+        Require(PrintableText(err.substr(0, end)) == err.substr(0, end), "messages show no raw byte of an argument");
+        err.remove_prefix(std::min(end + 1, err.size()));
+    }
     if (outcome.exitCode != 0) {
         Require(!outcome.err.empty(), "a failure says why");
         return 0;

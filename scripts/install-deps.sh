@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   wine wine32:i386 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic locales
   nlohmann-json3-dev librsvg2-bin jq libxml2-utils
+  emscripten node-acorn nodejs python3
 )
 
 missing=()

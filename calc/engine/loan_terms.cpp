@@ -1,10 +1,10 @@
 #include "calc/engine/loan_terms.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "calc/engine/decimal_text.h"
 #include "calc/engine/yen.h"
 
 namespace {
@@ -36,14 +36,7 @@ double DecimalToDouble(const std::string& digits, int64_t exponent)
     if (magnitude < kUnderflowMagnitude) {
         return 0.0;
     }
-    const std::string text = digits + "e" + std::to_string(exponent);
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::scientific);
-    if (result.ec == std::errc::result_out_of_range) {
-        return magnitude > 0 ? INFINITY : 0.0;
-    }
-    return value;
+    return NearestDouble(digits + "e" + std::to_string(exponent));
 }
 
 // A number read from the start of a text, and the bytes it took.

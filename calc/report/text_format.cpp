@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "calc/engine/decimal_text.h"
+
 namespace {
 
 // Adds one unit in the last place of a string of decimal digits; a carry out
@@ -50,13 +52,10 @@ std::string FixedSixDecimals(double value)
     int exponent = 0;
     std::frexp(value, &exponent);
     const std::size_t decimals = static_cast<std::size_t>(std::clamp(53 - exponent, 7, 1074));
-    char buffer[309 + 1 + 1074];  // the largest double's digits, or the most decimals
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, static_cast<int>(decimals));
     std::string digits;  // value = digits x 10^-decimals
-    for (const char* c = buffer; c != result.ptr; ++c) {
-        if (*c != '.' && (*c != '0' || !digits.empty())) {
-            digits += *c;
+    for (const char c : ExactFixed(value, static_cast<int>(decimals))) {
+        if (c != '.' && (c != '0' || !digits.empty())) {
+            digits += c;
         }
     }
     if (digits.empty()) {

@@ -2,10 +2,10 @@
 // small plans written out row by row with every kind of row and note.
 #pragma once
 
+#include <variant>
 #include <vector>
 
 #include "calc/engine/plan.h"
-#include "calc/engine/schedule.h"
 
 inline LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t year,
                        int32_t month, PeriodMode mode = PeriodMode::Monthly)
@@ -23,20 +23,7 @@ inline LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int3
 // The calculators' schedule as a plan without options.
 inline Plan PlainPlan(RepaymentMethod method, const LoanTerms& terms)
 {
-    Plan plan;
-    plan.method = method;
-    plan.terms = terms;
-    Schedule schedule(method, terms);
-    while (!schedule.Done()) {
-        plan.rows.push_back(schedule.Next());
-    }
-    for (const ScheduleRow& row : plan.rows) {
-        plan.summary.totalPayment += row.payment;
-        plan.summary.totalInterest += row.interest;
-    }
-    plan.summary.paymentCount = static_cast<int32_t>(plan.rows.size());
-    plan.summary.lastDate = {plan.rows.back().year, plan.rows.back().month};
-    return plan;
+    return std::get<Plan>(ComputePlan(method, terms, {}));
 }
 
 // A plan as the engine computes it, of terms and options that make one.

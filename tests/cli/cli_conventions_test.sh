@@ -91,6 +91,10 @@ usage_errors=(
   "an option given twice with =|$typical --export=a.txt --export b.txt|pelmaro-cli: --export: At Most 1 required but received 2"
   "a flag given twice|equal-principal --yearly --yearly|pelmaro-cli: --yearly: At Most 1 required but received 2"
   "a flag given a value|equal-principal --yearly=yes|pelmaro-cli: yearly was given a disallowed flag override"
+  "--help given a value|--help=1|pelmaro-cli: help was given a disallowed flag override"
+  "-h given a value|-h=1|pelmaro-cli: help was given a disallowed flag override"
+  "a command's -h given a value|equal-payment -h=1|pelmaro-cli: help was given a disallowed flag override"
+  "--version given a value|--version=1|pelmaro-cli: version was given a disallowed flag override"
   "bytes that are not UTF-8|equal-payment --colo\$'\\xff'r|pelmaro-cli: unknown option '--colo\\xffr'"
   "a truncated character|\$'equal-\\xe5\\x85'|pelmaro-cli: unknown command 'equal-\\xe5\\x85'"
   "control characters|\$'equal\\x1b[31m\\t'|pelmaro-cli: unknown command 'equal\\x1b[31m\\x09'"
@@ -105,10 +109,37 @@ for row in "${usage_errors[@]}"; do
   check "$name prints nothing on standard output" test ! -s out.txt
 done
 
+run "equal-payment -h=1"
+check "a command's -h given a value shows that command's help" grep -qxF "Usage: pelmaro-cli equal-payment [OPTIONS]" err.txt
+
 # A file name is shown escaped too, in the message of a failed write.
 run "$typical --export \$'missing/\\xff.txt'"
 check "a failed write exits 1" test "$status" -eq 1
 check "a failed write shows the name escaped" \
   grep -qxF "pelmaro-cli: cannot write 'missing/\\xff.txt': No such file or directory" err.txt
+
+# A line end in an argument is escaped wherever a message quotes it, so that
+# no line can be forged after the message: a command, a stray word, a value
+# in CLI11's own message, an option's text in a plan's message, a file name.
+forged=$'\npelmaro-cli: done'
+begins_with() { [[ $(head -n 1 err.txt) == "$1"* ]]; }
+# name | status | arguments (before the forged text) | how standard error begins
+quoted=(
+  "a command|2|equal|pelmaro-cli: unknown command 'equal\\x0apelmaro-cli: done'"
+  "a stray word|2|$typical stray|pelmaro-cli: unexpected argument 'stray\\x0apelmaro-cli: done'"
+  "an option's value in CLI11's message|2|$typical --format text|pelmaro-cli: --format: text\\x0apelmaro-cli: done not in {text,csv,json}"
+  "a plan option's text|1|$typical --prepay 2004.6|pelmaro-cli: --prepay 2004.6\\x0apelmaro-cli: done:"
+  "a file name|1|$typical --export missing/f|pelmaro-cli: cannot write 'missing/f\\x0apelmaro-cli: done': No such file or directory"
+)
+for row in "${quoted[@]}"; do
+  IFS='|' read -r name expected arguments line <<< "$row"
+  read -r -a words <<< "$arguments"
+  last=$((${#words[@]} - 1))
+  words[$last]+=$forged
+  "$cli" "${words[@]}" > out.txt 2> err.txt
+  check "$name with a line end: exits $expected" test $? -eq "$expected"
+  check "$name with a line end: says '$line'" begins_with "$line"
+  check "$name with a line end: forges no line" bash -c "! grep -q '^pelmaro-cli: done' err.txt"
+done
 
 finish

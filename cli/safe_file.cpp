@@ -1,0 +1,72 @@
+// The order in which several files are written, and what a failure says.
+#include "cli/safe_file.h"
+
+#include "cli/printable_text.h"
+#include "cli/safe_file_steps.h"
+
+namespace {
+
+std::string Quoted(const std::string& path)
+{
+    return "'" + PrintableText(ShownPath(path)) + "'";
+}
+
+std::string Failure(const std::string& path, const FailureReason& reason,
+                    const std::vector<const std::string*>& written)
+{
+    std::string message = "cannot write " + Quoted(path) + ": " + reason;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        message += (i == 0 ? " (already written: " : ", ") + Quoted(*written[i]);
+    }
+    return written.empty() ? message : message + ")";
+}
+
+struct Pending {
+    const FileToWrite* file;
+    std::optional<StagedFile> staged;  // nothing for a file written in place
+};
+
+void DiscardFrom(const std::vector<Pending>& pending, std::size_t first)
+{
+    for (std::size_t i = first; i < pending.size(); ++i) {
+        if (pending[i].staged) {
+            DiscardStaged(*pending[i].staged);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFilesSafely(const std::vector<FileToWrite>& files)
+{
+    std::vector<Pending> pending;
+    for (const FileToWrite& file : files) {
+        auto staged = StageFile(file.path, file.bytes);
+        if (const auto* reason = std::get_if<FailureReason>(&staged)) {
+            DiscardFrom(pending, 0);
+            return Failure(file.path, *reason, {});
+        }
+        const auto* ordinary = std::get_if<StagedFile>(&staged);
+        pending.push_back({&file, ordinary != nullptr ? std::optional<StagedFile>(*ordinary) : std::nullopt});
+    }
+    std::vector<const std::string*> written;
+    for (const Pending& each : pending) {
+        if (!each.staged) {
+            if (const auto reason = WriteInPlace(each.file->path, each.file->bytes)) {
+                DiscardFrom(pending, 0);
+                return Failure(each.file->path, *reason, written);
+            }
+            written.push_back(&each.file->path);
+        }
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].staged) {
+            if (const auto reason = MoveIntoPlace(*pending[i].staged)) {
+                DiscardFrom(pending, i);
+                return Failure(pending[i].file->path, *reason, written);
+            }
+            written.push_back(&pending[i].file->path);
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,11 @@
+// The web build's edge: its C library has no code page 932, and the page
+// encodes only the core's own documents, whose characters the table holds.
+#include "platform/encoding.h"
+
+#include "platform/cp932_table.h"
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
+
+std::string ToConsoleText(std::string_view utf8) { return std::string(utf8); }
