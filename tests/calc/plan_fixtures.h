@@ -26,13 +26,6 @@ inline Plan PlainPlan(RepaymentMethod method, const LoanTerms& terms)
     return std::get<Plan>(ComputePlan(method, terms, {}));
 }
 
-// A plan as the engine computes it, of terms and options that make one.
-inline Plan ComputedPlan(RepaymentMethod method, const LoanTerms& terms,
-                         const PlanOptions& options = {})
-{
-    return std::get<Plan>(ComputePlan(method, terms, options));
-}
-
 // Equal principal, 3,000万円 at 3 % over 360 payments from February 2025,
 // 700万円 of it from bonuses in June and December. The shares leave
 // remainders (63,888 yen a month with 320 over, 116,666 a bonus with 40
@@ -42,8 +35,8 @@ inline Plan RemaindersPlan()
 {
     PlanOptions options;
     options.bonusYen = 7'000'000;
-    return ComputedPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.03, 360, 2025, 2),
-                        options);
+    return std::get<Plan>(ComputePlan(RepaymentMethod::EqualPrincipal,
+                                      Terms(30'000'000, 0.03, 360, 2025, 2), options));
 }
 
 // 10,000,000 yen at 3 % in 12 payments from April 2004: instalment 846,936,

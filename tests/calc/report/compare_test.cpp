@@ -145,10 +145,10 @@ TEST(Compare, TheTableShowsTheRateWhenTheMethodsReadItDifferently)
         SCOPED_TRACE(c.rate);
         const FieldTexts fields{"1000", "2004", "1", c.rate, "12"};
         const std::string table = ComparisonTable(
-            Compare(ComputedPlan(RepaymentMethod::EqualPayment,
-                                 TermsFromFields(RepaymentMethod::EqualPayment, fields)),
-                    ComputedPlan(RepaymentMethod::EqualPrincipal,
-                                 TermsFromFields(RepaymentMethod::EqualPrincipal, fields))),
+            Compare(PlainPlan(RepaymentMethod::EqualPayment,
+                              TermsFromFields(RepaymentMethod::EqualPayment, fields)),
+                    PlainPlan(RepaymentMethod::EqualPrincipal,
+                              TermsFromFields(RepaymentMethod::EqualPrincipal, fields))),
             "\n");
         const std::size_t second = table.find('\n') + 1;
         if (c.rateLine == nullptr) {

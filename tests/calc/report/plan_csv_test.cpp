@@ -79,7 +79,7 @@ TEST(PlanCsv, EachRowShowsWhatItRepays)
         std::vector<const char*> lines;
     } cases[] = {
         {"3,000万円 at 3 % over 360",
-         ComputedPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.03, 360, 2025, 1)),
+         PlainPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.03, 360, 2025, 1)),
          {"\r\n359,2054-11,monthly,83744,83333,411,0,83453,1\r\n"
           "360,2054-12,monthly,83665,83453,212,0,0,1\r\n"}},
         {"a bonus part that ends a month before the monthly part", RemaindersPlan(),
