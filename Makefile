@@ -1,5 +1,5 @@
 # Front door: `make run` builds and starts the program, `make test` builds
-# everything and runs every test.
+# everything and runs every test, `make dist` builds the downloads into dist/.
 
 NATIVE   := build/native
 SANITIZE := build/sanitize
@@ -13,7 +13,7 @@ JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZERS  := readers run cli plan decimal_text
 
-.PHONY: all run test deps native sanitize fuzzers win32 wasm fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test dist deps native sanitize fuzzers win32 wasm fuzz $(FUZZERS:%=fuzz-%) bench clean
 
 # Debian's emscripten finds its JavaScript parser (node-acorn) only through
 # NODE_PATH; without it em++ fails from -O1 on.
@@ -48,12 +48,19 @@ wasm: deps
 run: win32
 	scripts/run-wine.sh $(WIN32)/ui/pelmaro.exe
 
-test: native sanitize fuzzers win32 wasm
+dist: deps
+	scripts/dist.sh --jobs $(JOBS)
+
+# The downloads' tests unpack dist/ and run its programs (under Wine with
+# the Windows tree's prefix), then build the last commit twice elsewhere.
+test: native sanitize fuzzers win32 wasm dist
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(WASM) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(WIN32) && ctest --output-on-failure
+	tests/dist/downloads_test.sh --dist dist --native $(NATIVE) --win32 $(WIN32)
+	tests/dist/reproducible_test.sh --jobs $(JOBS)
 
 # New inputs go to the build's corpus folders, never into the seeds.
 fuzz: $(FUZZERS:%=fuzz-%)
@@ -68,4 +75,4 @@ bench: deps
 	$(BENCH)/bench/run_bench --benchmark_repetitions=11 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -2,7 +2,8 @@
 // the bare arithmetic of the same schedule, and what the text costs on top;
 // the same listing and document written from a plan's rows;
 // then a 420-row plan and a comparison of two, beside the plain run of the
-// same terms.
+// same terms; then plans of 10,000 and 40,000 options, whose cost must grow
+// with their number and no faster.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -192,6 +193,55 @@ BENCHMARK(PlainMortgagePlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
 
+// The many-option plans' terms: 1,000,000,000 yen by equal principal over
+// 1000 monthly payments from 2004/1.
+LoanTerms LongTerms()
+{
+    LoanTerms terms = Terms();
+    terms.annualRate = ReadRatePercent("1", kEqualPrincipalRateBufferSize - 1);
+    return terms;
+}
+
+// The month so many months after the first payment's.
+YearMonth MonthsAfterStart(int64_t months)
+{
+    return {static_cast<int32_t>(2004 + months / 12), static_cast<int32_t>(months % 12 + 1)};
+}
+
+// Reducing prepayments of 10,000 yen after each of the first 500 payments,
+// computed and listed: each prepayment row's note is matched to its option.
+void ManyPrepayments(benchmark::State& state)
+{
+    PlanOptions options;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        options.prepayments.push_back(
+            {MonthsAfterStart(i * 500 / state.range(0)), 10'000, PrepaymentMode::Reduce});
+    }
+    const LoanTerms terms = LongTerms();
+    for (auto _ : state) {
+        const Plan plan = ComputedPlan(RepaymentMethod::EqualPrincipal, terms, options);
+        benchmark::DoNotOptimize(PlanListing(plan, "\n"));
+    }
+}
+
+// Rate changes between 1 % and 2 % in as many months, each checked for a
+// date given twice before the rows: those past the 1000th payment make the
+// plan impossible once its rows reach its end.
+void ManyRateChanges(benchmark::State& state)
+{
+    PlanOptions options;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        options.rateChanges.push_back({MonthsAfterStart(i + 1), i % 2 == 0 ? 0.02 : 0.01});
+    }
+    const LoanTerms terms = LongTerms();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputePlan(RepaymentMethod::EqualPrincipal, terms, options));
+    }
+}
+
+BENCHMARK(ManyPrepayments)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyRateChanges)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
 // The console report, then each measured run beside the one it is weighed
 // against. With repetitions the medians are compared, else the single
 // results.
@@ -202,7 +252,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string& name = run.run_name.function_name;
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (median || (run.run_type == Run::RT_Iteration && !medians_.count(name))) {
                 (median ? medians_ : singles_)[name] = run.GetAdjustedRealTime();
             }
@@ -224,6 +275,9 @@ public:
             {"PlannedMortgage", "PlainMortgagePlan"},
             {"PlannedMortgage", "PlainMortgage"},
             {"ComparedMortgage", "PlainMortgage"},
+            // Four times the options must cost about four times as much.
+            {"ManyPrepayments/40000", "ManyPrepayments/10000"},
+            {"ManyRateChanges/40000", "ManyRateChanges/10000"},
         };
         std::printf("\n%-26s %12s %-26s %12s %7s\n", "measured", "(us)", "against", "(us)",
                     "ratio");

@@ -20,6 +20,7 @@
 #include "cli/printable_text.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
+#include "pelmaro_version.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct Request {
     std::string bonus, bonusMonths;
     std::vector<std::string> prepayments, rateChanges;
     std::string review = "each";
+    std::string interest = "days";
     std::string format = "text";
     std::string summary;  // "yearly" or nothing
     std::optional<std::string> exportPath;
@@ -101,6 +103,14 @@ void AddPlanOptions(CLI::App& command, Request& request)
         ->check(CLI::IsMember({"each", "five-year"}));
 }
 
+// Equal principal's interest only: the equal-payment method always charges a
+// twelfth of the yearly interest.
+void AddInterestOption(CLI::App& command, Request& request, const char* help)
+{
+    command.add_option("--interest", request.interest, help)
+        ->check(CLI::IsMember({"days", "twelfths"}));
+}
+
 void AddOutputOptions(CLI::App& command, Request& request)
 {
     command.add_option("--format", request.format,
@@ -128,6 +138,10 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddInterestOption(command, request,
+                      "how interest is charged: by the days of each month (days, the\n"
+                      "calculator's way) or a twelfth of the yearly interest a month\n"
+                      "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -150,6 +164,10 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddTermOptions(command, request,
                    "the annual rate in percent (as each method's calculator reads it)");
     AddPlanOptions(command, request);
+    AddInterestOption(command, request,
+                      "the equal-principal side's interest: by the days of each month (days,\n"
+                      "the calculator's way) or a twelfth of the yearly interest a month\n"
+                      "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
 }
 
@@ -252,6 +270,7 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
+    texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     return texts;
 }
 
@@ -267,6 +286,9 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     auto options = PlanOptionsFromTexts(method, texts);
     if (const auto* error = std::get_if<PlanError>(&options)) {
         return Failed(1, error->message);
+    }
+    if (request.yearly && MakesPlan(std::get<PlanOptions>(options))) {
+        return Failed(2, "--yearly repayment takes no plan options");
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<PlanError>(&plan)) {
@@ -302,6 +324,25 @@ std::string Warnings(const Plan& plan)
     return {};
 }
 
+// Why a plan with prepayments shows no interest saved; of is the method's
+// name in a comparison, else empty.
+std::string InterestSavedNote(const Plan& plan, const std::string& of = {})
+{
+    const PlanSummary& summary = plan.summary;
+    if (!summary.prepaid || summary.interestSaved) {
+        return {};
+    }
+    return std::string(kProgram) + ": no interest saved is shown" + of + ": a figure of the plan" +
+           (summary.overflowed ? "" : " without its prepayments") + " left the 32-bit range\n";
+}
+
+void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
+{
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
+    }
+}
+
 std::string PlanOutput(const Plan& plan, const Request& request)
 {
     const bool yearly = request.summary == "yearly";
@@ -326,10 +367,6 @@ std::string CalculatorOutput(const Plan& plan)
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
-    const bool planned = HasPlanOptions(texts);
-    if (request.yearly && planned) {
-        return Failed(2, "--yearly repayment takes no plan options");
-    }
     if (method == RepaymentMethod::EqualPrincipal && texts.review == Review::FiveYear) {
         return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
                          "share never changes");
@@ -346,8 +383,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return std::move(*failed);
     }
     const Plan& plan = std::get<Plan>(computed);
+    const bool planned = MakesPlan(plan.options);
     CliOutcome outcome;
-    outcome.err = notes + Warnings(plan);
+    outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {
         // Without plan options the document is the calculators' own.
         const std::optional<std::string> document =
@@ -357,13 +395,12 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         }
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
-    if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, ChartTitle(plan))});
-    }
-    if (planned || request.format != "text" || !request.summary.empty() || request.chartPath) {
+    AddChart(outcome, plan, request);
+    if (planned || request.format != "text" || !request.summary.empty()) {
         outcome.out = PlanOutput(plan, request);
     } else if (request.exportPath != "-") {
-        outcome.out = CalculatorOutput(plan);  // the calculators' own listing
+        // The calculators' own listing, with the chart beside it.
+        outcome.out = CalculatorOutput(plan);
         outcome.listed = true;
     }
     return outcome;
@@ -384,9 +421,12 @@ CliOutcome CompareMethods(const Request& request)
     PlanTexts texts = PlanTextsOf(request);
     const std::string notes =
         RateNotes(request, {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal});
+    // A share never changes, so the equal-principal side has nothing to
+    // review; the equal-payment side always charges interest by twelfths.
+    const InterestBasis interest = std::exchange(texts.interest, InterestBasis::Days);
     auto equalPayment = PlanOf(RepaymentMethod::EqualPayment, request, texts);
-    // A share never changes, so the equal-principal side has nothing to review.
     texts.review = Review::Each;
+    texts.interest = interest;
     auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, request, texts);
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
         if (auto* failed = std::get_if<CliOutcome>(computed)) {
@@ -405,6 +445,7 @@ CliOutcome CompareMethods(const Request& request)
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
         outcome.err += warning.empty() ? "" : JapaneseMethodName(*plan) + ("　" + warning);
+        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(*plan));
     }
     if (request.format == "csv") {
         outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),

@@ -2,7 +2,7 @@
 // what must hold for every plan. Input (little-endian, missing bytes are 0):
 //   byte 0       bit 0 equal principal, bit 1 five-year review, bit 2 one
 //                bonus month a year, bit 3 bonus months taken raw, bit 4 the
-//                rate taken raw
+//                rate taken raw, bit 5 interest by twelfths
 //   bytes 1-9    amount 1 + a % 1,000,000,000 yen (4 bytes), start year
 //                1 + y % 9999 (2), start month 1 + m % 12 (1), payments
 //                1 + n % 1000 (2)
@@ -81,6 +81,7 @@ PlanOptions ReadOptions(Input& input, uint8_t flags, const LoanTerms& terms)
 {
     PlanOptions options;
     options.review = (flags & 2) != 0 ? Review::FiveYear : Review::Each;
+    options.interest = (flags & 32) != 0 ? InterestBasis::Twelfths : InterestBasis::Days;
     options.bonusYen = static_cast<int32_t>(int64_t{terms.amountYen} *
                                             static_cast<int64_t>(input.Take(2) % 640) / 1000);
     const auto first = static_cast<int8_t>(input.Take(1));
@@ -178,7 +179,8 @@ void CheckPlan(const Plan& plan)
         if (row.kind == RowKind::Prepayment) {
             Require(previous != nullptr && row.period == previous->period,
                     "a prepayment follows a payment of its month");
-            Require(row.sound, "a prepayment is always sound");
+            Require(row.sound || plan.summary.overflowed,
+                    "a prepayment is sound unless a figure left 32 bits");
             prepaid += row.payment;
         } else {
             ++count;
@@ -203,6 +205,10 @@ void CheckPlan(const Plan& plan)
                 "a sound plan repays the amount and the interest");
         Require(principal == terms.amountYen, "a sound plan's principal adds up to the amount");
     }
+    Require(!sound || !plan.summary.overflowed, "a figure beyond 32 bits makes its row unsound");
+    Require(plan.summary.prepaid || plan.summary.overflowedWithoutPrepayments ==
+                                        plan.summary.overflowed,
+            "without prepayments the plan is the plan without prepayments");
     int64_t amounts = 0;
     for (const Prepayment& prepayment : options.prepayments) {
         amounts += prepayment.amountYen;
@@ -210,6 +216,27 @@ void CheckPlan(const Plan& plan)
     Require(plan.summary.unusedPrepayment == amounts - prepaid &&
                 plan.summary.unusedPrepayment >= 0,
             "the unused amount is what the prepayment rows did not pay");
+}
+
+// Equal principal by twelfths: every payment's interest is a twelfth of the
+// yearly interest on the balance before it, at the rate in force (without a
+// bonus part, whose rows add the bonus part's interest).
+void CheckInterestByTwelfths(const Plan& plan)
+{
+    if (plan.method != RepaymentMethod::EqualPrincipal ||
+        plan.options.interest != InterestBasis::Twelfths || plan.options.bonusYen > 0) {
+        return;
+    }
+    int32_t balance = plan.terms.amountYen;
+    double rate = plan.terms.annualRate;
+    for (const ScheduleRow& row : plan.rows) {
+        if (row.kind != RowKind::Prepayment) {
+            rate = row.note.rateChanged ? row.note.annualRate : rate;
+            Require(row.interest == TruncateToYen((balance * rate) * kOneTwelfth).value,
+                    "a month's interest is a twelfth of the year's");
+        }
+        balance = row.balance;
+    }
 }
 
 Plan Valid(std::variant<Plan, PlanError> result, const char* what)
@@ -262,9 +289,15 @@ void CheckAgainstOtherPlans(const Plan& plan)
     withoutPrepayments.prepayments.clear();
     const Plan unprepaid = Valid(ComputePlan(method, plan.terms, withoutPrepayments),
                                  "the plan without its prepayments is valid");
-    Require(plan.summary.interestSaved ==
-                unprepaid.summary.totalInterest - plan.summary.totalInterest,
-            "the interest saved is against the plan without prepayments");
+    Require(plan.summary.overflowedWithoutPrepayments == unprepaid.summary.overflowed,
+            "the plan without prepayments is known to overflow as it does");
+    if (plan.summary.overflowed || unprepaid.summary.overflowed) {
+        Require(!plan.summary.interestSaved, "no interest saved from a figure beyond 32 bits");
+    } else {
+        Require(plan.summary.interestSaved ==
+                    unprepaid.summary.totalInterest - plan.summary.totalInterest,
+                "the interest saved is against the plan without prepayments");
+    }
 
     bool reducedOnly = true;
     for (const ScheduleRow& row : plan.rows) {
@@ -313,10 +346,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     const Plan plan = std::get<Plan>(std::move(result));
     CheckPlan(plan);
-    if (options.bonusYen == 0 && options.prepayments.empty() && options.rateChanges.empty() &&
-        options.review == Review::Each) {
+    CheckInterestByTwelfths(plan);
+    if (!MakesPlan(options)) {
         Require(SameRows(plan.rows, CalculatorRows(method, terms)),
-                "a plan without options is the calculators' schedule");
+                "options that make no plan give the calculators' schedule");
     }
     CheckAgainstOtherPlans(plan);
     return 0;

@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic locales
   nlohmann-json3-dev librsvg2-bin jq libxml2-utils
   emscripten node-acorn nodejs python3
+  git dpkg-dev lintian man-db unzip
 )
 
 missing=()

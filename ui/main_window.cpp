@@ -1,6 +1,7 @@
 // Entry point and main window.
 #include "ui/main_window.h"
 
+#include "pelmaro_version.h"
 #include "res/resource.h"
 #include "ui/ansi_text.h"
 #include "ui/calculator_dialogs.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr char kClassName[] = "pelmaro";
 constexpr char kAboutCaption[] = "バージョン情報";
-constexpr char kAboutText[] = "ペルマロ Ver2.00  (C) ペルマロ開発チーム";
+constexpr char kAboutText[] = "ペルマロ Ver" PELMARO_VERSION "  (C) ペルマロ開発チーム";
 
 // The calculators' templates are loaded from here.
 HINSTANCE s_instance;

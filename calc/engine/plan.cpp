@@ -23,7 +23,10 @@ std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerm
         summary.paymentCount += row.kind == RowKind::Prepayment ? 0 : 1;
     }
     summary.lastDate = {plan.rows.back().year, plan.rows.back().month};
-    if (!options.prepayments.empty()) {
+    summary.prepaid = !options.prepayments.empty();
+    summary.overflowed = schedule.Overflowed();
+    summary.overflowedWithoutPrepayments = schedule.OverflowedWithoutPrepayments();
+    if (summary.prepaid && !summary.overflowed && !summary.overflowedWithoutPrepayments) {
         summary.interestSaved = schedule.InterestSaved();
     }
     summary.unusedPrepayment = schedule.UnusedPrepayment();

@@ -18,9 +18,15 @@ struct PlanSummary {
     int32_t paymentCount = 0;  // rows that are not prepayments
     YearMonth lastDate;
     // With prepayments: the interest of the same plan without them, minus
-    // this plan's, and what the prepayments' amounts left unused.
+    // this plan's, and what the prepayments' amounts left unused. There is
+    // no interest saved when a figure of either plan left 32 bits.
     std::optional<int64_t> interestSaved;
     int64_t unusedPrepayment = 0;
+    bool prepaid = false;  // the plan has prepayments
+    // Whether a figure left the signed 32-bit range on the way, in this plan
+    // and in the same plan without its prepayments.
+    bool overflowed = false;
+    bool overflowedWithoutPrepayments = false;
 };
 
 struct Plan {

@@ -76,10 +76,10 @@ std::variant<RateChange, PlanError> ReadRateChange(RepaymentMethod method, std::
 
 }  // namespace
 
-bool HasPlanOptions(const PlanTexts& texts)
+bool MakesPlan(const PlanOptions& options)
 {
-    return !texts.bonus.empty() || !texts.bonusMonths.empty() || !texts.prepayments.empty() ||
-           !texts.rateChanges.empty() || texts.review != Review::Each;
+    return options.bonusYen > 0 || !options.prepayments.empty() || !options.rateChanges.empty() ||
+           options.interest == InterestBasis::Twelfths;
 }
 
 std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method,
@@ -87,6 +87,7 @@ std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method
 {
     PlanOptions options;
     options.review = texts.review;
+    options.interest = texts.interest;
     // A bonus part of 0 is none, as a lender's table starts with it.
     if (!texts.bonus.empty() && !IsZero(texts.bonus)) {
         const std::optional<int64_t> bonus = ReadAmountYen(texts.bonus);

@@ -29,13 +29,27 @@ struct RateChange {
 // five years within 125 % of the old instalment.
 enum class Review { Each, FiveYear };
 
+// How equal-principal interest is charged: by the days of each month, as
+// the calculators charge it (日割り), or a twelfth of the yearly interest a
+// month, as banks publish their schedules (月割り) and as the equal-payment
+// method always charges it.
+enum class InterestBasis { Days, Twelfths };
+
 struct PlanOptions {
     int32_t bonusYen = 0;                  // the part repaid in bonus months
     std::vector<int32_t> bonusMonths{6, 12};
     std::vector<Prepayment> prepayments;
     std::vector<RateChange> rateChanges;
     Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;  // equal principal only
 };
+
+// Whether the options make a plan rather than the calculators' schedule: a
+// bonus part above 0, a prepayment, a rate change or interest by twelfths.
+// The review and the bonus months change no row by themselves. A plan is
+// listed in the plan listing, the calculators' schedule in their own; a
+// yearly schedule takes no plan.
+bool MakesPlan(const PlanOptions& options);
 
 // An option that makes the plan impossible, and why, for the user.
 struct PlanError {
@@ -54,10 +68,8 @@ struct PlanTexts {
     std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
     std::vector<std::string_view> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;
 };
-
-// Whether the texts ask for anything beyond the plain schedule.
-bool HasPlanOptions(const PlanTexts& texts);
 
 // The options, or the first text that cannot be read, named by its option:
 // "--prepay 2030.1: expected DATE:AMOUNT[:shorten|:reduce] ...".

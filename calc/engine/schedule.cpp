@@ -59,12 +59,6 @@ int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
     return static_cast<int32_t>(count);
 }
 
-bool HasPlanOptions(const PlanOptions& options)
-{
-    return options.bonusYen != 0 || !options.prepayments.empty() ||
-           !options.rateChanges.empty() || options.review != Review::Each;
-}
-
 // The amount field's largest amount; it also keeps the sums of unused
 // amounts far from overflowing.
 constexpr int64_t kLargestPrepayment = 1'000'000'000;
@@ -97,6 +91,13 @@ std::optional<PlanError> BonusError(const LoanTerms& terms, const PlanOptions& o
 std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
 {
     const YearMonth firstRow{terms.startYear, terms.startMonth};
+    // Sorted, so that a date given twice is found in logarithmic time.
+    std::vector<YearMonth> dates;
+    dates.reserve(options.rateChanges.size());
+    for (const RateChange& change : options.rateChanges) {
+        dates.push_back(change.date);
+    }
+    std::sort(dates.begin(), dates.end());
     for (const RateChange& change : options.rateChanges) {
         const std::string date = DottedMonth(change.date);
         if (!IsMonth(change.date.month)) {
@@ -110,8 +111,8 @@ std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptio
                                "the rate can change only after the first payment, dated " +
                                    DottedMonth(firstRow));
         }
-        const auto sameDate = [&](const RateChange& other) { return other.date == change.date; };
-        if (std::count_if(options.rateChanges.begin(), options.rateChanges.end(), sameDate) > 1) {
+        const auto sameDate = std::equal_range(dates.begin(), dates.end(), change.date);
+        if (sameDate.second - sameDate.first > 1) {
             return OptionError("--rate-change", date, "the rate changes twice on this date");
         }
     }
@@ -138,13 +139,16 @@ std::optional<PlanError> OptionsError(RepaymentMethod method, const LoanTerms& t
                                       const PlanOptions& options)
 {
     if (method == RepaymentMethod::EqualPrincipal) {
-        if (terms.periodMode == PeriodMode::Yearly && HasPlanOptions(options)) {
+        if (terms.periodMode == PeriodMode::Yearly && MakesPlan(options)) {
             return OptionError("--yearly", "", "a yearly schedule takes no plan options");
         }
         if (options.review == Review::FiveYear) {
             return OptionError("--review", "five-year",
                                "only equal-payment instalments are reviewed");
         }
+    } else if (options.interest == InterestBasis::Twelfths) {
+        return OptionError("--interest", "twelfths",
+                           "equal-payment interest is always charged by twelfths");
     }
     if (std::optional<PlanError> error = BonusError(terms, options)) {
         return error;
@@ -168,6 +172,8 @@ std::vector<Event> InDateOrder(std::vector<Event> events)
 Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options)
     : method_(method),
       review_(options.review),
+      byTwelfths_(method == RepaymentMethod::EqualPrincipal &&
+                  options.interest == InterestBasis::Twelfths),
       annualRate_(terms.annualRate),
       periodMode_(method == RepaymentMethod::EqualPrincipal ? terms.periodMode : PeriodMode::Monthly),
       calendar_(BuildCalendar(terms.startYear, periodMode_)),
@@ -251,58 +257,69 @@ inline ScheduleRow Schedule::PaymentRow()
         TakeRateChange(row.note);
     }
     const bool monthlyPays = monthly_.remaining > 0;
+    PartRow monthly;
     if (monthlyPays) {
-        const PartRow monthly = PayMonthly(monthly_, month_, row.note.newInstalment);
-        row.payment = monthly.payment;
-        row.principal = monthly.principal;
-        row.listedPrincipal = monthly.listedPrincipal;
-        row.interest = monthly.interest;
-        row.sound = monthly.sound;
+        monthly = PayMonthly(monthly_, month_, row.note.newInstalment);
     }
-    row.balance = monthly_.balance;
-    row.unpaidInterest = monthly_.unpaidInterest;
     // A bonus part that has ended owes nothing.
-    const int32_t bonusInterest = bonus_.remaining > 0 ? AddBonusPart(row) : 0;
+    PartRow bonus;
+    const PartRow* bonusRow = nullptr;
+    if (bonus_.remaining > 0 && IsBonusMonth(month_)) {
+        row.kind = RowKind::Bonus;
+        bonus = PayBonus(row.note);
+        bonusRow = &bonus;
+    }
+    const bool inRange = SumParts(row, monthly, monthly_, bonusRow);
+    row.listedPrincipal = ListedPrincipal(row, monthlyPays, bonusRow != nullptr);
+    row.sound = monthly.sound && bonus.sound && inRange;
+    overflowed_ = overflowed_ || !inRange;
     if (prepaid_) {
-        // The row as it would have been: the bonus part is the same.
-        interestSaved_ +=
-            AddYen(PayWithoutPrepayments(month_), bonusInterest).value - int64_t{row.interest};
+        PayWithoutPrepayments(month_, bonusRow, row.interest);
     }
     AfterPayment(monthlyPays);
     return row;
 }
 
-// Every row's balance is what is owed on both parts. Returns the bonus
-// part's interest in the row.
-inline int32_t Schedule::AddBonusPart(ScheduleRow& row)
+// A row shows the sums of both parts: in a bonus month their payments, and
+// in every month what is owed on both. Every sum is checked; false when a
+// figure of the row, a part's or a sum, left 32 bits.
+inline bool Schedule::SumParts(ScheduleRow& row, const PartRow& monthly, const Part& monthlyPart,
+                               const PartRow* bonus) const
 {
-    const int32_t interest = IsBonusMonth(month_) ? AddBonusRow(row) : 0;
-    const Yen balance = AddYen(row.balance, bonus_.balance);
-    row.balance = balance.value;
-    row.sound = row.sound && balance.inRange;
-    if (bonus_.unpaidInterest != 0) {
-        row.unpaidInterest = AddYen(row.unpaidInterest, bonus_.unpaidInterest).value;
+    row.payment = monthly.payment;
+    row.principal = monthly.principal;
+    row.interest = monthly.interest;
+    row.balance = monthlyPart.balance;
+    row.unpaidInterest = monthlyPart.unpaidInterest;
+    bool inRange = monthly.inRange;
+    if (bonus == nullptr && bonus_.remaining <= 0) {
+        return inRange;
     }
-    return interest;
+    const auto add = [&inRange](int32_t& sum, int32_t part) {
+        const Yen total = AddYen(sum, part);
+        sum = total.value;
+        inRange = inRange && total.inRange;
+    };
+    if (bonus != nullptr) {
+        add(row.payment, bonus->payment);
+        add(row.principal, bonus->principal);
+        add(row.interest, bonus->interest);
+        inRange = inRange && bonus->inRange;
+    }
+    add(row.balance, bonus_.balance);
+    add(row.unpaidInterest, bonus_.unpaidInterest);
+    return inRange;
 }
 
-// A row of a bonus month shows the sums of both parts, or the bonus part's
-// alone once the monthly part has ended.
-int32_t Schedule::AddBonusRow(ScheduleRow& row)
+// The principal as the calculators list it: an equal-principal part's
+// share, even in the part's last row, which repays the rest of its balance.
+inline int32_t Schedule::ListedPrincipal(const ScheduleRow& row, bool monthlyPaid,
+                                         bool bonusPaid) const
 {
-    row.kind = RowKind::Bonus;
-    const PartRow bonus = PayBonus(row.note);
-    const Yen payment = AddYen(row.payment, bonus.payment);
-    const Yen principal = AddYen(row.principal, bonus.principal);
-    const Yen listedPrincipal = AddYen(row.listedPrincipal, bonus.listedPrincipal);
-    const Yen interest = AddYen(row.interest, bonus.interest);
-    row.payment = payment.value;
-    row.principal = principal.value;
-    row.listedPrincipal = listedPrincipal.value;
-    row.interest = interest.value;
-    row.sound = row.sound && bonus.sound && payment.inRange && principal.inRange &&
-                listedPrincipal.inRange && interest.inRange;
-    return bonus.interest;
+    if (method_ == RepaymentMethod::EqualPayment) {
+        return row.principal;
+    }
+    return AddYen(monthlyPaid ? monthly_.instalment : 0, bonusPaid ? bonus_.instalment : 0).value;
 }
 
 inline Schedule::PartRow Schedule::PayMonthly(Part& part, int32_t month, int32_t& newInstalment)
@@ -313,25 +330,42 @@ inline Schedule::PartRow Schedule::PayMonthly(Part& part, int32_t month, int32_t
         }
         return PayEqualPayment(part, MonthlyInterest(part.balance));
     }
-    return PayEqualPrincipal(part, EqualPrincipalInterest(part.balance, calendar_.DaysIn(month)));
+    return PayEqualPrincipal(part, byTwelfths_ ? MonthlyInterest(part.balance)
+                                               : EqualPrincipalInterest(part.balance,
+                                                                        calendar_.DaysIn(month)));
 }
 
 // From the first prepayment on, the monthly part also runs as it would have
 // without any, so that the interest saved needs no second plan: the bonus
-// part and the rows before are the same either way. Returns the month's
-// interest of that part.
-int32_t Schedule::PayWithoutPrepayments(int32_t month)
+// part and the rows before are the same either way. The month's row of that
+// plan adds the bonus part's row, if any, and is weighed against the
+// interest of this plan's row of the month (0 when it has none).
+void Schedule::PayWithoutPrepayments(int32_t month, const PartRow* bonus, int32_t interestWith)
 {
-    if (withoutPrepayments_.remaining <= 0) {
-        return 0;
+    PartRow monthly;
+    if (withoutPrepayments_.remaining > 0) {
+        int32_t newInstalment = 0;
+        monthly = PayMonthly(withoutPrepayments_, month, newInstalment);
     }
-    int32_t newInstalment = 0;
-    return PayMonthly(withoutPrepayments_, month, newInstalment).interest;
+    ScheduleRow without;
+    const bool inRange = SumParts(without, monthly, withoutPrepayments_, bonus);
+    interestSaved_ += int64_t{without.interest} - interestWith;
+    overflowedWithoutPrepayments_ = overflowedWithoutPrepayments_ || !inRange;
 }
 
 inline Yen Schedule::MonthlyInterest(int32_t balance) const
 {
     return TruncateToYen((balance * annualRate_) * kOneTwelfth);
+}
+
+// The equal-payment bonus row's interest: a half year or a whole year of the
+// rate, or a shorter first interval by twelfths.
+Yen Schedule::BonusInterestByTwelfths(int32_t balance, int32_t months) const
+{
+    const double yearly = balance * annualRate_;
+    return TruncateToYen(months < bonusInterval_ ? (yearly * kOneTwelfth) * months
+                         : bonusInterval_ == 6   ? yearly * 0.5
+                                                 : yearly);
 }
 
 // Interest by days: the division and the multiplication are both performed
@@ -351,11 +385,10 @@ Schedule::PartRow Schedule::PayBonus(RowNote& note)
             ReviewInstalment(bonus_, BonusRate(), bonusInterval_ == 6 ? 10 : 5,
                              note.newBonusInstalment);
         }
-        const double yearly = bonus_.balance * annualRate_;
-        const double interest = months < bonusInterval_ ? (yearly * kOneTwelfth) * months
-                                : bonusInterval_ == 6 ? yearly * 0.5
-                                                      : yearly;
-        return PayEqualPayment(bonus_, TruncateToYen(interest));
+        return PayEqualPayment(bonus_, BonusInterestByTwelfths(bonus_.balance, months));
+    }
+    if (byTwelfths_) {
+        return PayEqualPrincipal(bonus_, BonusInterestByTwelfths(bonus_.balance, months));
     }
     int32_t days = 0;
     for (int32_t back = 0; back < months; ++back) {
@@ -435,9 +468,9 @@ inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) con
         part.unpaidInterest = 0;
         inRange = inRange && principal.inRange && balance.inRange;
     }
-    row.listedPrincipal = row.principal;
     --part.remaining;
     ++part.paid;
+    row.inRange = inRange;
     // A row that carries unpaid interest repays no principal, rightly.
     row.sound = inRange && row.payment >= 0 &&
                 (row.principal > 0 || carriedIn > 0 || part.unpaidInterest > 0) &&
@@ -446,15 +479,13 @@ inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) con
     return row;
 }
 
-// The calculators list the share in every row, the last included, though
-// the last payment settles the remainder of the division: that row repays
+// The last payment settles the remainder of the division: that row repays
 // the whole remaining balance.
 inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) const
 {
     const int32_t share = part.instalment;
     PartRow row;
     row.principal = share;
-    row.listedPrincipal = share;
     row.interest = interest.value;
     bool inRange = interest.inRange;
     if (part.remaining > 1) {
@@ -472,6 +503,7 @@ inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) c
     }
     --part.remaining;
     ++part.paid;
+    row.inRange = inRange;
     row.sound = inRange && row.payment >= 0 && share > 0 && row.interest > 0 &&
                 row.payment > share && part.balance >= 0;
     return row;
@@ -509,8 +541,10 @@ ScheduleRow Schedule::PrepaymentRow()
     const Prepayment& prepayment = prepayments_[nextPrepayment_++];
     FindNextEvent();
     if (!prepaid_) {
+        // The rows so far are those of the plan without prepayments too.
         prepaid_ = true;
         withoutPrepayments_ = monthly_;
+        overflowedWithoutPrepayments_ = overflowed_;
     }
     ScheduleRow row;
     row.period = period_;
@@ -571,7 +605,8 @@ ScheduleRow Schedule::PrepaymentRow()
     } else {
         principal = available;
     }
-    part.balance = static_cast<int32_t>(part.balance - principal);
+    const int64_t balance = part.balance - principal;
+    part.balance = WrapToInt32(balance);
     unusedPrepayment_ += available - principal;
     if (prepayment.mode == PrepaymentMode::Reduce && part.remaining > 0) {
         // The same rows repay the lower balance.
@@ -579,13 +614,21 @@ ScheduleRow Schedule::PrepaymentRow()
         row.note.newInstalment = part.instalment;
     }
 
-    row.principal = static_cast<int32_t>(principal);
+    // A prepayment is sound unless a figure of a nonsensical balance left 32
+    // bits.
+    row.principal = WrapToInt32(principal);
     row.listedPrincipal = row.principal;
     row.interest = static_cast<int32_t>(interest);
     interestSaved_ -= interest;
-    row.payment = AddYen(row.principal, row.interest).value;
-    row.balance = AddYen(monthly_.balance, bonus_.balance).value;
-    row.unpaidInterest = AddYen(monthly_.unpaidInterest, bonus_.unpaidInterest).value;
+    const Yen payment = AddYen(row.principal, row.interest);
+    const Yen owed = AddYen(monthly_.balance, bonus_.balance);
+    const Yen unpaid = AddYen(monthly_.unpaidInterest, bonus_.unpaidInterest);
+    row.payment = payment.value;
+    row.balance = owed.value;
+    row.unpaidInterest = unpaid.value;
+    row.sound = FitsInt32(principal) && FitsInt32(balance) && payment.inRange && owed.inRange &&
+                unpaid.inRange;
+    overflowed_ = overflowed_ || !row.sound;
     AfterPayment(true);
     return row;
 }
@@ -597,7 +640,7 @@ inline void Schedule::MoveToNextRow()
         done_ = true;
         for (int32_t year = year_, month = month_; withoutPrepayments_.remaining > 0;) {
             NextMonth(year, month);
-            interestSaved_ += PayWithoutPrepayments(month);
+            PayWithoutPrepayments(month, nullptr, 0);
         }
     } else if (periodMode_ == PeriodMode::Yearly) {
         ++year_;
@@ -607,7 +650,7 @@ inline void Schedule::MoveToNextRow()
         ++period_;
         // Months without a row: the monthly part has ended early.
         while (monthly_.remaining <= 0 && !IsBonusMonth(month_)) {
-            interestSaved_ += PayWithoutPrepayments(month_);
+            PayWithoutPrepayments(month_, nullptr, 0);
             NextMonth(year_, month_);
             ++period_;
         }

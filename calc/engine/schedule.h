@@ -63,8 +63,15 @@ public:
     // What the prepayments so far left of their amounts.
     int64_t UnusedPrepayment() const { return unusedPrepayment_; }
     // Once Done: the interest of the same plan without any prepayment,
-    // minus this plan's.
+    // minus this plan's; a true figure only when neither plan overflowed.
     int64_t InterestSaved() const { return interestSaved_; }
+    // Whether a figure of the rows so far left the signed 32-bit range on the
+    // way, and whether one of the same plan without its prepayments did.
+    bool Overflowed() const { return overflowed_; }
+    bool OverflowedWithoutPrepayments() const
+    {
+        return prepaid_ ? overflowedWithoutPrepayments_ : overflowed_;
+    }
 
 private:
     // The monthly part or the bonus part, each repaid by the method's rules
@@ -84,9 +91,9 @@ private:
     struct PartRow {
         int32_t payment = 0;
         int32_t principal = 0;
-        int32_t listedPrincipal = 0;
         int32_t interest = 0;
         bool sound = true;
+        bool inRange = true;  // no figure left 32 bits
     };
 
     Part StartPart(int32_t amount, int32_t rows, double periodRate) const;
@@ -99,19 +106,21 @@ private:
     ScheduleRow PaymentRow();
     ScheduleRow PrepaymentRow();
     PartRow PayMonthly(Part& part, int32_t month, int32_t& newInstalment);
-    int32_t PayWithoutPrepayments(int32_t month);
+    void PayWithoutPrepayments(int32_t month, const PartRow* bonus, int32_t interestWith);
     PartRow PayBonus(RowNote& note);
     void ReviewInstalment(Part& part, double periodRate, int32_t rowsPerReview,
                           int32_t& newInstalment);
     PartRow PayEqualPayment(Part& part, Yen interest) const;
     PartRow PayEqualPrincipal(Part& part, Yen interest) const;
     Yen MonthlyInterest(int32_t balance) const;
+    Yen BonusInterestByTwelfths(int32_t balance, int32_t months) const;
     Yen EqualPrincipalInterest(int32_t balance, int32_t days) const;
+    int32_t ListedPrincipal(const ScheduleRow& row, bool monthlyPaid, bool bonusPaid) const;
+    bool SumParts(ScheduleRow& row, const PartRow& monthly, const Part& monthlyPart,
+                  const PartRow* bonus) const;
 
     void TakeRateChange(RowNote& note);
     void FindNextEvent();
-    int32_t AddBonusPart(ScheduleRow& row);
-    int32_t AddBonusRow(ScheduleRow& row);
     void AfterPayment(bool monthlyPaid);
     bool PrepaymentFollows(bool monthlyPaid);
     void MoveToNextRow();
@@ -121,6 +130,7 @@ private:
 
     RepaymentMethod method_;
     Review review_;
+    bool byTwelfths_;    // equal-principal interest charged as equal payment charges it
     double annualRate_;  // in force at the current row
     PeriodMode periodMode_;
     RepaymentCalendar calendar_;
@@ -149,6 +159,8 @@ private:
     bool prepaid_ = false;
     Part withoutPrepayments_;
     int64_t interestSaved_ = 0;
+    bool overflowed_ = false;
+    bool overflowedWithoutPrepayments_ = false;
     bool done_ = false;
     std::optional<PlanError> error_;
 };

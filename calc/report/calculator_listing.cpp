@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include "calc/report/row_line.h"
 #include "calc/engine/schedule.h"
@@ -98,32 +97,21 @@ std::string ListingHeading(const MethodListing& method, const ScheduleRow& first
     return heading;
 }
 
-// The lines of a listing, which depend on its first row: the heading is
-// centred over it, and every sound row is aligned under its widths.
-class ListingLines {
-public:
-    ListingLines(const MethodListing& method, const ScheduleRow& first)
-        : heading_(ListingHeading(method, first))
-    {
-        const int payment = DecimalLength(first.payment);
-        widths_ = {payment, method.principalPadded ? payment : 0, DecimalLength(first.interest),
-                   DecimalLength(first.balance)};
-    }
+// The widths every sound row is aligned to: the first row's.
+ColumnWidths FirstRowWidths(const MethodListing& method, const ScheduleRow& first)
+{
+    const int payment = DecimalLength(first.payment);
+    return {payment, method.principalPadded ? payment : 0, DecimalLength(first.interest),
+            DecimalLength(first.balance)};
+}
 
-    const std::string& Heading() const { return heading_; }
-
-    // Writes the row's line at out, which has kRowLineRoom bytes of room,
-    // and returns its end. An unsound row is listed bare.
-    char* WriteRow(char* out, const ScheduleRow& row) const
-    {
-        return WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
-                            row.sound ? widths_ : ColumnWidths{});
-    }
-
-private:
-    std::string heading_;
-    ColumnWidths widths_;
-};
+// Writes the row's line at out, which has kRowLineRoom bytes of room, and
+// returns its end. An unsound row is listed bare.
+inline char* WriteListedRow(char* out, const ScheduleRow& row, const ColumnWidths& widths)
+{
+    return WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
+                        row.sound ? widths : ColumnWidths{});
+}
 
 // The dialogs' export document, into which each row line is written in
 // place, once, and shown to the list from there. Its room is left
@@ -171,13 +159,14 @@ void AppendListing(std::string& out, RepaymentMethod method, const std::vector<S
     if (rows.empty()) {
         return;
     }
-    const ListingLines lines(ListingOf(method), rows.front());
+    const MethodListing& listing = ListingOf(method);
+    const ColumnWidths widths = FirstRowWidths(listing, rows.front());
     out.reserve(out.size() + kRowLineReserve * (rows.size() + 1));
-    out += lines.Heading();
+    out += ListingHeading(listing, rows.front());
     out += lineEnd;
     char line[kRowLineRoom];
     for (const ScheduleRow& row : rows) {
-        char* const end = lines.WriteRow(line, row);
+        char* const end = WriteListedRow(line, row, widths);
         std::memcpy(end, lineEnd.data(), lineEnd.size());  // within the writers' slack
         out.append(line, static_cast<std::size_t>(end - line) + lineEnd.size());
     }
@@ -196,25 +185,28 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
     }
 
     char line[kRowLineRoom];  // a row's line when only listing
-    std::optional<ListingLines> lines;
+    ColumnWidths widths;
+    bool first = true;
     bool warned = false;
     while (!schedule.Done()) {
         const ScheduleRow row = schedule.Next();
-        if (!lines) {
-            lines.emplace(method, row);
+        if (first) {
+            first = false;
+            const std::string heading = ListingHeading(method, row);
             operations.ClearList();
-            operations.AddLine(lines->Heading());
+            operations.AddLine(heading);
             if (exporting) {
-                document.Append(lines->Heading());
+                document.Append(heading);
                 document.Append("\r\n");
             }
+            widths = FirstRowWidths(method, row);
         }
         if (!row.sound && !warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
         char* const out = exporting ? document.Room(kRowLineRoom) : line;
-        char* const end = lines->WriteRow(out, row);
+        char* const end = WriteListedRow(out, row, widths);
         const auto length = static_cast<std::size_t>(end - out);
         operations.AddLine(std::string_view(out, length));
         if (exporting) {

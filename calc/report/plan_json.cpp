@@ -40,8 +40,12 @@ std::string SummaryJsonMembers(const PlanSummary& summary)
                     {summary.totalPayment, summary.totalInterest, int64_t{summary.paymentCount},
                      IsoMonth(summary.lastDate)});
     if (summary.interestSaved) {
-        AppendFormatted(members, ", \"interest_saved\": %d, \"unused_prepayment\": %d",
-                        {*summary.interestSaved, summary.unusedPrepayment});
+        AppendFormatted(members, ", \"interest_saved\": %d", {*summary.interestSaved});
+    } else if (summary.prepaid) {
+        members += ", \"interest_saved\": null";  // a figure of a plan left 32 bits
+    }
+    if (summary.prepaid) {
+        AppendFormatted(members, ", \"unused_prepayment\": %d", {summary.unusedPrepayment});
     }
     return members;
 }

@@ -16,5 +16,6 @@ std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMemb
 
 // The summary as JSON members without the braces around them:
 // "total_payment", "total_interest", "payment_count", "last_date" and, for a
-// plan with prepayments, "interest_saved" and "unused_prepayment".
+// plan with prepayments, "interest_saved" (null when a figure of the plan or
+// of it without its prepayments left 32 bits) and "unused_prepayment".
 std::string SummaryJsonMembers(const PlanSummary& summary);

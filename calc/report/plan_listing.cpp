@@ -69,25 +69,27 @@ std::string Heading(const ListingWidths& widths)
 }
 
 // The mode of the option that made a prepayment row: the k-th prepayment row
-// of a month is the k-th prepayment option of that month.
+// of a month is the k-th prepayment option of that month. Rows come in date
+// order, so the options in date order (those of a month as given) are
+// matched in one pass.
 std::vector<PrepaymentMode> PrepaymentModes(const Plan& plan)
 {
+    std::vector<Prepayment> options = plan.options.prepayments;
+    std::stable_sort(options.begin(), options.end(),
+                     [](const Prepayment& a, const Prepayment& b) { return a.date < b.date; });
     std::vector<PrepaymentMode> modes;
-    std::vector<bool> used(plan.options.prepayments.size(), false);
+    auto option = options.cbegin();
     for (const ScheduleRow& row : plan.rows) {
         if (row.kind != RowKind::Prepayment) {
             continue;
         }
-        PrepaymentMode mode = PrepaymentMode::Shorten;  // the option's default
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            const Prepayment& option = plan.options.prepayments[i];
-            if (!used[i] && option.date == YearMonth{row.year, row.month}) {
-                used[i] = true;
-                mode = option.mode;
-                break;
-            }
+        const YearMonth date{row.year, row.month};
+        while (option != options.cend() && option->date < date) {
+            ++option;
         }
-        modes.push_back(mode);
+        const bool found = option != options.cend() && option->date == date;
+        modes.push_back(found ? option->mode : PrepaymentMode::Shorten);  // the option's default
+        option += found ? 1 : 0;
     }
     return modes;
 }
@@ -155,20 +157,27 @@ void AppendRowLine(std::string& out, const ScheduleRow& row, const ListingWidths
     out += lineEnd;
 }
 
-std::vector<std::string> SummaryLines(const PlanSummary& summary)
+constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
+
+std::vector<std::string> SummaryLines(const Plan& plan)
 {
+    const PlanSummary& summary = plan.summary;
     std::vector<std::string> lines{
         Formatted("支払合計　：%s円", {TotalText(summary.totalPayment)}),
         Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}),
         Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}),
         Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}),
     };
+    // Without a true figure of the interest saved its line is left out.
     if (summary.interestSaved) {
         lines.push_back(Formatted("利息軽減額：%s円", {GroupedYen(*summary.interestSaved)}));
-        if (summary.unusedPrepayment > 0) {
-            lines.push_back(Formatted("未使用の繰上げ返済額：%s円",
-                                      {GroupedYen(summary.unusedPrepayment)}));
-        }
+    }
+    if (summary.prepaid && summary.unusedPrepayment > 0) {
+        lines.push_back(
+            Formatted("未使用の繰上げ返済額：%s円", {GroupedYen(summary.unusedPrepayment)}));
+    }
+    if (plan.options.interest == InterestBasis::Twelfths) {
+        lines.push_back(kByTwelfthsLine);
     }
     return lines;
 }
@@ -211,6 +220,9 @@ std::vector<std::string> OptionLines(const Plan& plan)
         lines.push_back(options.review == Review::FiveYear ? "見直し　　　　：5年ごと（125%ルール）"
                                                            : "見直し　　　　：毎回");
     }
+    if (options.interest == InterestBasis::Twelfths) {
+        lines.push_back(kByTwelfthsLine);
+    }
     return lines;
 }
 
@@ -239,7 +251,7 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd)
         AppendRowLine(listing, row, widths, Notes(row, prepaymentNote), lineEnd);
     }
     listing += lineEnd;
-    AppendLines(listing, SummaryLines(plan.summary), lineEnd);
+    AppendLines(listing, SummaryLines(plan), lineEnd);
     return listing;
 }
 

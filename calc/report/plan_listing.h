@@ -10,9 +10,10 @@
 #include "calc/engine/plan.h"
 
 // The heading, the rows, an empty line and the summary (支払合計, うち利息,
-// 返済回数, 完済年月 and, with prepayments, 利息軽減額 and any unused
-// prepayment), each line ended by lineEnd: "\n" on standard output, "\r\n"
-// in the export document.
+// 返済回数, 完済年月 and, with prepayments, 利息軽減額 when it is a true
+// figure and any unused prepayment; 利息の計算 when interest is charged by
+// twelfths), each line ended by lineEnd: "\n" on standard output, "\r\n" in
+// the export document.
 std::string PlanListing(const Plan& plan, std::string_view lineEnd);
 
 // The export document: the terms as the calculators summarise them, the

@@ -86,7 +86,7 @@ inline Plan BonusPrepayRatePlan()
         {3, 2025, 1, RowKind::Monthly, 160000, 158942, 158942, 1058, 0, 158558, true, RateNote(0.04, 160000)},
         {4, 2025, 2, RowKind::Monthly, 159086, 158558, 158558, 528, 0, 0, true, {}},
     };
-    plan.summary = {1'009'086, 9'086, 4, {2025, 2}, 1'234, 4'321};
+    plan.summary = {1'009'086, 9'086, 4, {2025, 2}, 1'234, 4'321, true};
     return plan;
 }
 
@@ -107,6 +107,6 @@ inline Plan UnpaidInterestPlan()
         {3, 2030, 3, RowKind::Monthly, 48000, 43260, 43260, 4740, 0, 411740, true, {}},
         {4, 2030, 4, RowKind::Monthly, 416029, 411740, 411740, 4289, 0, 0, true, {}},
     };
-    plan.summary = {1'064'029, 64'029, 4, {2030, 4}, 2'000, 0};
+    plan.summary = {1'064'029, 64'029, 4, {2030, 4}, 2'000, 0, true};
     return plan;
 }

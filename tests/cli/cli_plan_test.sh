@@ -108,6 +108,76 @@ check "--chart writes well-formed XML" xmllint --noout chart.svg
 "$cli" compare $mortgage --chart compare.svg > /dev/null
 check "compare --chart writes well-formed XML" xmllint --noout compare.svg
 
+# Only an option that changes a row makes a plan: alone, the others keep the
+# calculators' listing and export, byte for byte.
+"$cli" equal-payment $typical > calculators-listing.txt
+for options in "--chart alone.svg" "--bonus-months 6,12" "--bonus 0" "--review five-year"; do
+  # shellcheck disable=SC2086
+  "$cli" equal-payment $typical $options > neutral.txt
+  check "$options alone keeps the calculators' listing" cmp -s calculators-listing.txt neutral.txt
+  # shellcheck disable=SC2086
+  "$cli" equal-payment $typical $options --export neutral-document.txt > /dev/null
+  check "$options alone keeps the calculators' export" \
+    cmp -s calculators-document.txt neutral-document.txt
+done
+check "--chart alone still draws the chart" xmllint --noout alone.svg
+"$cli" equal-principal --amount 1000 --year 2005 --month 4 --rate 3 --count 5 --yearly \
+  --bonus-months 6 --interest days > yearly-neutral.txt
+check "a yearly schedule takes options that make no plan" test $? -eq 0
+
+# Banks' published equal-principal schedules charge a twelfth of the yearly
+# interest a month: 2,000万円 at 1 % and 1,000万円 at 3 %, 240 payments.
+"$cli" equal-principal --amount 2000 --year 2025 --month 1 --rate 1 --count 240 \
+  --interest twelfths --format json > twelfths.json
+check "twelfths: 2,000万円 at 1 % pays 99,999 first, 1,195,407 the first year, 22,008,226 in all" \
+  test "$(jq -r '[.rows[0].payment, ([.rows[0:12][].payment] | add), .summary.total_payment] | join(" ")' twelfths.json)" = \
+       "99999 1195407 22008226"
+"$cli" equal-principal --amount 1000 --year 2025 --month 1 --rate 3 --count 240 \
+  --interest twelfths --format csv > twelfths.csv
+check "twelfths: 1,000万円 at 3 % pays 66,666 first and 54,270 at the 120th" \
+  test "$(sed -n '2p;121p' twelfths.csv | cut -d, -f4 | xargs)" = "66666 54270"
+"$cli" equal-principal --amount 1000 --year 2025 --month 1 --rate 3 --count 240 \
+  --interest twelfths --export twelfths.txt > twelfths-listing.txt
+check "twelfths: the plan listing names the convention last" \
+  test "$(tail -n 2 twelfths-listing.txt | xargs)" = "完済年月　：2044年12月 利息の計算：月割り"
+check "twelfths: the export names it among the options" \
+  bash -c "iconv -f CP932 -t UTF-8 twelfths.txt | sed -n 6p | grep -qx \$'利息の計算：月割り\r'"
+"$cli" compare --amount 2000 --year 2025 --month 1 --rate 1 --count 240 --interest twelfths \
+  --format json > compare-twelfths.json
+"$cli" compare --amount 2000 --year 2025 --month 1 --rate 1 --count 240 \
+  --format json > compare-days.json
+check "compare --interest twelfths: the equal-principal side by twelfths" \
+  test "$(jq .equal_principal.total_payment compare-twelfths.json)" = 22008226
+check "compare --interest twelfths: the equal-payment side as ever" \
+  test "$(jq -c .equal_payment compare-twelfths.json)" = "$(jq -c .equal_payment compare-days.json)"
+
+# Figures beyond 32 bits are never reported as sound. The unpaid interest of
+# a bonus part and a monthly part sums beyond them:
+steep="--amount 88981 --year 2100 --month 10 --rate 0.05 --count 420 --bonus 29151
+       --bonus-months 1 --rate-change 2103.8:16.8 --rate-change 2115.9:15.6 --review five-year"
+# shellcheck disable=SC2086
+"$cli" equal-payment $steep --format json > steep.json 2> steep-err.txt
+check "a sum beyond 32 bits: exits 0" test $? -eq 0
+check "a sum beyond 32 bits: its rows are unsound" \
+  test "$(jq '[.rows[] | select(.unpaid_interest < 0 and .sound)] | length' steep.json)" -eq 0
+check "a sum beyond 32 bits: there are such rows" \
+  test "$(jq '[.rows[] | select(.unpaid_interest < 0)] | length' steep.json)" -gt 0
+check "a sum beyond 32 bits: the calculators' warning" grep -q '^注意: ' steep-err.txt
+# and without its prepayment this plan's unpaid interest grows beyond them,
+# so there is no interest saved.
+unsaved="--amount 90000 --year 2025 --month 1 --rate 0.1 --count 420 --rate-change 2026.1:17
+         --prepay 2030.1:1000:reduce --review five-year"
+# shellcheck disable=SC2086
+"$cli" equal-payment $unsaved > unsaved.txt 2> unsaved-err.txt
+check "no interest saved: the summary leaves out its line" \
+  test "$(tail -n 1 unsaved.txt)" = "完済年月　：2059年12月"
+check "no interest saved: standard error says why in one line" \
+  test "$(cat unsaved-err.txt)" = \
+       "pelmaro-cli: no interest saved is shown: a figure of the plan without its prepayments left the 32-bit range"
+# shellcheck disable=SC2086
+"$cli" equal-payment $unsaved --format json 2> /dev/null > unsaved.json
+check "no interest saved: JSON gives null" test "$(jq .summary.interest_saved unsaved.json)" = null
+
 # Invalid plans exit 1 and name the option; usage errors exit 2.
 # expected status | arguments | a word the message holds
 failures=(
@@ -119,6 +189,10 @@ failures=(
   "1|borrowable --budget 10 --rate 1 --count 420|"
   "2|equal-principal $mortgage --yearly --bonus 300|--yearly"
   "2|equal-principal $mortgage --review five-year|five-year"
+  "2|equal-principal $mortgage --yearly --interest twelfths|--yearly"
+  "2|equal-principal $mortgage --interest monthly|--interest"
+  "2|compare $mortgage --interest 12|--interest"
+  "2|equal-payment $mortgage --interest twelfths|--interest"
   "2|equal-payment $mortgage --format xml|--format"
   "2|borrowable --budget 100000 --income 500 --ratio 35 --rate 1 --count 420|--budget"
   "2|equal-payment $mortgage --export - --chart -|--chart"

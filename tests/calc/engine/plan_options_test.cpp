@@ -65,9 +65,11 @@ TEST(PlanOptionsFromTexts, ReadsEveryOption)
     EXPECT_EQ(options.rateChanges[0].annualRate, 3.8 * 0.01);
     EXPECT_EQ(options.review, Review::FiveYear);
 
+    EXPECT_EQ(options.interest, InterestBasis::Days);
+    texts.interest = InterestBasis::Twelfths;
+    EXPECT_EQ(Read(texts, RepaymentMethod::EqualPrincipal).interest, InterestBasis::Twelfths);
+
     // No texts: the plain schedule, bonus months at their default.
-    EXPECT_FALSE(HasPlanOptions({}));
-    EXPECT_TRUE(HasPlanOptions(texts));
     EXPECT_EQ(Read({}).bonusMonths, (std::vector<int32_t>{6, 12}));
     texts = {};
     texts.bonusMonths = "12";
@@ -75,6 +77,36 @@ TEST(PlanOptionsFromTexts, ReadsEveryOption)
     texts = {};
     texts.bonus = "0";  // no bonus part, as a lender's table starts
     EXPECT_EQ(Read(texts).bonusYen, 0);
+}
+
+TEST(MakesPlan, OnlyOptionsThatChangeRows)
+{
+    const auto with = [](auto change) {
+        PlanOptions options;
+        change(options);
+        return options;
+    };
+    const struct Case {
+        const char* name;
+        PlanOptions options;
+        bool plan;
+    } cases[] = {
+        {"none", {}, false},
+        {"a bonus part", with([](PlanOptions& o) { o.bonusYen = 1; }), true},
+        {"bonus months alone", with([](PlanOptions& o) { o.bonusMonths = {3}; }), false},
+        {"the five-year review alone", with([](PlanOptions& o) { o.review = Review::FiveYear; }),
+         false},
+        {"a prepayment", with([](PlanOptions& o) { o.prepayments.push_back({{2030, 1}, 1}); }),
+         true},
+        {"a rate change", with([](PlanOptions& o) { o.rateChanges.push_back({{2030, 1}, 0.01}); }),
+         true},
+        {"interest by twelfths",
+         with([](PlanOptions& o) { o.interest = InterestBasis::Twelfths; }), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakesPlan(c.options), c.plan);
+    }
 }
 
 TEST(PlanOptionsFromTexts, RatesAreCutAsTheMethodsRateFieldCutsThem)

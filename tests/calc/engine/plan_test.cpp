@@ -153,9 +153,7 @@ TEST(Plan, WithoutOptionsIsTheCalculatorsSchedule)
         SCOPED_TRACE(testing::Message() << c.terms.amountYen << " over " << c.terms.paymentCount);
         const std::vector<ScheduleRow> calculator = CalculatorRows(c.method, c.terms);
         ExpectSameRows(PlanOf(c.method, c.terms).rows, calculator);
-        if (c.terms.periodMode == PeriodMode::Monthly) {
-            ExpectSameRows(PlanOf(c.method, c.terms, neutral).rows, calculator);
-        }
+        ExpectSameRows(PlanOf(c.method, c.terms, neutral).rows, calculator);
         if (c.method == kEqualPayment) {
             PlanOptions fiveYear;
             fiveYear.review = Review::FiveYear;
@@ -215,18 +213,31 @@ TEST(PlanBonusPart, ABonusRowIsChargedForTheMonthsSinceThePreviousOne)
         std::vector<int32_t> months;
         YearMonth firstBonusRow;
         int32_t firstInterest;
+        InterestBasis interest = InterestBasis::Days;
     } cases[] = {
         {"half year from January", kEqualPayment, 1, {6, 12}, {2025, 6}, 10000},
         {"April to June", kEqualPayment, 4, {12, 6}, {2025, 6}, 5000},
         {"a whole year", kEqualPayment, 1, {12}, {2025, 12}, 20000},
         {"July to December, once a year", kEqualPayment, 7, {12}, {2025, 12}, 10000},
         {"April to June by days", kEqualPrincipal, 4, {6, 12}, {2025, 6}, 4986},
+        // By twelfths, equal principal charges a bonus row as equal payment does.
+        {"April to June by twelfths", kEqualPrincipal, 4, {6, 12}, {2025, 6}, 5000,
+         InterestBasis::Twelfths},
+        {"half year by twelfths", kEqualPrincipal, 1, {6, 12}, {2025, 6}, 10000,
+         InterestBasis::Twelfths},
+        {"a whole year by twelfths", kEqualPrincipal, 1, {12}, {2025, 12}, 20000,
+         InterestBasis::Twelfths},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const LoanTerms terms = Terms(30'000'000, "2", 420, 2025, c.startMonth);
-        const Plan plan = PlanOf(c.method, terms, Bonus(1'000'000, c.months));
-        const Plan monthlyOnly = PlanOf(c.method, Terms(29'000'000, "2", 420, 2025, c.startMonth));
+        PlanOptions options = Bonus(1'000'000, c.months);
+        options.interest = c.interest;
+        PlanOptions monthlyOptions;
+        monthlyOptions.interest = c.interest;
+        const Plan plan = PlanOf(c.method, terms, options);
+        const Plan monthlyOnly =
+            PlanOf(c.method, Terms(29'000'000, "2", 420, 2025, c.startMonth), monthlyOptions);
         const std::size_t first = IndexOf(plan.rows, c.firstBonusRow, RowKind::Bonus);
         EXPECT_EQ(plan.rows[first].interest - monthlyOnly.rows[first].interest, c.firstInterest);
     }
@@ -601,6 +612,8 @@ TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
         options.bonusMonths = std::move(bonusMonths);
         return options;
     };
+    PlanOptions byTwelfths;
+    byTwelfths.interest = InterestBasis::Twelfths;
     const struct Case {
         RepaymentMethod method;
         LoanTerms terms;
@@ -710,6 +723,10 @@ TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
          "--yearly", "--yearly: a yearly schedule takes no plan options"},
         {kEqualPrincipal, Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly),
          withRate({2030, 1}, "3"), "--yearly", "--yearly: a yearly schedule takes no plan options"},
+        {kEqualPrincipal, Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly), byTwelfths,
+         "--yearly", "--yearly: a yearly schedule takes no plan options"},
+        {kEqualPayment, terms, byTwelfths, "--interest",
+         "--interest twelfths: equal-payment interest is always charged by twelfths"},
         {kEqualPayment, Terms(30'000'000, "2", 1001, 2025, 1), {}, "", kInvalidInputMessage},
     };
     for (const Case& c : cases) {
@@ -719,5 +736,143 @@ TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->option, c.option);
         EXPECT_EQ(error->message, c.message);
+    }
+}
+
+// Banks' published equal-principal schedules, charged a twelfth of the
+// yearly interest a month: 2,000万円 at 1 % and 1,000万円 at 3 %, each over
+// 240 payments. By days, in January, the first payments would be 100,319 and
+// 67,145.
+TEST(PlanInterestByTwelfths, PublishedSchedules)
+{
+    const struct Case {
+        const char* name;
+        LoanTerms terms;
+        int32_t first;
+        int64_t firstYear;  // 0: not published
+        std::size_t index;  // of a further published payment
+        int32_t payment;
+        int64_t total;
+    } cases[] = {
+        {"2,000万円 at 1 %", Terms(20'000'000, "1", 240, 2025, 1), 99'999, 1'195'407, 0, 99'999,
+         22'008'226},
+        {"1,000万円 at 3 %", Terms(10'000'000, "3", 240, 2025, 1), 66'666, 0, 119, 54'270,
+         13'012'430},
+    };
+    PlanOptions byTwelfths;
+    byTwelfths.interest = InterestBasis::Twelfths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plan plan = PlanOf(kEqualPrincipal, c.terms, byTwelfths);
+        ASSERT_EQ(plan.rows.size(), 240u);
+        EXPECT_EQ(plan.rows[0].payment, c.first);
+        if (c.firstYear != 0) {
+            int64_t firstYear = 0;
+            for (std::size_t i = 0; i < 12; ++i) {
+                firstYear += plan.rows[i].payment;
+            }
+            EXPECT_EQ(firstYear, c.firstYear);
+        }
+        EXPECT_EQ(plan.rows[c.index].payment, c.payment);
+        EXPECT_EQ(plan.summary.totalPayment, c.total);
+        EXPECT_NE(PlanOf(kEqualPrincipal, c.terms).summary.totalPayment, c.total);
+    }
+}
+
+TEST(PlanInterestByTwelfths, EveryMonthIsATwelfthOfTheYearAtTheRateInForce)
+{
+    // Through a rate change and a reducing prepayment, each payment's
+    // interest is Trunc((balance before it x rate) x C).
+    PlanOptions options;
+    options.interest = InterestBasis::Twelfths;
+    options.rateChanges.push_back({{2027, 3}, Rate("2.5")});
+    options.prepayments.push_back({{2026, 6}, 2'000'000, PrepaymentMode::Reduce});
+    const LoanTerms terms = Terms(30'000'000, "1.2", 360, 2025, 7);
+    const Plan plan = PlanOf(kEqualPrincipal, terms, options);
+    int32_t balance = terms.amountYen;
+    double rate = terms.annualRate;
+    for (const ScheduleRow& row : plan.rows) {
+        SCOPED_TRACE(testing::Message() << row.year << "." << row.month);
+        if (row.kind != RowKind::Prepayment) {
+            rate = row.note.rateChanged ? row.note.annualRate : rate;
+            EXPECT_EQ(row.interest, static_cast<int32_t>((balance * rate) * kOneTwelfth));
+            EXPECT_TRUE(row.sound);
+        }
+        balance = row.balance;
+    }
+    EXPECT_EQ(rate, Rate("2.5"));
+}
+
+// 88,981万円 from 2100.10 at 0.05 % with a bonus part once a year, reviewed
+// every five years through two steep rises: the unpaid interest of the
+// two parts, each within 32 bits, sums beyond them in the later rows.
+LoanTerms SteepRiseTerms() { return Terms(889'810'000, "0.05", 420, 2100, 10); }
+
+PlanOptions SteepRise()
+{
+    PlanOptions options = Bonus(291'510'000, {1});
+    options.rateChanges = {{{2103, 8}, Rate("16.8")}, {{2115, 9}, Rate("15.6")}};
+    options.review = Review::FiveYear;
+    return options;
+}
+
+TEST(PlanOverflow, ASumOfThePartsBeyond32BitsMakesTheRowUnsound)
+{
+    const Plan plan = PlanOf(kEqualPayment, SteepRiseTerms(), SteepRise());
+    const auto wrapped = [](const ScheduleRow& row) { return row.unpaidInterest < 0; };
+    EXPECT_GT(std::count_if(plan.rows.begin(), plan.rows.end(), wrapped), 0);
+    for (const ScheduleRow& row : plan.rows) {
+        if (wrapped(row)) {
+            EXPECT_FALSE(row.sound) << row.year << "." << row.month;
+        }
+    }
+    EXPECT_TRUE(plan.summary.overflowed);
+}
+
+TEST(PlanOverflow, NoInterestSavedUnlessBothPlansStayedIn32Bits)
+{
+    PlanOptions steepRise = SteepRise();
+    steepRise.prepayments.push_back({{2101, 1}, 10'000, PrepaymentMode::Reduce});
+    // 90,000万円 at 0.1 %, then 17 % reviewed every five years: the unpaid
+    // interest of the plan without the prepayment grows beyond 32 bits.
+    PlanOptions unpaidGrows = Prepay({2030, 1}, 10'000'000, PrepaymentMode::Reduce);
+    unpaidGrows.rateChanges.push_back({{2026, 1}, Rate("17")});
+    unpaidGrows.review = Review::FiveYear;
+    // A bonus part of 50 yen over 50 bonus rows: their interest truncates to
+    // 0, which makes them unsound but is a true figure.
+    PlanOptions zeroInterest = Bonus(50);
+    zeroInterest.prepayments.push_back({{2030, 1}, 1'000'000});
+    const struct Case {
+        const char* name;
+        RepaymentMethod method;
+        LoanTerms terms;
+        PlanOptions options;
+        bool overflowed;
+        bool overflowedWithoutPrepayments;
+    } cases[] = {
+        {"the plan overflowed", kEqualPayment, SteepRiseTerms(), steepRise, true, true},
+        {"the plan without its prepayment overflowed", kEqualPayment,
+         Terms(900'000'000, "0.1", 420, 2025, 1), unpaidGrows, false, true},
+        {"rows unsound for a zero interest", kEqualPrincipal, Terms(10'000'000, "2", 300, 2025, 1),
+         zeroInterest, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plan plan = PlanOf(c.method, c.terms, c.options);
+        PlanOptions withoutPrepayments = c.options;
+        withoutPrepayments.prepayments.clear();
+        const Plan unprepaid = PlanOf(c.method, c.terms, withoutPrepayments);
+        EXPECT_TRUE(plan.summary.prepaid);
+        EXPECT_EQ(plan.summary.overflowed, c.overflowed);
+        EXPECT_EQ(plan.summary.overflowedWithoutPrepayments, c.overflowedWithoutPrepayments);
+        EXPECT_EQ(unprepaid.summary.overflowed, c.overflowedWithoutPrepayments);
+        if (c.overflowed || c.overflowedWithoutPrepayments) {
+            EXPECT_FALSE(plan.summary.interestSaved.has_value());
+        } else {
+            EXPECT_EQ(plan.summary.interestSaved,
+                      unprepaid.summary.totalInterest - plan.summary.totalInterest);
+            EXPECT_TRUE(std::any_of(plan.rows.begin(), plan.rows.end(),
+                                    [](const ScheduleRow& row) { return !row.sound; }));
+        }
     }
 }

@@ -29,7 +29,7 @@ Plan RepaidInFull()
         {2, 2030, 2, RowKind::Monthly, 251726, 250000, 250000, 1726, 0, 500000, true, {}},
         {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 500000, 0, 0, 0, true, ShortenedNote(2)},
     };
-    plan.summary = {1'004'273, 4'273, 2, {2030, 2}, 3'000, 500'000};
+    plan.summary = {1'004'273, 4'273, 2, {2030, 2}, 3'000, 500'000, true};
     return plan;
 }
 

@@ -80,3 +80,13 @@ TEST(PlanJson, UnsoundRowsAndUnpaidInterest)
     EXPECT_NE(unpaid.find("\"interest\": 50000, \"unpaid_interest\": 4479,"), std::string::npos);
     EXPECT_NE(unpaid.find("\"interest_saved\": 2000, \"unused_prepayment\": 0}"), std::string::npos);
 }
+
+TEST(PlanJson, AnInterestSavedThatIsNoTrueFigureIsNull)
+{
+    Plan plan = BonusPrepayRatePlan();
+    plan.summary.interestSaved.reset();
+    plan.summary.overflowedWithoutPrepayments = true;
+    EXPECT_NE(PlanJson(plan).find("\"last_date\": \"2025-02\", \"interest_saved\": null, "
+                                  "\"unused_prepayment\": 4321}"),
+              std::string::npos);
+}

@@ -166,11 +166,54 @@ TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
         {1, 2030, 1, RowKind::Prepayment, 335007, 335007, 335007, 0, 0, 330821, true, ShortenedNote(1)},
         {1, 2030, 1, RowKind::Prepayment, 330821, 330821, 330821, 0, 0, 0, true, {}},
     };
-    plan.summary = {1'002'500, 2'500, 1, {2030, 1}, 1'673, 4'993};
+    plan.summary = {1'002'500, 2'500, 1, {2030, 1}, 1'673, 4'993, true};
     const std::vector<std::string> lines = Lines(PlanListing(plan, "\n"), "\n");
     EXPECT_EQ(lines[2], "　2030.1 　|　335007　|　335007　|　   0　|　330821　|　繰上げ返済 期間短縮 1回");
     EXPECT_EQ(lines[3], "　2030.1 　|　330821　|　330821　|　   0　|　     0　|　繰上げ返済 返済額軽減");
     EXPECT_EQ(lines.back(), "未使用の繰上げ返済額：4993円");
+
+    // Given out of date order, each date's options keep their order.
+    PlanOptions options;
+    options.prepayments = {{{2030, 1}, 500'000, PrepaymentMode::Shorten},
+                           {{2027, 6}, 1'000'000, PrepaymentMode::Reduce},
+                           {{2030, 1}, 700'000, PrepaymentMode::Reduce}};
+    const Plan computed = std::get<Plan>(
+        ComputePlan(RepaymentMethod::EqualPayment, Terms(20'000'000, 0.015, 360, 2025, 1), options));
+    std::vector<std::string> notes;  // each prepayment row's date and mode
+    for (const std::string& line : Lines(PlanListing(computed, "\n"), "\n")) {
+        const std::size_t at = line.find("繰上げ返済 ");
+        if (at != std::string::npos) {
+            notes.push_back(line.substr(0, line.find('|')) + line.substr(at, line.find(' ', at + 16) - at));
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"　2027.6 　繰上げ返済 返済額軽減",
+                                               "　2030.1 　繰上げ返済 期間短縮",
+                                               "　2030.1 　繰上げ返済 返済額軽減"}));
+}
+
+TEST(PlanListing, TheInterestSavedIsLeftOutWithoutATrueFigure)
+{
+    Plan plan = BonusPrepayRatePlan();
+    plan.summary.interestSaved.reset();
+    plan.summary.overflowed = true;
+    const std::vector<std::string> lines = Lines(PlanListing(plan, "\n"), "\n");
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"完済年月　：2025年2月", "未使用の繰上げ返済額：4321円"}));
+}
+
+TEST(PlanListing, InterestByTwelfthsIsNamedInTheSummaryAndTheOptions)
+{
+    PlanOptions options;
+    options.interest = InterestBasis::Twelfths;
+    const Plan plan = std::get<Plan>(
+        ComputePlan(RepaymentMethod::EqualPrincipal, Terms(10'000'000, 0.03, 12, 2004, 1), options));
+    const std::string listing = PlanListing(plan, "\n");
+    EXPECT_EQ(listing.substr(listing.rfind("完済年月")),
+              "完済年月　：2004年12月\n利息の計算：月割り\n");
+    const std::string document = PlanExport(plan);
+    EXPECT_EQ(document.substr(0, document.find("   年.月")),
+              "借りたお金：1000,0000円\r\n年利　　　：3％\r\n返済回数　：12回\r\n\r\n(元金均等)\r\n"
+              "利息の計算：月割り\r\n\r\n");
 }
 
 TEST(PlanListing, ANegativeTotalIsShownBlankAsTheCalculatorsShowIt)

@@ -1,0 +1,135 @@
+#!/bin/bash
+# Builds what a user downloads into dist/, with their SHA256SUMS:
+#   dist.sh [--jobs N]
+# The same commit gives the same bytes in any folder at any time: the
+# programs are built for release in folders of their own (build/dist/), and
+# every file and archive member is dated SOURCE_DATE_EPOCH (the last commit's
+# time unless it is set) and comes in a fixed order.
+#
+# Each download is a line of `downloads` below: its file name and the
+# function that makes it from the built programs. A new download is one more
+# line and its function.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 [--jobs N]" >&2
+  exit 2
+}
+
+jobs=$(nproc)
+while (( $# )); do
+  [[ $1 == --jobs && $# -ge 2 ]] || usage
+  jobs=$2
+  shift 2
+done
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+export SOURCE_DATE_EPOCH
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022  # the modes of the files made below
+
+native=build/dist/native
+win32=build/dist/win32
+stage=build/dist/stage
+out=dist
+# Named by the project, not by a person; the project has no mail of its own,
+# so the address is one that the reserved domain marks as not reachable.
+maintainer='ペルマロ developers <pelmaro@pelmaro.invalid>'
+
+# Prints one of Debian's build flags, hardening included.
+debian_flags() {  # NAME
+  DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+
+build_programs() {
+  # The package's program gets Debian's build flags.
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DPELMARO_TESTS=OFF -DPELMARO_RELEASE=ON \
+    -DCMAKE_C_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)"
+  cmake --build "$native" -j "$jobs" --target pelmaro-cli
+  cmake -S . -B "$win32" -DCMAKE_BUILD_TYPE=Release -DPELMARO_TESTS=OFF -DPELMARO_RELEASE=ON \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
+  cmake --build "$win32" -j "$jobs" --target pelmaro pelmaro-cli
+}
+
+# Prints TEMPLATE with each @NAME@ replaced by its VALUE.
+fill() {  # TEMPLATE NAME=VALUE...
+  local text pair
+  text=$(<"$1")
+  shift
+  for pair; do
+    text=${text//"@${pair%%=*}@"/"${pair#*=}"}
+  done
+  printf '%s\n' "$text"
+}
+
+windows_zip() {  # OUTPUT
+  local dir=$stage/windows
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  # Notepad reads UTF-8 by its byte-order mark, and wants CR LF.
+  { printf '\xef\xbb\xbf'
+    fill packaging/windows/README.txt.in VERSION="$version" LICENSE="$(<LICENSE)" | sed 's/$/\r/'
+  } >"$dir/README.txt"
+  python3 scripts/make-zip.py "$1" "$SOURCE_DATE_EPOCH" \
+    pelmaro.exe="$win32/ui/pelmaro.exe" \
+    pelmaro-cli.exe="$win32/cli/pelmaro-cli.exe" \
+    README.txt="$dir/README.txt"
+}
+
+debian_package() {  # OUTPUT
+  # dpkg-shlibdeps reads debian/control and wants the files under
+  # debian/PACKAGE, as in a source package.
+  local dir=$stage/debian/pelmaro-cli doc=usr/share/doc/pelmaro-cli
+  rm -rf "$stage/debian"
+  mkdir -p "$dir/DEBIAN" "$dir/usr/bin" "$dir/usr/share/man/man1" "$dir/$doc"
+  printf 'Source: pelmaro\n\nPackage: pelmaro-cli\nArchitecture: any\n' >"$stage/debian/control"
+
+  install -m 0755 "$native/cli/pelmaro-cli" "$dir/usr/bin/pelmaro-cli"
+  # The link stripped the symbols; these sections are of no use either.
+  strip --remove-section=.comment --remove-section=.note "$dir/usr/bin/pelmaro-cli"
+  fill packaging/debian/pelmaro-cli.1.in VERSION="$version" DATE="$(date -d "@$SOURCE_DATE_EPOCH" +%F)" |
+    gzip -9n >"$dir/usr/share/man/man1/pelmaro-cli.1.gz"
+  fill packaging/debian/changelog.in VERSION="$version" MAINTAINER="$maintainer" \
+    DATE="$(date -R -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$dir/$doc/changelog.gz"
+  # The licence's own text, as the copyright format folds it: every line
+  # indented, an empty line as " .".
+  fill packaging/debian/copyright.in COPYRIGHT="$(sed -n 's/^Copyright (c) //p' LICENSE)" \
+    LICENSE="$(sed -n '/^Permission/,$p' LICENSE | sed 's/^$/./; s/^/ /')" >"$dir/$doc/copyright"
+
+  local depends size
+  depends=$(cd "$stage" && dpkg-shlibdeps -O debian/pelmaro-cli/usr/bin/pelmaro-cli)
+  depends=${depends#shlibs:Depends=}
+  # In KiB, as dpkg-gencontrol counts: each file rounded up, 1 for a folder.
+  size=$(find "$dir" -path "$dir/DEBIAN" -prune -o -type f -printf '%s\n' -o -type d -printf '1024\n' |
+    awk '{ total += int(($1 + 1023) / 1024) } END { print total }')
+  (cd "$dir" && find usr -type f | sort | xargs md5sum) >"$dir/DEBIAN/md5sums"
+  fill packaging/debian/control.in VERSION="$version" ARCH="$arch" MAINTAINER="$maintainer" \
+    INSTALLED_SIZE="$size" DEPENDS="$depends" >"$dir/DEBIAN/control"
+
+  find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$dir" "$1"
+}
+
+build_programs
+version=$(<"$native/version.txt")
+arch=$(dpkg --print-architecture)
+
+downloads=(
+  "pelmaro-$version-win32.zip windows_zip"
+  "pelmaro-cli_${version}_$arch.deb debian_package"
+)
+
+rm -rf "$out"
+mkdir -p "$out"
+names=()
+for download in "${downloads[@]}"; do
+  read -r name make <<<"$download"
+  "$make" "$out/$name"
+  names+=("$name")
+done
+(cd "$out" && sha256sum "${names[@]}" >SHA256SUMS)
+echo "dist: $(cd "$out" && pwd)"
+(cd "$out" && cat SHA256SUMS)

@@ -1,0 +1,183 @@
+#!/bin/bash
+# The downloads in dist/ as a user gets them:
+#   downloads_test.sh --dist DIR --native BUILD --win32 BUILD
+# The Windows ZIP is unpacked into a temporary folder and its programs run
+# from there under Wine; the Debian package is unpacked with dpkg-deb (never
+# installed), its program run and its manual page rendered, and lintian
+# checks it. The version every one of them shows is the build's own
+# (NATIVE/version.txt); the listings must be the native build's, byte for
+# byte.
+set -u
+
+usage() {
+  echo "usage: $0 --dist DIR --native BUILD --win32 BUILD" >&2
+  exit 2
+}
+
+dist='' native='' win32=''
+while (( $# )); do
+  [[ $# -ge 2 ]] || usage
+  case $1 in
+    --dist) dist=$2 ;;
+    --native) native=$2 ;;
+    --win32) win32=$2 ;;
+    *) usage ;;
+  esac
+  shift 2
+done
+[[ -n $dist && -n $native && -n $win32 ]] || usage
+dist=$(realpath "$dist") native=$(realpath "$native") win32=$(realpath "$win32")
+root=$(realpath "$(dirname "$0")/../..")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name" >&2
+  fi
+}
+
+wine_run() {  # PROGRAM [ARGS...]
+  "$root/scripts/wine-test.sh" --prefix "$win32/wine-headless" "$@"
+}
+
+version=$(<"$native/version.txt")
+zip=$dist/pelmaro-$version-win32.zip
+deb=$dist/pelmaro-cli_${version}_$(dpkg --print-architecture).deb
+typical=(equal-payment --amount 1000 --year 2004 --month 4 --rate 3 --count 12)
+"$native/cli/pelmaro-cli" "${typical[@]}" >"$work/typical-listing.txt" ||
+  check "the native build lists the typical request" false
+
+# The checksums cover every download and hold.
+check "the ZIP is there" test -f "$zip"
+check "the package is there" test -f "$deb"
+listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | sort)
+present=$(cd "$dist" && ls | grep -vx SHA256SUMS | sort)
+check "SHA256SUMS lists every download" test "$listed" == "$present"
+check "SHA256SUMS holds" bash -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
+
+# The ZIP: two programs and a README that Notepad reads.
+check "the ZIP holds the programs and the README" \
+  test "$(unzip -Z1 "$zip" | tr '\n' ' ')" == "pelmaro.exe pelmaro-cli.exe README.txt "
+windows=$work/windows
+mkdir -p "$windows"
+unzip -q "$zip" -d "$windows"
+readme=$windows/README.txt
+check "README.txt begins with a UTF-8 byte-order mark" \
+  test "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf
+check "README.txt is UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$readme"
+check "every line of README.txt ends with CR LF" \
+  test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
+check "README.txt ends with a line end" test "$(tail -c 2 "$readme" | od -An -tx1 | tr -d ' ')" == 0d0a
+check "README.txt is Japanese first" bash -c "head -n 1 '$readme' | grep -q 'ペルマロ'"
+check "README.txt says the version in both languages" \
+  test "$(grep -c -F "$version" "$readme")" -ge 2
+check "README.txt says chcp 65001 in both languages" test "$(grep -c -F 'chcp 65001' "$readme")" -ge 2
+
+# Started from the unpacked folder under Wine, the program's version
+# resource and About box say the build's version.
+probe_out=$work/probe.txt
+wine_run "$win32/tests/dist/version_probe.exe" "Z:${windows//\//\\}\\pelmaro.exe" >"$probe_out"
+check "the version probe runs the program and ends it with 終了" test $? -eq 0
+major=${version%%.*} minor=${version#*.}
+expected_probe="FileVersion $version
+ProductVersion $version
+FixedFileVersion $((10#$major)).$((10#$minor)).0.0
+About ペルマロ Ver$version  (C) ペルマロ開発チーム
+ExitCode 0"
+check "the version resource and the About box say $version" test "$(<"$probe_out")" == "$expected_probe"
+[[ $(<"$probe_out") == "$expected_probe" ]] || diff <(echo "$expected_probe") "$probe_out" >&2
+
+check "pelmaro-cli.exe --version prints $version" \
+  test "$(wine_run "$windows/pelmaro-cli.exe" --version)" == "pelmaro-cli $version"
+# Without a console the Windows program writes the ANSI code page, 932.
+wine_run "$windows/pelmaro-cli.exe" "${typical[@]}" | iconv -f CP932 -t UTF-8 >"$work/windows-listing.txt"
+check "pelmaro-cli.exe lists the typical request as the native build does" \
+  cmp -s "$work/typical-listing.txt" "$work/windows-listing.txt"
+
+package=$work/package
+dpkg-deb -x "$deb" "$package"
+
+# The programs do not name the folder they were built in.
+for program in "$windows/pelmaro.exe" "$windows/pelmaro-cli.exe" "$package/usr/bin/pelmaro-cli"; do
+  check "$(basename "$program") holds no path of $root" bash -c "! strings -a '$program' | grep -qF '$root'"
+done
+
+# The package: its fields, its files, its program.
+field() { dpkg-deb -f "$deb" "$1"; }
+check "the package is pelmaro-cli" test "$(field Package)" == pelmaro-cli
+check "the package's version is $version" test "$(field Version)" == "$version"
+check "the package depends on the C library, as dpkg-shlibdeps found" \
+  bash -c "dpkg-deb -f '$deb' Depends | grep -q '^libc6 (>= '"
+expected_files="./usr/bin/pelmaro-cli
+./usr/share/doc/pelmaro-cli/changelog.gz
+./usr/share/doc/pelmaro-cli/copyright
+./usr/share/man/man1/pelmaro-cli.1.gz"
+check "the package holds the program, its manual page and its documents" \
+  test "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" == "$expected_files"
+check "root owns every file of the package" \
+  test -z "$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')"
+
+cli=$package/usr/bin/pelmaro-cli
+check "the package's pelmaro-cli --version prints $version" test "$("$cli" --version)" == "pelmaro-cli $version"
+"$cli" "${typical[@]}" >"$work/package-listing.txt"
+check "the package's pelmaro-cli lists the typical request" test $? -eq 0
+check "the package's pelmaro-cli lists it as the native build does" \
+  cmp -s "$work/typical-listing.txt" "$work/package-listing.txt"
+
+lintian --fail-on error "$deb" >"$work/lintian.txt" 2>"$work/lintian-err.txt"
+check "lintian finds no error" test $? -eq 0
+cat "$work/lintian.txt"
+
+# The manual page renders without a warning and names every command and
+# option the program's help names.
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$package/usr/share/man/man1/pelmaro-cli.1.gz" \
+  >"$work/man.txt" 2>"$work/man-err.txt"
+check "man renders the manual page" test -s "$work/man.txt"
+check "man says nothing on standard error" test ! -s "$work/man-err.txt"
+cat "$work/man-err.txt" >&2
+commands=$("$cli" --help | awk '/^Commands:/ { listed = 1; next } listed && /^  [a-z]/ { print $1 }')
+check "the program's help lists its commands" test -n "$commands"
+for command in $commands; do
+  check "the manual page has the command $command" grep -qw -- "$command" "$work/man.txt"
+  for option in $("$cli" "$command" --help | grep -oE -- '(^| |,)--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+    check "the manual page has $command's option $option" \
+      grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" "$work/man.txt"
+  done
+done
+for status in 0 1 2; do
+  check "the manual page gives exit status $status" \
+    bash -c "sed -n '/^EXIT STATUS/,/^[A-Z]/p' '$work/man.txt' | grep -qE '^ +$status +[A-Z]'"
+done
+check "the manual page has an example" grep -q '^EXAMPLES' "$work/man.txt"
+
+# The documents Debian's policy asks for.
+doc=$package/usr/share/doc/pelmaro-cli
+zcat "$doc/changelog.gz" >"$work/changelog"
+check "the changelog's entry is the package's version" \
+  test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" == "$version"
+# gzip -n: the header's flags (no name) and time are zero.
+for file in "$doc/changelog.gz" "$package/usr/share/man/man1/pelmaro-cli.1.gz"; do
+  check "$(basename "$file") holds no file name or time" \
+    test "$(od -An -tx1 -N8 "$file" | tr -d ' ')" == 1f8b080000000000
+done
+check "the copyright file is in the machine-readable format" \
+  test "$(head -n 1 "$doc/copyright")" == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+# The licence's paragraph, unfolded, is the text of LICENSE.
+awk 'BEGIN { RS = "" } /^License: Expat\n/' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' \
+  >"$work/licence.txt"
+check "the copyright file holds the licence of LICENSE" \
+  cmp -s "$work/licence.txt" <(sed -n '/^Permission/,$p' "$root/LICENSE")
+check "the copyright file names the holder of LICENSE" \
+  grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$doc/copyright"
+
+echo "$passed passed, $failed failed"
+test "$failed" -eq 0
