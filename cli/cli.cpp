@@ -8,6 +8,7 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/report/plan_csv.h"
@@ -15,6 +16,7 @@
 #include "calc/report/plan_listing.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
+#include "calc/report/messages.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
@@ -43,6 +45,7 @@ struct Request {
     std::vector<std::string> prepayments, rateChanges;
     std::string review = "each";
     std::string interest = "days";
+    std::string fee, feeRate;
     std::string format = "text";
     std::string summary;  // "yearly" or nothing
     std::optional<std::string> exportPath;
@@ -101,6 +104,12 @@ void AddPlanOptions(CLI::App& command, Request& request)
                        "when the instalment follows a new rate: at once (each), or every five\n"
                        "years by at most 25 % (five-year; equal payment only)")
         ->check(CLI::IsMember({"each", "five-year"}));
+    command.add_option("--fee", request.fee, "fees paid at borrowing (事務手数料), in yen")
+        ->type_name("YEN");
+    command.add_option("--fee-rate", request.feeRate,
+                       "fees as a percent of the amount, at most four decimals;\n"
+                       "with --fee the two add up")
+        ->type_name("PERCENT");
 }
 
 // Equal principal's interest only: the equal-payment method always charges a
@@ -169,6 +178,32 @@ void AddCompareOptions(CLI::App& command, Request& request)
                       "the calculator's way) or a twelfth of the yearly interest a month\n"
                       "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
+}
+
+// How the command line spells the option of each field; the engine and the
+// message table name fields only by their enumeration.
+const char* FlagOf(InputField field)
+{
+    switch (field) {
+    case InputField::Amount: return "--amount";
+    case InputField::Year: return "--year";
+    case InputField::Month: return "--month";
+    case InputField::Rate: return "--rate";
+    case InputField::Count: return "--count";
+    case InputField::Yearly: return "--yearly";
+    case InputField::Bonus: return "--bonus";
+    case InputField::BonusMonths: return "--bonus-months";
+    case InputField::Prepayment: return "--prepay";
+    case InputField::RateChange: return "--rate-change";
+    case InputField::Review: return "--review";
+    case InputField::Interest: return "--interest";
+    case InputField::Fee: return "--fee";
+    case InputField::FeeRate: return "--fee-rate";
+    case InputField::Budget: return "--budget";
+    case InputField::Income: return "--income";
+    case InputField::Ratio: return "--ratio";
+    }
+    return "";
 }
 
 LoanTerms ReadTerms(RepaymentMethod method, const Request& request)
@@ -271,7 +306,23 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
     texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
+    texts.fee = request.fee;
+    texts.feeRate = request.feeRate;
     return texts;
+}
+
+// An invalid input of a method command: the calculators' message for the
+// terms, the option's sentence for the rest. Options that no schedule of the
+// command takes are a usage error.
+CliOutcome InvalidInput(const InputError& error)
+{
+    if (IsLoanTerm(error.field)) {
+        return InvalidTerms();
+    }
+    const bool usage = error.reason == InputReason::TakesNoPlanOptions ||
+                       error.reason == InputReason::OnlyEqualPaymentReviewed ||
+                       error.reason == InputReason::EqualPaymentChargesTwelfths;
+    return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
 // The plan of the request's terms and options by one method, or the
@@ -280,19 +331,16 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
                                       const PlanTexts& texts)
 {
     const LoanTerms terms = ReadTerms(method, request);
-    if (!ValidateTerms(terms)) {
-        return InvalidTerms();
+    if (const std::optional<InputError> error = TermsError(terms)) {
+        return InvalidInput(*error);
     }
     auto options = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<PlanError>(&options)) {
-        return Failed(1, error->message);
-    }
-    if (request.yearly && MakesPlan(std::get<PlanOptions>(options))) {
-        return Failed(2, "--yearly repayment takes no plan options");
+    if (const auto* error = std::get_if<InputError>(&options)) {
+        return InvalidInput(*error);
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
-    if (const auto* error = std::get_if<PlanError>(&plan)) {
-        return Failed(1, error->message);
+    if (const auto* error = std::get_if<InputError>(&plan)) {
+        return InvalidInput(*error);
     }
     return std::get<Plan>(std::move(plan));
 }
@@ -357,20 +405,19 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 }
 
 // The calculators' listing as the calculator shows it: the lines, an empty
-// line and the total.
+// line and the total, then the fees.
 std::string CalculatorOutput(const Plan& plan)
 {
-    return CalculatorListing(plan, "\n") + "\n" + TotalLine(TotalText(plan.summary.totalPayment)) +
-           "\n";
+    std::string output = CalculatorListing(plan, "\n") + "\n";
+    for (const std::string& line : CalculatorTotalLines(plan)) {
+        output += line + "\n";
+    }
+    return output;
 }
 
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
-    if (method == RepaymentMethod::EqualPrincipal && texts.review == Review::FiveYear) {
-        return Failed(2, "--review five-year is for equal-payment only: an equal-principal "
-                         "share never changes");
-    }
     if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
         return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
                              "' are one file");
@@ -480,17 +527,16 @@ CliOutcome FindAmount(const Request& request)
     if (request.income.has_value() != request.ratio.has_value()) {
         return Failed(2, "--income and --ratio go together");
     }
-    std::variant<int64_t, BorrowableError> budget =
-        request.budget ? std::variant<int64_t, BorrowableError>(BudgetFromField(*request.budget))
-                       : BudgetFromIncome(*request.income, *request.ratio);
-    if (const auto* error = std::get_if<BorrowableError>(&budget)) {
-        return Failed(1, error->message);
+    const auto budget = request.budget ? BudgetFromField(*request.budget)
+                                       : BudgetFromIncome(*request.income, *request.ratio);
+    if (const auto* error = std::get_if<InputError>(&budget)) {
+        return Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
     }
     // The rate is read as the equal-payment calculator reads it.
     const std::string notes = RateNotes(request, {RepaymentMethod::EqualPayment});
     const auto found = FindBorrowable(std::get<int64_t>(budget), request.rate, request.count);
-    if (const auto* error = std::get_if<BorrowableError>(&found)) {
-        CliOutcome failed = Failed(1, error->message);
+    if (const auto* error = std::get_if<InputError>(&found)) {
+        CliOutcome failed = Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
         failed.err.insert(0, notes);
         return failed;
     }

@@ -11,11 +11,13 @@
 //   bytes 18-19  the bonus part in thousandths of the amount, 0 to 639
 //   bytes 20-21  bonus months: raw, two signed bytes (0 leaves one out);
 //                else 1 + b % 12 and, twice a year, the month six apart
-//   byte 22      bits 0-1 prepayments, bits 2-3 rate changes (0 to 3 each)
+//   byte 22      bits 0-1 prepayments, bits 2-3 rate changes (0 to 3 each),
+//                bit 4 fees
 //   then each prepayment: its month counted from the first row, from 4
 //   before it to 4 after the last (2 bytes), its amount (4: up to the
 //   amount, or raw with mode bit 1), its mode (1: bit 0 reduce); then each
-//   rate change: its month (2) and 0 to 3000 basis points (2).
+//   rate change: its month (2) and 0 to 3000 basis points (2); then the
+//   fees: yen (4) and millionths of the amount (4), both raw.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/engine/schedule.h"
+#include "calc/report/messages.h"
 #include "fuzz/input.h"
 #include "fuzz/require.h"
 
@@ -121,7 +124,37 @@ PlanOptions ReadOptions(Input& input, uint8_t flags, const LoanTerms& terms)
         change.annualRate = static_cast<double>(input.Take(2) % 3001) * kBasisPoint;
         options.rateChanges.push_back(change);
     }
+    if ((counts & 16) != 0) {
+        const uint64_t yen = input.Take(4);
+        options.fees = Fees{yen, static_cast<uint32_t>(input.Take(4))};
+    }
     return options;
+}
+
+// An error names a field and, for a repeatable option, one that was given,
+// with that option's date; each front end can word it.
+void CheckError(const InputError& error, const LoanTerms& terms, const PlanOptions& options)
+{
+    Require(IsLoanTerm(error.field) == !ValidateTerms(terms),
+            "the terms are named exactly when they are invalid");
+    const auto dateOf = [&](const auto& events) {
+        Require(error.occurrence >= 1 && static_cast<std::size_t>(error.occurrence) <= events.size(),
+                "the occurrence is one of the options given");
+        Require(error.date == events[static_cast<std::size_t>(error.occurrence) - 1].date,
+                "the date is the occurrence's");
+    };
+    if (error.field == InputField::Prepayment) {
+        dateOf(options.prepayments);
+    } else if (error.field == InputField::RateChange) {
+        dateOf(options.rateChanges);
+    } else {
+        Require(error.occurrence == 0 && !error.date, "only a repeatable option has an occurrence");
+    }
+    if (error.reason == InputReason::FeesAboveAmount) {
+        Require(options.fees.has_value(), "only fees given can be above the amount");
+    }
+    Require(!PlanMessage(error, "--option").empty() && !PageMessage(error).empty(),
+            "every error is worded");
 }
 
 std::vector<ScheduleRow> CalculatorRows(RepaymentMethod method, const LoanTerms& terms)
@@ -239,7 +272,7 @@ void CheckInterestByTwelfths(const Plan& plan)
     }
 }
 
-Plan Valid(std::variant<Plan, PlanError> result, const char* what)
+Plan Valid(std::variant<Plan, InputError> result, const char* what)
 {
     Require(std::holds_alternative<Plan>(result), what);
     return std::get<Plan>(std::move(result));
@@ -335,18 +368,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const LoanTerms terms = ReadTerms(input, flags);
     const PlanOptions options = ReadOptions(input, flags, terms);
 
-    std::variant<Plan, PlanError> result = ComputePlan(method, terms, options);
-    if (const PlanError* error = std::get_if<PlanError>(&result)) {
-        Require(!error->message.empty(), "an invalid plan says why");
-        Require(error->option.empty() ? !ValidateTerms(terms)
-                                      : error->message.compare(0, error->option.size(),
-                                                               error->option) == 0,
-                "the message names the option, or the terms are invalid");
+    std::variant<Plan, InputError> result = ComputePlan(method, terms, options);
+    if (const InputError* error = std::get_if<InputError>(&result)) {
+        CheckError(*error, terms, options);
         return 0;
     }
     const Plan plan = std::get<Plan>(std::move(result));
     CheckPlan(plan);
     CheckInterestByTwelfths(plan);
+    if (options.fees) {
+        // The share by long multiplication, apart from the engine's.
+        const uint64_t amount = static_cast<uint64_t>(terms.amountYen);
+        const uint64_t millionths = options.fees->millionths;
+        const uint64_t share = amount * (millionths / 1'000'000) +
+                               amount * (millionths % 1'000'000) / 1'000'000;
+        Require(plan.summary.fees == static_cast<int64_t>(options.fees->yen + share) &&
+                    *plan.summary.fees <= terms.amountYen,
+                "the fees are the sum and the share, at most the amount");
+        Require(plan.summary.totalCost == plan.summary.totalPayment + *plan.summary.fees,
+                "the total cost is the total payment plus the fees");
+    }
     if (!MakesPlan(options)) {
         Require(SameRows(plan.rows, CalculatorRows(method, terms)),
                 "options that make no plan give the calculators' schedule");

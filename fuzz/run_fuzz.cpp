@@ -150,7 +150,7 @@ void CheckAgainstSchedule(const CheckingOperations& run, Schedule schedule, int3
 void CheckAgainstWriters(const CheckingOperations& run, RepaymentMethod method,
                          const LoanTerms& terms)
 {
-    const std::variant<Plan, PlanError> computed = ComputePlan(method, terms, {});
+    const auto computed = ComputePlan(method, terms, {});
     Require(std::holds_alternative<Plan>(computed), "valid terms make a plan");
     const Plan& plan = std::get<Plan>(computed);
     std::string streamed;

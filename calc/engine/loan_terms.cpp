@@ -106,7 +106,7 @@ Decimal ReadDecimal(std::string_view text)
 
 }  // namespace
 
-uint32_t ReadUnsignedField(std::string_view text)
+std::optional<uint32_t> ReadUnsignedNumber(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
@@ -115,20 +115,22 @@ uint32_t ReadUnsignedField(std::string_view text)
         text.remove_suffix(1);
     }
     if (text.empty()) {
-        return 0;
+        return std::nullopt;
     }
     uint64_t value = 0;
     for (const char c : text) {
         if (!IsDigit(c)) {
-            return 0;
+            return std::nullopt;
         }
         value = value * 10 + static_cast<uint64_t>(c - '0');
         if (value > UINT32_MAX) {
-            return 0;
+            return std::nullopt;
         }
     }
     return static_cast<uint32_t>(value);
 }
+
+uint32_t ReadUnsignedField(std::string_view text) { return ReadUnsignedNumber(text).value_or(0); }
 
 int32_t AmountYenFromField(uint32_t tenThousands)
 {
@@ -180,21 +182,30 @@ bool IsDigits(std::string_view text, std::size_t most)
     return true;
 }
 
-const char kInvalidInputMessage[] = "「不正な入力」または「入力されていない項目」があります！";
-
-bool ValidateTerms(const LoanTerms& terms)
+std::optional<InputError> TermsError(const LoanTerms& terms)
 {
+    const auto outOfRange = [](InputField field, int64_t least, int64_t most) {
+        InputError error{field, InputReason::OutOfRange};
+        error.least = least;
+        error.most = most;
+        return error;
+    };
     if (!(terms.annualRate > 0.0)) {
-        return false;
+        return InputError{InputField::Rate, InputReason::RateNotPositive};
     }
     if (terms.amountYen > 1'000'000'000 || terms.amountYen <= 0) {
-        return false;
+        return outOfRange(InputField::Amount, 1, 100'000);  // as typed, in 10,000 yen
     }
     if (terms.startYear > 9999 || terms.startYear <= 0) {
-        return false;
+        return outOfRange(InputField::Year, 1, 9999);
     }
     if (terms.paymentCount > 1000 || terms.paymentCount <= 0) {
-        return false;
+        return outOfRange(InputField::Count, 1, 1000);
     }
-    return terms.startMonth >= 1 && terms.startMonth <= 12;
+    if (terms.startMonth < 1 || terms.startMonth > 12) {
+        return outOfRange(InputField::Month, 1, 12);
+    }
+    return std::nullopt;
 }
+
+bool ValidateTerms(const LoanTerms& terms) { return !TermsError(terms); }

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "calc/engine/input_error.h"
 
 enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
 
@@ -47,8 +50,11 @@ LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields);
 
 // Reads an unsigned decimal number ("0".."4294967295") between optional
 // blanks. Anything else (a sign, a comma, a unit, an exponent, digits out of
-// range) reads as 0, so that it fails validation rather than being read as a
-// different number.
+// range) is no number.
+std::optional<uint32_t> ReadUnsignedNumber(std::string_view text);
+
+// The calculators' reading of a whole-number field: no number reads as 0, so
+// that it fails validation rather than being read as a different number.
 uint32_t ReadUnsignedField(std::string_view text);
 
 // Whether text is 1 to most decimal digits and nothing else.
@@ -80,8 +86,9 @@ RateReading ReadRate(std::string_view text, std::size_t maxChars);
 // ReadRate's rate alone, as a fraction.
 double ReadRatePercent(std::string_view text, std::size_t maxChars);
 
-// What every front end says of terms that fail validation.
-extern const char kInvalidInputMessage[];
+// The first term outside its range, checked in the order rate, amount,
+// year, count, month; none for valid terms. The period mode is not checked.
+std::optional<InputError> TermsError(const LoanTerms& terms);
 
-// The same gate for both calculators; the period mode is not checked.
+// The same gate for both calculators: whether there is no TermsError.
 bool ValidateTerms(const LoanTerms& terms);

@@ -1,10 +1,41 @@
 #include "calc/engine/plan.h"
 
-std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
-                                          const PlanOptions& options)
+namespace {
+
+// The fees in yen: the sum plus the share of the amount, truncated to the
+// yen in integer arithmetic; none above the amount.
+std::variant<int64_t, InputError> FeesYen(const Fees& fees, int32_t amountYen)
 {
-    if (!ValidateTerms(terms)) {
-        return PlanError{"", kInvalidInputMessage};
+    const auto amount = static_cast<uint64_t>(amountYen);
+    InputError error{InputField::Fee, InputReason::FeesAboveAmount};
+    error.most = amountYen;
+    if (fees.yen > amount) {
+        return error;
+    }
+    // At most 10^9 x (2^32 - 1) + 10^9: well within 64 bits.
+    const uint64_t total = fees.yen + amount * fees.millionths / 1'000'000;
+    if (total > amount) {
+        error.field = InputField::FeeRate;  // the share takes the sum above the amount
+        return error;
+    }
+    return static_cast<int64_t>(total);
+}
+
+}  // namespace
+
+std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options)
+{
+    if (std::optional<InputError> error = TermsError(terms)) {
+        return std::move(*error);
+    }
+    std::optional<int64_t> fees;
+    if (options.fees) {
+        auto computed = FeesYen(*options.fees, terms.amountYen);
+        if (auto* error = std::get_if<InputError>(&computed)) {
+            return std::move(*error);
+        }
+        fees = std::get<int64_t>(computed);
     }
     Plan plan{method, terms, options, {}, {}};
     Schedule schedule(method, terms, options);
@@ -30,5 +61,7 @@ std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerm
         summary.interestSaved = schedule.InterestSaved();
     }
     summary.unusedPrepayment = schedule.UnusedPrepayment();
+    summary.fees = fees;
+    summary.totalCost = summary.totalPayment + fees.value_or(0);
     return plan;
 }

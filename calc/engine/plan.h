@@ -27,6 +27,9 @@ struct PlanSummary {
     // and in the same plan without its prepayments.
     bool overflowed = false;
     bool overflowedWithoutPrepayments = false;
+    // With fees given: their sum, and the total payment plus it.
+    std::optional<int64_t> fees{};
+    int64_t totalCost = 0;
 };
 
 struct Plan {
@@ -37,7 +40,7 @@ struct Plan {
     PlanSummary summary;
 };
 
-// Every row of the plan and its summary, or what makes the plan invalid
-// (invalid terms give the calculators' message, with no option named).
-std::variant<Plan, PlanError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
-                                          const PlanOptions& options);
+// Every row of the plan and its summary, or what makes the plan invalid:
+// the terms first, then the fees, then the other options.
+std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options);

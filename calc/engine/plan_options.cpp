@@ -1,34 +1,32 @@
 #include "calc/engine/plan_options.h"
 
-#include <string>
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
-// Whether the text is the number 0 between blanks, rather than no number.
-bool IsZero(std::string_view text)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return false;
-    }
-    const std::string_view number = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    return number.find_first_not_of('0') == std::string_view::npos;
-}
+// Splits at the first separator; found says whether there was one.
+struct Split {
+    std::string_view before;
+    std::string_view after;
+    bool found = false;
+};
 
-// Splits at the first separator; the rest is empty without one.
-std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, char separator)
+Split SplitAt(std::string_view text, char separator)
 {
     const std::size_t at = text.find(separator);
     if (at == std::string_view::npos) {
-        return {text, {}};
+        return {text, {}, false};
     }
-    return {text.substr(0, at), text.substr(at + 1)};
+    return {text.substr(0, at), text.substr(at + 1), true};
 }
 
-PlanError Unreadable(const char* option, std::string_view text, const char* expected)
+InputError Unreadable(InputField field, std::string_view text, InputPart part = InputPart::Whole,
+                      int32_t occurrence = 0)
 {
-    return {option, std::string(option) + " " + std::string(text) + ": expected " + expected};
+    InputError error{field, InputReason::Unreadable, occurrence, part};
+    error.text = text;
+    return error;
 }
 
 // A positive amount in 10,000 yen, read as the amount field reads it.
@@ -41,37 +39,199 @@ std::optional<int64_t> ReadAmountYen(std::string_view text)
     return int64_t{tenThousands} * 10'000;
 }
 
-std::variant<Prepayment, PlanError> ReadPrepayment(std::string_view text)
+std::variant<Prepayment, InputError> ReadPrepayment(std::string_view text, int32_t occurrence)
 {
-    constexpr char kOption[] = "--prepay";
-    constexpr char kForm[] = "DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at least 1)";
-    const auto [dateText, rest] = SplitAt(text, ':');
-    const auto [amountText, modeText] = SplitAt(rest, ':');
+    const Split date = SplitAt(text, ':');
+    const Split amount = SplitAt(date.after, ':');
+    const auto unreadable = [&](InputPart part) {
+        return Unreadable(InputField::Prepayment, text, part, occurrence);
+    };
     Prepayment prepayment;
-    const std::optional<YearMonth> date = ReadYearMonth(dateText);
-    const std::optional<int64_t> amount = ReadAmountYen(amountText);
-    if (!date || !amount) {
-        return Unreadable(kOption, text, kForm);
+    const std::optional<YearMonth> readDate = ReadYearMonth(date.before);
+    if (!readDate) {
+        return unreadable(InputPart::Date);
     }
-    prepayment.date = *date;
-    prepayment.amountYen = *amount;
-    if (modeText == "reduce") {
+    const std::optional<int64_t> readAmount = ReadAmountYen(amount.before);
+    if (!readAmount) {
+        return unreadable(InputPart::Amount);
+    }
+    prepayment.date = *readDate;
+    prepayment.amountYen = *readAmount;
+    // A colon calls for a mode: "2030.1:100:" names none.
+    if (amount.after == "reduce") {
         prepayment.mode = PrepaymentMode::Reduce;
-    } else if (!modeText.empty() && modeText != "shorten") {
-        return Unreadable(kOption, text, kForm);
+    } else if (amount.found && amount.after != "shorten") {
+        return unreadable(InputPart::Mode);
     }
     return prepayment;
 }
 
-std::variant<RateChange, PlanError> ReadRateChange(RepaymentMethod method, std::string_view text)
+std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std::string_view text,
+                                                    int32_t occurrence)
 {
-    const auto [dateText, rateText] = SplitAt(text, ':');
-    const std::optional<YearMonth> date = ReadYearMonth(dateText);
-    const double rate = ReadRatePercent(rateText, RateBufferSize(method) - 1);
-    if (!date || !(rate > 0.0)) {
-        return Unreadable("--rate-change", text, "DATE:RATE (RATE in percent, above 0)");
+    const Split split = SplitAt(text, ':');
+    const std::optional<YearMonth> date = ReadYearMonth(split.before);
+    if (!date) {
+        return Unreadable(InputField::RateChange, text, InputPart::Date, occurrence);
+    }
+    const double rate = ReadRatePercent(split.after, RateBufferSize(method) - 1);
+    if (!(rate > 0.0)) {
+        return Unreadable(InputField::RateChange, text, InputPart::Rate, occurrence);
     }
     return RateChange{*date, rate};
+}
+
+std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)
+{
+    std::vector<int32_t> months;
+    for (Split split{{}, text, true}; split.found;) {
+        split = SplitAt(split.after, ',');
+        const uint32_t month = ReadUnsignedField(split.before);
+        if (!IsDigits(split.before, 2) || month < 1 || month > 12 || months.size() == 2) {
+            return std::nullopt;
+        }
+        months.push_back(static_cast<int32_t>(month));
+    }
+    return months;
+}
+
+// A fee's digits: more than nineteen cannot be below any amount.
+std::optional<uint64_t> ReadFeeYen(std::string_view text)
+{
+    uint64_t yen = 0;
+    if (!IsDigits(text, 19)) {
+        return std::nullopt;
+    }
+    std::from_chars(text.data(), text.data() + text.size(), yen);
+    return yen;
+}
+
+// A percent below 1000 with at most four decimals, in millionths of the
+// amount so that the fee is exact: "2.2" is 22,000.
+std::optional<uint32_t> ReadFeeMillionths(std::string_view text)
+{
+    const Split split = SplitAt(text, '.');
+    if (!IsDigits(split.before, 3) || (split.found && !IsDigits(split.after, 4))) {
+        return std::nullopt;
+    }
+    uint32_t millionths = ReadUnsignedField(split.before) * 10'000;
+    uint32_t place = 1'000;
+    for (const char digit : split.after) {
+        millionths += static_cast<uint32_t>(digit - '0') * place;
+        place /= 10;
+    }
+    return millionths;
+}
+
+std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
+{
+    if (texts.fee.empty() && texts.feeRate.empty()) {
+        return std::nullopt;
+    }
+    Fees fees;
+    if (!texts.fee.empty()) {
+        const std::optional<uint64_t> yen = ReadFeeYen(texts.fee);
+        if (!yen) {
+            return Unreadable(InputField::Fee, texts.fee);
+        }
+        fees.yen = *yen;
+    }
+    if (!texts.feeRate.empty()) {
+        const std::optional<uint32_t> millionths = ReadFeeMillionths(texts.feeRate);
+        if (!millionths) {
+            return Unreadable(InputField::FeeRate, texts.feeRate);
+        }
+        fees.millionths = *millionths;
+    }
+    return fees;
+}
+
+// The amount field's largest amount; it also keeps the sums of unused
+// amounts far from overflowing.
+constexpr int64_t kLargestPrepayment = 1'000'000'000;
+
+std::optional<InputError> BonusError(const LoanTerms& terms, const PlanOptions& options)
+{
+    const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
+    if (bonusMonths == 0) {
+        InputError error{InputField::BonusMonths, InputReason::BonusMonthsNotPaired};
+        for (const int32_t month : options.bonusMonths) {
+            error.text += (error.text.empty() ? "" : ",") + std::to_string(month);
+        }
+        return error;
+    }
+    if (options.bonusYen < 0) {
+        return InputError{InputField::Bonus, InputReason::BonusBelowZero};
+    }
+    if (options.bonusYen > 0 && options.bonusYen > terms.amountYen / 2) {
+        InputError error{InputField::Bonus, InputReason::BonusAboveHalf};
+        error.most = terms.amountYen / 2;
+        return error;
+    }
+    if (options.bonusYen > 0 && BonusRowCount(terms, bonusMonths) == 0) {
+        return InputError{InputField::Bonus, InputReason::NoBonusMonthPayment};
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
+{
+    const YearMonth firstRow{terms.startYear, terms.startMonth};
+    const std::vector<RateChange>& changes = options.rateChanges;
+    // The next change of the same date, for each change, from the changes
+    // in date order, so that a date given twice is found in n log n time.
+    std::vector<std::size_t> sameDateNext(changes.size(), changes.size());
+    const std::vector<std::size_t> order = DateOrder(changes);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (changes[order[k - 1]].date == changes[order[k]].date) {
+            sameDateNext[order[k - 1]] = order[k];
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const YearMonth date = changes[i].date;
+        const auto error = [&](InputReason reason, InputPart part = InputPart::Date) {
+            return DatedError(InputField::RateChange, reason, date, static_cast<int32_t>(i + 1),
+                              part);
+        };
+        if (!IsMonth(date.month)) {
+            return error(InputReason::NoPaymentDated);
+        }
+        if (!(changes[i].annualRate > 0.0)) {
+            return error(InputReason::RateNotPositive, InputPart::Rate);
+        }
+        if (!(firstRow < date)) {
+            InputError early = error(InputReason::RateChangeOnFirstPayment);
+            early.firstPayment = firstRow;
+            return early;
+        }
+        // The second change of the date is the one at fault; the first
+        // change met with a later one of its date is the first of them.
+        if (sameDateNext[i] < changes.size()) {
+            return DatedError(InputField::RateChange, InputReason::RateChangesTwice, date,
+                              static_cast<int32_t>(sameDateNext[i] + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> PrepaymentError(const PlanOptions& options)
+{
+    const std::vector<Prepayment>& prepayments = options.prepayments;
+    for (std::size_t i = 0; i < prepayments.size(); ++i) {
+        const int32_t occurrence = static_cast<int32_t>(i + 1);
+        if (!IsMonth(prepayments[i].date.month)) {
+            return DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated,
+                              prepayments[i].date, occurrence);
+        }
+        if (prepayments[i].amountYen < 1 || prepayments[i].amountYen > kLargestPrepayment) {
+            InputError error = DatedError(InputField::Prepayment, InputReason::OutOfRange,
+                                          prepayments[i].date, occurrence, InputPart::Amount);
+            error.least = 1;
+            error.most = kLargestPrepayment;
+            return error;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,50 +242,109 @@ bool MakesPlan(const PlanOptions& options)
            options.interest == InterestBasis::Twelfths;
 }
 
-std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method,
-                                                          const PlanTexts& texts)
+std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
+                                                           const PlanTexts& texts)
 {
     PlanOptions options;
     options.review = texts.review;
     options.interest = texts.interest;
     // A bonus part of 0 is none, as a lender's table starts with it.
-    if (!texts.bonus.empty() && !IsZero(texts.bonus)) {
+    if (!texts.bonus.empty() && ReadUnsignedNumber(texts.bonus) != 0u) {
         const std::optional<int64_t> bonus = ReadAmountYen(texts.bonus);
         if (!bonus || *bonus > 1'000'000'000) {
-            return Unreadable("--bonus", texts.bonus, "an amount in 10,000 yen (0 to 100000)");
+            return Unreadable(InputField::Bonus, texts.bonus);
         }
         options.bonusYen = static_cast<int32_t>(*bonus);
     }
     if (!texts.bonusMonths.empty()) {
-        options.bonusMonths.clear();
-        std::string_view rest = texts.bonusMonths;
-        while (true) {
-            const auto [month, after] = SplitAt(rest, ',');
-            const uint32_t value = ReadUnsignedField(month);
-            if (!IsDigits(month, 2) || value < 1 || value > 12 || options.bonusMonths.size() == 2) {
-                return Unreadable("--bonus-months", texts.bonusMonths,
-                                  "one or two months (1 to 12) separated by a comma");
-            }
-            options.bonusMonths.push_back(static_cast<int32_t>(value));
-            if (rest.find(',') == std::string_view::npos) {
-                break;
-            }
-            rest = after;
+        std::optional<std::vector<int32_t>> months = ReadBonusMonths(texts.bonusMonths);
+        if (!months) {
+            return Unreadable(InputField::BonusMonths, texts.bonusMonths);
         }
+        options.bonusMonths = std::move(*months);
     }
-    for (const std::string_view text : texts.prepayments) {
-        auto read = ReadPrepayment(text);
-        if (auto* error = std::get_if<PlanError>(&read)) {
-            return *error;
+    for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
+        auto read = ReadPrepayment(texts.prepayments[i], static_cast<int32_t>(i + 1));
+        if (auto* error = std::get_if<InputError>(&read)) {
+            return std::move(*error);
         }
         options.prepayments.push_back(std::get<Prepayment>(read));
     }
-    for (const std::string_view text : texts.rateChanges) {
-        auto read = ReadRateChange(method, text);
-        if (auto* error = std::get_if<PlanError>(&read)) {
-            return *error;
+    for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
+        auto read = ReadRateChange(method, texts.rateChanges[i], static_cast<int32_t>(i + 1));
+        if (auto* error = std::get_if<InputError>(&read)) {
+            return std::move(*error);
         }
         options.rateChanges.push_back(std::get<RateChange>(read));
     }
+    auto fees = ReadFees(texts);
+    if (auto* error = std::get_if<InputError>(&fees)) {
+        return std::move(*error);
+    }
+    options.fees = std::get<std::optional<Fees>>(fees);
     return options;
+}
+
+std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
+                                             const PlanOptions& options)
+{
+    if (method == RepaymentMethod::EqualPayment) {
+        if (options.interest == InterestBasis::Twelfths) {
+            return InputError{InputField::Interest, InputReason::EqualPaymentChargesTwelfths};
+        }
+        return std::nullopt;
+    }
+    if (period == PeriodMode::Yearly && MakesPlan(options)) {
+        return InputError{InputField::Yearly, InputReason::TakesNoPlanOptions};
+    }
+    if (options.review == Review::FiveYear) {
+        return InputError{InputField::Review, InputReason::OnlyEqualPaymentReviewed};
+    }
+    return std::nullopt;
+}
+
+// Bit m set for each bonus month m, or 0 when the months are not one month
+// or two months six apart.
+uint32_t BonusMonthBits(const std::vector<int32_t>& months)
+{
+    if (!std::all_of(months.begin(), months.end(), IsMonth) ||
+        !(months.size() == 1 || (months.size() == 2 && std::abs(months[0] - months[1]) == 6))) {
+        return 0;
+    }
+    uint32_t bits = 0;
+    for (const int32_t month : months) {
+        bits |= 1u << month;
+    }
+    return bits;
+}
+
+// The rows of the loan's months that fall in a bonus month.
+int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
+{
+    int64_t count = 0;
+    for (int32_t month = 1; month <= 12; ++month) {
+        if ((bonusMonths >> month & 1u) != 0) {
+            const int64_t firstRow = ((int64_t{month} - terms.startMonth) % 12 + 12) % 12;
+            if (terms.paymentCount > firstRow) {
+                count += (terms.paymentCount - 1 - firstRow) / 12 + 1;
+            }
+        }
+    }
+    return static_cast<int32_t>(count);
+}
+
+// What makes the options impossible before any row is computed.
+std::optional<InputError> PlanOptionsError(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options)
+{
+    if (std::optional<InputError> error = MethodOptionsError(method, terms.periodMode, options)) {
+        return error;
+    }
+    if (std::optional<InputError> error = BonusError(terms, options)) {
+        return error;
+    }
+    if (std::optional<InputError> error = RateChangeError(terms, options)) {
+        return error;
+    }
+    return PrepaymentError(options);
 }

@@ -1,14 +1,19 @@
-// The options of a repayment plan: a bonus part, prepayments, rate changes
-// and the review rule, and what makes a plan impossible. The schedule engine
-// takes them; calc/plan.h gathers a whole plan.
+// The options of a repayment plan: a bonus part, prepayments, rate changes,
+// the review rule and the fees; their reading from texts, and the checks
+// that find an impossible plan before any row is computed. The schedule
+// engine takes them; calc/engine/plan.h gathers a whole plan.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <numeric>  // std::iota
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/year_month.h"
 
@@ -29,6 +34,13 @@ struct RateChange {
 // five years within 125 % of the old instalment.
 enum class Review { Each, FiveYear };
 
+// What borrowing costs beside the interest, paid at borrowing (事務手数料):
+// a sum, a share of the amount, or both.
+struct Fees {
+    uint64_t yen = 0;
+    uint32_t millionths = 0;  // of the amount: 2.2 % is 22,000
+};
+
 // How equal-principal interest is charged: by the days of each month, as
 // the calculators charge it (日割り), or a twelfth of the yearly interest a
 // month, as banks publish their schedules (月割り) and as the equal-payment
@@ -42,22 +54,15 @@ struct PlanOptions {
     std::vector<RateChange> rateChanges;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal only
+    std::optional<Fees> fees;  // none given: no fee lines in the summary
 };
 
 // Whether the options make a plan rather than the calculators' schedule: a
 // bonus part above 0, a prepayment, a rate change or interest by twelfths.
-// The review and the bonus months change no row by themselves. A plan is
-// listed in the plan listing, the calculators' schedule in their own; a
-// yearly schedule takes no plan.
+// The review, the bonus months and the fees change no row by themselves. A
+// plan is listed in the plan listing, the calculators' schedule in their
+// own; a yearly schedule takes no plan.
 bool MakesPlan(const PlanOptions& options);
-
-// An option that makes the plan impossible, and why, for the user.
-struct PlanError {
-    std::string option;   // "--prepay", "--bonus", ...; empty for the loan terms
-    // The whole sentence to show, starting with the option and its date:
-    // "--prepay 2030.1: no payment of the monthly part is dated 2030.1".
-    std::string message;
-};
 
 // The texts of a plan's options, as a user types them. Amounts are read
 // like the amount field and rates like the method's rate field, so that a
@@ -69,9 +74,43 @@ struct PlanTexts {
     std::vector<std::string_view> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
+    std::string_view fee;      // yen, digits only; empty for none
+    std::string_view feeRate;  // percent of the amount, at most four decimals; empty for none
 };
 
-// The options, or the first text that cannot be read, named by its option:
-// "--prepay 2030.1: expected DATE:AMOUNT[:shorten|:reduce] ...".
-std::variant<PlanOptions, PlanError> PlanOptionsFromTexts(RepaymentMethod method,
-                                                          const PlanTexts& texts);
+// The options, or the first text that cannot be read, with its part and,
+// for a repeatable option, its occurrence.
+std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
+                                                           const PlanTexts& texts);
+
+// What no schedule of the method and period takes, whatever the terms: a
+// yearly schedule makes no plan, only equal-payment instalments are
+// reviewed, and equal-payment interest is always charged by twelfths.
+std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
+                                             const PlanOptions& options);
+
+// Bit m set for each bonus month m, or 0 when the months are not one month
+// or two months six apart.
+uint32_t BonusMonthBits(const std::vector<int32_t>& months);
+
+// The rows of the loan's months that fall in a bonus month.
+int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths);
+
+// The positions of the events in date order, those of one date in the
+// order given.
+template <class Event>
+std::vector<std::size_t> DateOrder(const std::vector<Event>& events)
+{
+    std::vector<std::size_t> order(events.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return events[a].date < events[b].date;
+    });
+    return order;
+}
+
+// What makes the options impossible before any row is computed: the
+// method's own limits, the bonus part, and each rate change and prepayment
+// on its own and against the others.
+std::optional<InputError> PlanOptionsError(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options);

@@ -8,163 +8,15 @@
 
 namespace {
 
-// The message names the option and, when there is one, the value at fault:
-// "--prepay 2030.1: ...".
-PlanError OptionError(const char* option, const std::string& value, const std::string& problem)
-{
-    const std::string named = value.empty() ? option : option + (" " + value);
-    return {option, named + ": " + problem};
-}
-
-PlanError NoPaymentDated(YearMonth date)
-{
-    return OptionError("--rate-change", DottedMonth(date), "no payment is dated " + DottedMonth(date));
-}
-
-PlanError NoMonthlyPaymentDated(YearMonth date)
-{
-    return OptionError("--prepay", DottedMonth(date),
-                       "no payment of the monthly part is dated " + DottedMonth(date));
-}
-
-bool IsMonth(int32_t month) { return month >= 1 && month <= 12; }
-
-// Bit m set for each bonus month m, or 0 when the months are not one month
-// or two months six apart.
-uint32_t BonusMonthBits(const std::vector<int32_t>& months)
-{
-    if (!std::all_of(months.begin(), months.end(), IsMonth) ||
-        !(months.size() == 1 || (months.size() == 2 && std::abs(months[0] - months[1]) == 6))) {
-        return 0;
-    }
-    uint32_t bits = 0;
-    for (const int32_t month : months) {
-        bits |= 1u << month;
-    }
-    return bits;
-}
-
-// The rows of the loan's months that fall in a bonus month.
-int32_t BonusRowCount(const LoanTerms& terms, uint32_t bonusMonths)
-{
-    int64_t count = 0;
-    for (int32_t month = 1; month <= 12; ++month) {
-        if ((bonusMonths >> month & 1u) != 0) {
-            const int64_t firstRow = ((int64_t{month} - terms.startMonth) % 12 + 12) % 12;
-            if (terms.paymentCount > firstRow) {
-                count += (terms.paymentCount - 1 - firstRow) / 12 + 1;
-            }
-        }
-    }
-    return static_cast<int32_t>(count);
-}
-
-// The amount field's largest amount; it also keeps the sums of unused
-// amounts far from overflowing.
-constexpr int64_t kLargestPrepayment = 1'000'000'000;
-
-std::optional<PlanError> BonusError(const LoanTerms& terms, const PlanOptions& options)
-{
-    const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
-    if (bonusMonths == 0) {
-        std::string months;
-        for (const int32_t month : options.bonusMonths) {
-            months += (months.empty() ? "" : ",") + std::to_string(month);
-        }
-        return OptionError("--bonus-months", months,
-                           "give one month from 1 to 12, or two months six apart (such as 6,12)");
-    }
-    if (options.bonusYen < 0) {
-        return OptionError("--bonus", "", "the bonus part cannot be less than 0 yen");
-    }
-    if (options.bonusYen > 0 && options.bonusYen > terms.amountYen / 2) {
-        return OptionError("--bonus", "",
-                           "the bonus part can be at most half the amount borrowed, " +
-                               std::to_string(terms.amountYen / 2) + " yen");
-    }
-    if (options.bonusYen > 0 && BonusRowCount(terms, bonusMonths) == 0) {
-        return OptionError("--bonus", "", "none of the payments falls in a bonus month");
-    }
-    return std::nullopt;
-}
-
-std::optional<PlanError> RateChangeError(const LoanTerms& terms, const PlanOptions& options)
-{
-    const YearMonth firstRow{terms.startYear, terms.startMonth};
-    // Sorted, so that a date given twice is found in logarithmic time.
-    std::vector<YearMonth> dates;
-    dates.reserve(options.rateChanges.size());
-    for (const RateChange& change : options.rateChanges) {
-        dates.push_back(change.date);
-    }
-    std::sort(dates.begin(), dates.end());
-    for (const RateChange& change : options.rateChanges) {
-        const std::string date = DottedMonth(change.date);
-        if (!IsMonth(change.date.month)) {
-            return NoPaymentDated(change.date);
-        }
-        if (!(change.annualRate > 0.0)) {
-            return OptionError("--rate-change", date, "the rate must be more than 0 %");
-        }
-        if (!(firstRow < change.date)) {
-            return OptionError("--rate-change", date,
-                               "the rate can change only after the first payment, dated " +
-                                   DottedMonth(firstRow));
-        }
-        const auto sameDate = std::equal_range(dates.begin(), dates.end(), change.date);
-        if (sameDate.second - sameDate.first > 1) {
-            return OptionError("--rate-change", date, "the rate changes twice on this date");
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<PlanError> PrepaymentError(const PlanOptions& options)
-{
-    for (const Prepayment& prepayment : options.prepayments) {
-        if (!IsMonth(prepayment.date.month)) {
-            return NoMonthlyPaymentDated(prepayment.date);
-        }
-        if (prepayment.amountYen < 1 || prepayment.amountYen > kLargestPrepayment) {
-            return OptionError("--prepay", DottedMonth(prepayment.date),
-                               "the amount must be from 1 to " +
-                                   std::to_string(kLargestPrepayment) + " yen");
-        }
-    }
-    return std::nullopt;
-}
-
-// What makes the options impossible before any row is computed.
-std::optional<PlanError> OptionsError(RepaymentMethod method, const LoanTerms& terms,
-                                      const PlanOptions& options)
-{
-    if (method == RepaymentMethod::EqualPrincipal) {
-        if (terms.periodMode == PeriodMode::Yearly && MakesPlan(options)) {
-            return OptionError("--yearly", "", "a yearly schedule takes no plan options");
-        }
-        if (options.review == Review::FiveYear) {
-            return OptionError("--review", "five-year",
-                               "only equal-payment instalments are reviewed");
-        }
-    } else if (options.interest == InterestBasis::Twelfths) {
-        return OptionError("--interest", "twelfths",
-                           "equal-payment interest is always charged by twelfths");
-    }
-    if (std::optional<PlanError> error = BonusError(terms, options)) {
-        return error;
-    }
-    if (std::optional<PlanError> error = RateChangeError(terms, options)) {
-        return error;
-    }
-    return PrepaymentError(options);
-}
-
+// The events in date order, and the occurrence of each among the options.
 template <class Event>
-std::vector<Event> InDateOrder(std::vector<Event> events)
+void SortByDate(const std::vector<Event>& given, std::vector<Event>& events,
+                std::vector<int32_t>& occurrences)
 {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.date < b.date; });
-    return events;
+    for (const std::size_t i : DateOrder(given)) {
+        events.push_back(given[i]);
+        occurrences.push_back(static_cast<int32_t>(i + 1));
+    }
 }
 
 }  // namespace
@@ -181,7 +33,7 @@ Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOpt
       year_(terms.startYear),
       month_(terms.startMonth)
 {
-    if (std::optional<PlanError> error = OptionsError(method, terms, options)) {
+    if (std::optional<InputError> error = PlanOptionsError(method, terms, options)) {
         Fail(std::move(*error));
         return;
     }
@@ -191,8 +43,8 @@ Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOpt
     if (options.bonusYen > 0) {
         bonus_ = StartPart(options.bonusYen, BonusRowCount(terms, bonusMonths_), BonusRate());
     }
-    rateChanges_ = InDateOrder(options.rateChanges);
-    prepayments_ = InDateOrder(options.prepayments);
+    SortByDate(options.rateChanges, rateChanges_, rateChangeOccurrences_);
+    SortByDate(options.prepayments, prepayments_, prepaymentOccurrences_);
     FindNextEvent();
     if (monthly_.remaining <= 0) {
         done_ = true;
@@ -524,12 +376,13 @@ bool Schedule::PrepaymentFollows(bool monthlyPaid)
     if (nextPrepayment_ >= prepayments_.size() || !(prepayments_[nextPrepayment_].date == Date())) {
         return false;
     }
+    const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
     if (!monthlyPaid) {
-        Fail(NoMonthlyPaymentDated(Date()));
+        Fail(DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, Date(),
+                        occurrence));
     } else if (monthly_.remaining <= 0) {
-        Fail(OptionError("--prepay", DottedMonth(Date()),
-                         "nothing of the monthly part is left to prepay after the payment dated " +
-                             DottedMonth(Date())));
+        Fail(DatedError(InputField::Prepayment, InputReason::NothingLeftToPrepay, Date(),
+                        occurrence));
     }
     return !done_;
 }
@@ -538,6 +391,7 @@ bool Schedule::PrepaymentFollows(bool monthlyPaid)
 // monthly part's principal; the bonus part runs on unchanged.
 ScheduleRow Schedule::PrepaymentRow()
 {
+    const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
     const Prepayment& prepayment = prepayments_[nextPrepayment_++];
     FindNextEvent();
     if (!prepaid_) {
@@ -588,16 +442,16 @@ ScheduleRow Schedule::PrepaymentRow()
             principal = int64_t{rows} * part.instalment;
         }
         if (rows == 0) {
-            Fail(OptionError("--prepay", DottedMonth(Date()),
-                             rowsAfter == 1 ? "only the last payment is left, so a shortening "
-                                              "prepayment must repay the whole balance of " +
-                                                  std::to_string(part.balance) + " yen"
-                             : nextPrincipal <= 0
-                                 ? "the next payment repays no principal, so it cannot be "
-                                   "prepaid"
-                                 : "the prepayment does not cover the principal part of the "
-                                   "next payment, " +
-                                       std::to_string(nextPrincipal) + " yen"));
+            const InputReason reason = rowsAfter == 1 ? InputReason::OnlyLastPaymentLeft
+                                       : nextPrincipal <= 0
+                                           ? InputReason::NextPaymentRepaysNoPrincipal
+                                           : InputReason::NextPrincipalNotCovered;
+            InputError error = DatedError(InputField::Prepayment, reason, Date(), occurrence,
+                                          InputPart::Amount);
+            error.figure = reason == InputReason::OnlyLastPaymentLeft       ? part.balance
+                           : reason == InputReason::NextPrincipalNotCovered ? nextPrincipal
+                                                                            : 0;
+            Fail(std::move(error));
             return row;
         }
         part.remaining -= rows;
@@ -672,9 +526,11 @@ void Schedule::RejectMissedEvents()
     const YearMonth* rateChange = missed(rateChanges_, nextRateChange_);
     const YearMonth* prepayment = missed(prepayments_, nextPrepayment_);
     if (rateChange != nullptr && (prepayment == nullptr || !(*prepayment < *rateChange))) {
-        Fail(NoPaymentDated(*rateChange));
+        Fail(DatedError(InputField::RateChange, InputReason::NoPaymentDated, *rateChange,
+                        rateChangeOccurrences_[nextRateChange_]));
     } else if (prepayment != nullptr) {
-        Fail(NoMonthlyPaymentDated(*prepayment));
+        Fail(DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, *prepayment,
+                        prepaymentOccurrences_[nextPrepayment_]));
     }
 }
 
@@ -709,7 +565,7 @@ int64_t Schedule::PeriodOf(YearMonth date) const
     return MonthsBetween(firstRow_, date) + 1;
 }
 
-void Schedule::Fail(PlanError error)
+void Schedule::Fail(InputError error)
 {
     error_ = std::move(error);
     done_ = true;

@@ -59,7 +59,7 @@ public:
     // shown truthfully.
     int64_t Total() const { return total_; }
     // Why the plan cannot go on; the rows before it are to be discarded.
-    const std::optional<PlanError>& Error() const { return error_; }
+    const std::optional<InputError>& Error() const { return error_; }
     // What the prepayments so far left of their amounts.
     int64_t UnusedPrepayment() const { return unusedPrepayment_; }
     // Once Done: the interest of the same plan without any prepayment,
@@ -126,7 +126,7 @@ private:
     void MoveToNextRow();
     void RejectMissedEvents();
     int64_t PeriodOf(YearMonth date) const;
-    void Fail(PlanError error);
+    void Fail(InputError error);
 
     RepaymentMethod method_;
     Review review_;
@@ -141,6 +141,9 @@ private:
     // Events in date order, each taken once the rows reach its date.
     std::vector<RateChange> rateChanges_;
     std::vector<Prepayment> prepayments_;
+    // Each event's occurrence among the options as given, for its errors.
+    std::vector<int32_t> rateChangeOccurrences_;
+    std::vector<int32_t> prepaymentOccurrences_;
     std::size_t nextRateChange_ = 0;
     std::size_t nextPrepayment_ = 0;
     // The period of the earliest event not yet taken, so that a row without
@@ -162,5 +165,5 @@ private:
     bool overflowed_ = false;
     bool overflowedWithoutPrepayments_ = false;
     bool done_ = false;
-    std::optional<PlanError> error_;
+    std::optional<InputError> error_;
 };

@@ -19,6 +19,9 @@ struct YearMonth {
     }
 };
 
+// Whether month is one of the year's twelve.
+inline bool IsMonth(int32_t month) { return month >= 1 && month <= 12; }
+
 // Steps to the next month, December to January of the next year.
 inline void NextMonth(int32_t& year, int32_t& month)
 {

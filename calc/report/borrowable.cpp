@@ -6,7 +6,26 @@
 
 namespace {
 
+constexpr uint32_t kMaxBudgetYen = INT32_MAX;
+constexpr uint32_t kMaxIncomeTenThousands = 100'000;
 constexpr uint32_t kMaxRatioPercent = 100;
+
+// A whole number from 0 to most. Beyond most, a budget or an income cannot
+// be read either; a ratio above 100 is out of range, which has its own
+// message.
+std::variant<uint32_t, InputError> ReadWholeNumber(InputField field, std::string_view text,
+                                                   uint32_t most)
+{
+    const std::optional<uint32_t> value = ReadUnsignedNumber(text);
+    if (value && *value <= most) {
+        return *value;
+    }
+    const bool outOfRange = value && field == InputField::Ratio;
+    InputError error{field, outOfRange ? InputReason::OutOfRange : InputReason::Unreadable};
+    error.text = text;
+    error.most = most;
+    return error;
+}
 
 // The schedule of the amount under the terms read from the fields.
 Schedule ScheduleOf(LoanTerms terms, int32_t amountTenThousands)
@@ -32,28 +51,44 @@ bool Fits(const LoanTerms& terms, int32_t amountTenThousands, int64_t budgetYen)
 
 }  // namespace
 
-int64_t BudgetFromField(std::string_view budgetText) { return ReadUnsignedField(budgetText); }
-
-std::variant<int64_t, BorrowableError> BudgetFromIncome(std::string_view incomeText,
-                                                        std::string_view ratioText)
+std::variant<int64_t, InputError> BudgetFromField(std::string_view budgetText)
 {
-    const uint32_t ratio = ReadUnsignedField(ratioText);
-    if (ratio > kMaxRatioPercent) {
-        return BorrowableError{"返済負担率は100％までの整数で入力してください。"};
+    auto budget = ReadWholeNumber(InputField::Budget, budgetText, kMaxBudgetYen);
+    if (auto* error = std::get_if<InputError>(&budget)) {
+        return std::move(*error);
     }
-    // At most 4,294,967,295 x 10,000 x 100: well within 64 bits.
-    return int64_t{ReadUnsignedField(incomeText)} * 10'000 * ratio / 100 / 12;
+    return int64_t{std::get<uint32_t>(budget)};
 }
 
-std::variant<Borrowable, BorrowableError> FindBorrowable(int64_t budgetYen,
-                                                        std::string_view rateText,
-                                                        std::string_view countText)
+std::variant<int64_t, InputError> BudgetFromIncome(std::string_view incomeText,
+                                                   std::string_view ratioText)
+{
+    auto income = ReadWholeNumber(InputField::Income, incomeText, kMaxIncomeTenThousands);
+    if (auto* error = std::get_if<InputError>(&income)) {
+        return std::move(*error);
+    }
+    auto ratio = ReadWholeNumber(InputField::Ratio, ratioText, kMaxRatioPercent);
+    if (auto* error = std::get_if<InputError>(&ratio)) {
+        return std::move(*error);
+    }
+    return int64_t{std::get<uint32_t>(income)} * 10'000 * std::get<uint32_t>(ratio) / 100 / 12;
+}
+
+std::variant<Borrowable, InputError> FindBorrowable(int64_t budgetYen, std::string_view rateText,
+                                                   std::string_view countText)
 {
     // The date of borrowing does not change an equal-payment instalment.
     const LoanTerms terms =
         TermsFromFields(RepaymentMethod::EqualPayment, {"1", "2000", "1", rateText, countText});
-    if (!ValidateTerms(terms) || terms.paymentCount < 2) {
-        return BorrowableError{"年利と返済回数（2～1000回）を正しく入力してください。"};
+    const std::optional<InputError> termsError = TermsError(terms);
+    if (termsError && termsError->field == InputField::Rate) {
+        return *termsError;
+    }
+    if (termsError || terms.paymentCount < 2) {
+        InputError error{InputField::Count, InputReason::OutOfRange};
+        error.least = 2;
+        error.most = 1000;
+        return error;
     }
 
     // The instalment never falls as the amount grows: every product of the
@@ -71,8 +106,9 @@ std::variant<Borrowable, BorrowableError> FindBorrowable(int64_t budgetYen,
         }
     }
     if (low == 0) {
-        return BorrowableError{"月々の予算" + GroupedYen(budgetYen) +
-                               "円では1万円も借りられません。"};
+        InputError error{InputField::Budget, InputReason::BudgetTooSmall};
+        error.figure = budgetYen;
+        return error;
     }
 
     Borrowable result;

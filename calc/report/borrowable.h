@@ -8,22 +8,21 @@
 #include <string_view>
 #include <variant>
 
+#include "calc/engine/input_error.h"
+
 constexpr int32_t kMaxBorrowableTenThousands = 100'000;
 
-struct BorrowableError {
-    std::string message;  // for the user
-};
-
-// The budget typed in yen a month, read as the calculators read their
-// whole-number fields (anything but digits reads as 0).
-int64_t BudgetFromField(std::string_view budgetText);
+// The budget typed in yen a month, a whole number read as the calculators
+// read theirs, at most 2,147,483,647 (no instalment is larger). Anything
+// else is an error, never a budget of 0.
+std::variant<int64_t, InputError> BudgetFromField(std::string_view budgetText);
 
 // income (10,000 yen a year) x 10,000 x ratio / 100 / 12, rounded down in
 // integer arithmetic. Both texts are whole numbers read as the calculators
-// read theirs, so the ratio is a whole percent ("35"); above 100 it is an
-// error.
-std::variant<int64_t, BorrowableError> BudgetFromIncome(std::string_view incomeText,
-                                                        std::string_view ratioText);
+// read theirs: the income at most 100,000, the ratio a whole percent ("35")
+// at most 100.
+std::variant<int64_t, InputError> BudgetFromIncome(std::string_view incomeText,
+                                                   std::string_view ratioText);
 
 struct Borrowable {
     int64_t budgetYen = 0;
@@ -36,12 +35,11 @@ struct Borrowable {
 };
 
 // rateText (percent) and countText are read as the equal-payment calculator
-// reads its fields; the count must be 2 to 1000. An amount fits when the
-// first row of its schedule is sound and its payment, the instalment, is at
-// most the budget. A budget too small for 10,000 yen is an error.
-std::variant<Borrowable, BorrowableError> FindBorrowable(int64_t budgetYen,
-                                                        std::string_view rateText,
-                                                        std::string_view countText);
+// reads its fields; the count must be 2 to 1000. An amount fits when its
+// instalment is at most the budget. A budget too small for 10,000 yen is an
+// error.
+std::variant<Borrowable, InputError> FindBorrowable(int64_t budgetYen, std::string_view rateText,
+                                                   std::string_view countText);
 
 // 月々の予算, 借入可能額 (万円), 毎月の返済額, 次の金額の返済額 and 支払合計,
 // amounts grouped by four digits; each line ended by lineEnd.

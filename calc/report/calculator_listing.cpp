@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "calc/report/plan_listing.h"  // FeeLines
 #include "calc/report/row_line.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
@@ -246,12 +247,23 @@ std::string CalculatorListing(const Plan& plan, std::string_view lineEnd)
     return listing;
 }
 
+std::vector<std::string> CalculatorTotalLines(const Plan& plan)
+{
+    std::vector<std::string> lines{TotalLine(TotalText(plan.summary.totalPayment))};
+    for (std::string& line : FeeLines(plan.summary)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::string CalculatorExport(const Plan& plan)
 {
     std::string document = Summary(ListingOf(plan.method), plan.terms);
     AppendListing(document, plan.method, plan.rows, "\r\n");
-    document += "\r\n";
-    document += TotalLine(TotalText(plan.summary.totalPayment));
+    for (const std::string& line : CalculatorTotalLines(plan)) {
+        document += "\r\n";
+        document += line;
+    }
     return document;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
@@ -42,17 +43,23 @@ std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms);
 // "   年.月   |   返金   |   元金   |   利息  |    残金   |", then
 // "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|", ... Every sound
 // row is aligned under the first row's widths, an unsound one listed bare.
-// The total line follows as TotalLine(TotalText(plan.summary.totalPayment)).
+// An empty line and CalculatorTotalLines follow it.
 std::string CalculatorListing(const Plan& plan, std::string_view lineEnd);
 
+// The total line, "支払合計　：1016,3239円", then with fees their two lines
+// (諸費用, 総負担額).
+std::vector<std::string> CalculatorTotalLines(const Plan& plan);
+
 // The export document the calculator saves: TermsSummary, the listing with
-// CRLF line ends, an empty line and the total line, without a line end.
+// CRLF line ends, an empty line and the total lines, the last without a
+// line end.
 std::string CalculatorExport(const Plan& plan);
 
 // The dialogs' run: lists the schedule of validated terms by the given
 // method, a row at a time, with the same lines as CalculatorListing, and
 // warns at the first unsound row while the rows before it are already
 // listed. When exportRequested is set the run also builds the document of
-// CalculatorExport, hands it to SaveExport and clears the request.
+// CalculatorExport (the calculators know no fees), hands it to SaveExport
+// and clears the request.
 void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
                     RunOperations& operations);

@@ -80,9 +80,15 @@ std::vector<TableRow> TableRows(const Comparison& c)
         {"最終返済額：", YenCell(p.lastPayment), YenCell(q.lastPayment)},
         {"支払合計　：", YenCell(TotalText(p.summary.totalPayment)),
          YenCell(TotalText(q.summary.totalPayment))},
-        {"うち利息　：", YenCell(p.summary.totalInterest), YenCell(q.summary.totalInterest)},
-        {"完済年月　：", DateCell(p.summary.lastDate), DateCell(q.summary.lastDate)},
     });
+    // The same fees on both sides; the whole cost is what a borrower weighs.
+    if (p.summary.fees && q.summary.fees) {
+        rows.push_back({"諸費用　　：", YenCell(*p.summary.fees), YenCell(*q.summary.fees)});
+        rows.push_back({"総負担額　：", YenCell(TotalText(p.summary.totalCost)),
+                        YenCell(TotalText(q.summary.totalCost))});
+    }
+    rows.push_back({"うち利息　：", YenCell(p.summary.totalInterest), YenCell(q.summary.totalInterest)});
+    rows.push_back({"完済年月　：", DateCell(p.summary.lastDate), DateCell(q.summary.lastDate)});
     return rows;
 }
 

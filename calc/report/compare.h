@@ -27,10 +27,10 @@ struct Comparison {
 
 Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal);
 
-// 初回返済額, 最大返済額, 最終返済額, 支払合計, うち利息 and 完済年月 under
-// 元利均等 and 元金均等, amounts grouped and right-aligned, led by 年利 when
-// the two methods read the rate differently; then an empty line and
-// 利息差額. Each line ended by lineEnd.
+// 初回返済額, 最大返済額, 最終返済額, 支払合計, with fees 諸費用 and
+// 総負担額, うち利息 and 完済年月 under 元利均等 and 元金均等, amounts grouped
+// and right-aligned, led by 年利 when the two methods read the rate
+// differently; then an empty line and 利息差額. Each line ended by lineEnd.
 std::string ComparisonTable(const Comparison& comparison, std::string_view lineEnd);
 
 // "item,equal_payment,equal_principal,difference", then one line per item

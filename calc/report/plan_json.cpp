@@ -47,5 +47,9 @@ std::string SummaryJsonMembers(const PlanSummary& summary)
     if (summary.prepaid) {
         AppendFormatted(members, ", \"unused_prepayment\": %d", {summary.unusedPrepayment});
     }
+    if (summary.fees) {
+        AppendFormatted(members, ", \"fees\": %d, \"total_cost\": %d",
+                        {*summary.fees, summary.totalCost});
+    }
     return members;
 }

@@ -162,12 +162,13 @@ constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
 std::vector<std::string> SummaryLines(const Plan& plan)
 {
     const PlanSummary& summary = plan.summary;
-    std::vector<std::string> lines{
-        Formatted("支払合計　：%s円", {TotalText(summary.totalPayment)}),
-        Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}),
-        Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}),
-        Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}),
-    };
+    std::vector<std::string> lines{Formatted("支払合計　：%s円", {TotalText(summary.totalPayment)})};
+    for (std::string& line : FeeLines(summary)) {
+        lines.push_back(std::move(line));
+    }
+    lines.push_back(Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}));
+    lines.push_back(Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}));
+    lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
     // Without a true figure of the interest saved its line is left out.
     if (summary.interestSaved) {
         lines.push_back(Formatted("利息軽減額：%s円", {GroupedYen(*summary.interestSaved)}));
@@ -235,6 +236,15 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 }
 
 }  // namespace
+
+std::vector<std::string> FeeLines(const PlanSummary& summary)
+{
+    if (!summary.fees) {
+        return {};
+    }
+    return {Formatted("諸費用　　：%s円", {GroupedYen(*summary.fees)}),
+            Formatted("総負担額　：%s円", {TotalText(summary.totalCost)})};
+}
 
 std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 {

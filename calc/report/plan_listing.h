@@ -6,15 +6,20 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/engine/plan.h"
 
-// The heading, the rows, an empty line and the summary (支払合計, うち利息,
-// 返済回数, 完済年月 and, with prepayments, 利息軽減額 when it is a true
-// figure and any unused prepayment; 利息の計算 when interest is charged by
-// twelfths), each line ended by lineEnd: "\n" on standard output, "\r\n" in
-// the export document.
+// The heading, the rows, an empty line and the summary (支払合計, with fees
+// 諸費用 and 総負担額, うち利息, 返済回数, 完済年月 and, with prepayments,
+// 利息軽減額 when it is a true figure and any unused prepayment; 利息の計算
+// when interest is charged by twelfths), each line ended by lineEnd: "\n" on
+// standard output, "\r\n" in the export document.
 std::string PlanListing(const Plan& plan, std::string_view lineEnd);
+
+// "諸費用　　：66,0000円" and "総負担額　：<total payment plus fees>円" when
+// the plan was given fees, else none: what follows a total line.
+std::vector<std::string> FeeLines(const PlanSummary& summary);
 
 // The export document: the terms as the calculators summarise them, the
 // method line, the plan's options, then the listing; every line is ended by

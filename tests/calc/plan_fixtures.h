@@ -46,6 +46,14 @@ inline Plan TypicalPlan()
     return PlainPlan(RepaymentMethod::EqualPayment, Terms(10'000'000, 0.03, 12, 2004, 4));
 }
 
+// A plan without options but its fees, as the engine computes it.
+inline Plan PlanWithFees(RepaymentMethod method, const LoanTerms& terms, Fees fees)
+{
+    PlanOptions options;
+    options.fees = fees;
+    return std::get<Plan>(ComputePlan(method, terms, options));
+}
+
 inline RowNote RateNote(double annualRate, int32_t newInstalment = 0)
 {
     RowNote note;

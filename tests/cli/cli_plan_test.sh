@@ -178,6 +178,51 @@ check "no interest saved: standard error says why in one line" \
 "$cli" equal-payment $unsaved --format json 2> /dev/null > unsaved.json
 check "no interest saved: JSON gives null" test "$(jq .summary.interest_saved unsaved.json)" = null
 
+# Fees paid at borrowing: 2.2 % of 3,000万円 is 660,000 yen, and 55,000 yen
+# more with --fee. They add two lines after the total and change nothing else.
+"$cli" equal-payment $mortgage > no-fees.txt
+"$cli" equal-payment $mortgage --fee 55000 --fee-rate 2.2 > fees.txt
+check "fees: the total, the fees and the total cost" \
+  test "$(tail -n 3 fees.txt)" = "$(printf '%s\n' 支払合計　：4173,8968円 諸費用　　：71,5000円 総負担額　：4245,3968円)"
+check "fees alone keep the calculators' listing" test "$(head -n -2 fees.txt)" = "$(cat no-fees.txt)"
+"$cli" equal-payment $mortgage --fee-rate 2.2 --format json > fees.json
+check "fees: JSON's fees and total cost" \
+  test "$(jq -r '[.summary.fees, .summary.total_cost - .summary.total_payment] | join(" ")' fees.json)" = "660000 660000"
+"$cli" equal-payment $mortgage --bonus 300 --fee 100000 > plan-fees.txt
+check "fees: a plan's summary has them after its total" \
+  test "$(grep -A 3 '^支払合計' plan-fees.txt)" = "$(printf '%s\n' 支払合計　：4175,0932円 諸費用　　：10,0000円 総負担額　：4185,0932円 うち利息　：1175,0932円)"
+"$cli" equal-payment $typical --fee 33000 --export fee-document.txt > /dev/null
+check "fees: the export ends with them, without a line end" \
+  test "$(iconv -f CP932 -t UTF-8 fee-document.txt | tail -c 56)" = "$(printf '支払合計　：1016,3239円\r\n諸費用　　：3,3000円\r\n総負担額　：1019,6239円' | tail -c 56)"
+"$cli" compare $mortgage --fee-rate 2.2 --format json > compare-fees.json
+check "compare: each side carries the fees" \
+  test "$(jq -r '[.equal_payment.fees, .equal_principal.fees] | join(" ")' compare-fees.json)" = "660000 660000"
+"$cli" compare $mortgage --fee-rate 2.2 > compare-fees.txt
+check "compare: the table has the fees' rows" grep -q '^総負担額　：  4239,8968円  4118,3581円$' compare-fees.txt
+
+# The messages of invalid plans, whole: the option as typed, its date or
+# value, and what is wrong.
+# arguments | standard error
+messages=(
+  "equal-payment $mortgage --prepay 2099.1:100|pelmaro-cli: --prepay 2099.1: no payment of the monthly part is dated 2099.1"
+  "equal-payment $mortgage --prepay 2030.1:100:|pelmaro-cli: --prepay 2030.1:100:: expected DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at least 1)"
+  "equal-payment $mortgage --rate-change 2030.1:3 --rate-change 2030.1:4|pelmaro-cli: --rate-change 2030.1: the rate changes twice on this date"
+  "equal-payment $mortgage --bonus 2000|pelmaro-cli: --bonus: the bonus part can be at most half the amount borrowed, 15000000 yen"
+  "equal-payment $mortgage --fee 30000001|pelmaro-cli: --fee: the fees can be at most the amount borrowed, 30000000 yen"
+  "compare $mortgage --fee-rate 101|pelmaro-cli: --fee-rate: the fees can be at most the amount borrowed, 30000000 yen"
+  "equal-principal $mortgage --fee 1,000|pelmaro-cli: --fee 1,000: expected an amount in yen, digits only"
+  "equal-principal $mortgage --yearly --bonus 300|pelmaro-cli: --yearly repayment takes no plan options"
+  "borrowable --budget 100,000 --rate 1 --count 420|pelmaro-cli: --budgetの値「100,000」を読み取れません。月々の予算は21,4748,3647円までの整数で入力してください。"
+  "borrowable --income 100001 --ratio 35 --rate 1 --count 420|pelmaro-cli: --incomeの値「100001」を読み取れません。年収は10,0000万円までの整数で入力してください。"
+  "borrowable --income 500 --ratio 101 --rate 1 --count 420|pelmaro-cli: 返済負担率は100％までの整数で入力してください。"
+)
+for row in "${messages[@]}"; do
+  IFS='|' read -r arguments expected <<< "$row"
+  # shellcheck disable=SC2086
+  "$cli" $arguments > /dev/null 2> err.txt
+  check "$arguments: says '$expected'" test "$(cat err.txt)" = "$expected"
+done
+
 # Invalid plans exit 1 and name the option; usage errors exit 2.
 # expected status | arguments | a word the message holds
 failures=(
@@ -186,7 +231,12 @@ failures=(
   "1|equal-payment $mortgage --prepay 2030.1:abc|--prepay"
   "1|equal-payment $mortgage --rate-change 2025.1:3|--rate-change"
   "1|equal-payment --amount 0 --year 2025 --month 1 --rate 2 --count 420 --bonus 1|不正な入力"
+  "1|equal-payment $mortgage --prepay 2030.1:100:|--prepay"
+  "1|equal-payment $mortgage --fee-rate 2.22222|--fee-rate"
   "1|borrowable --budget 10 --rate 1 --count 420|"
+  "1|borrowable --budget 99999999999 --rate 1 --count 420|--budget"
+  "1|borrowable --income abc --ratio 35 --rate 1 --count 420|--income"
+  "1|borrowable --income 500 --ratio 35.5 --rate 1 --count 420|--ratio"
   "2|equal-principal $mortgage --yearly --bonus 300|--yearly"
   "2|equal-principal $mortgage --review five-year|five-year"
   "2|equal-principal $mortgage --yearly --interest twelfths|--yearly"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include "input_error_fixture.h"
 
 namespace {
 
@@ -20,33 +22,36 @@ LoanTerms ValidTerms()
 
 }  // namespace
 
-TEST(ReadUnsignedField, ReadsDecimalNumbersBetweenBlanksAndNothingElse)
+TEST(ReadUnsignedNumber, ReadsDecimalNumbersBetweenBlanksAndNothingElse)
 {
+    constexpr std::optional<uint32_t> kNone;
     const struct Case {
         const char* text;
-        uint32_t value;
+        std::optional<uint32_t> number;
     } cases[] = {
-        {"0", 0},          {"7", 7},
-        {"2004", 2004},    {"00012", 12},
+        {"0", 0u},          {"7", 7u},
+        {"2004", 2004u},    {"00012", 12u},
         {"4294967295", 4294967295u},
-        {"4294967296", 0},  // beyond 32 bits
-        {"99999999999999999999", 0},
-        {"", 0},           {"abc", 0},
-        {"-1", 0},         {"+1", 0},
-        {"12a", 0},        {"1 2", 0},
-        {"３", 0},          // full-width digits are not digits
+        {"4294967296", kNone},  // beyond 32 bits
+        {"99999999999999999999", kNone},
+        {"", kNone},        {"abc", kNone},
+        {"-1", kNone},      {"+1", kNone},
+        {"12a", kNone},     {"1 2", kNone},
+        {"３", kNone},       // full-width digits are not digits
         // Blanks around the number are skipped, and nothing else is: a
         // grouped, suffixed or scientific text is not read as another loan.
-        {" 1000", 1000},   {"1000 ", 1000},
-        {"\t 12\r\n", 12}, {" ", 0},
-        {"1,000", 0},      {"12回", 0},
-        {"1e3", 0},        {"+1000", 0},
-        {"1000　", 0},     // a full-width space is not a blank
-        {" 4294967296 ", 0},
+        {" 1000", 1000u},   {"1000 ", 1000u},
+        {"\t 12\r\n", 12u}, {" ", kNone},
+        {"1,000", kNone},   {"12回", kNone},
+        {"1e3", kNone},     {"+1000", kNone},
+        {"1000　", kNone},  // a full-width space is not a blank
+        {" 4294967296 ", kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReadUnsignedField(c.text), c.value);
+        EXPECT_EQ(ReadUnsignedNumber(c.text), c.number);
+        // The calculators read no number as 0, so that it fails validation.
+        EXPECT_EQ(ReadUnsignedField(c.text), c.number.value_or(0));
     }
 }
 
@@ -149,46 +154,83 @@ TEST(ReadRatePercent, StopsAtTheTerminatorOfTheFieldBuffer)
     EXPECT_EQ(reading.held, 1u);
 }
 
-TEST(ValidateTerms, RejectsEachTermOutsideItsRange)
+TEST(ValidateTerms, RejectsEachTermOutsideItsRangeAndNamesIt)
 {
+    constexpr std::optional<InputField> kValid;
+    constexpr InputField kRate = InputField::Rate;
+    constexpr InputField kAmount = InputField::Amount;
+    constexpr InputField kYear = InputField::Year;
+    constexpr InputField kMonth = InputField::Month;
+    constexpr InputField kCount = InputField::Count;
     const struct Case {
         const char* name;
         void (*change)(LoanTerms&);
-        bool valid;
+        std::optional<InputField> invalid;
     } cases[] = {
-        {"valid", [](LoanTerms&) {}, true},
-        {"rate zero", [](LoanTerms& t) { t.annualRate = 0.0; }, false},
-        {"rate negative", [](LoanTerms& t) { t.annualRate = -0.01; }, false},
-        {"rate tiny", [](LoanTerms& t) { t.annualRate = 0.000001; }, true},
-        {"rate infinite", [](LoanTerms& t) { t.annualRate = INFINITY; }, true},
-        {"amount zero", [](LoanTerms& t) { t.amountYen = 0; }, false},
-        {"amount negative", [](LoanTerms& t) { t.amountYen = -10000; }, false},
-        {"amount max", [](LoanTerms& t) { t.amountYen = 1'000'000'000; }, true},
-        {"amount above", [](LoanTerms& t) { t.amountYen = 1'000'000'001; }, false},
-        {"year 1", [](LoanTerms& t) { t.startYear = 1; }, true},
-        {"year 9999", [](LoanTerms& t) { t.startYear = 9999; }, true},
-        {"year 10000", [](LoanTerms& t) { t.startYear = 10000; }, false},
-        {"year 0", [](LoanTerms& t) { t.startYear = 0; }, false},
-        {"year negative", [](LoanTerms& t) { t.startYear = INT32_MIN; }, false},
-        {"month 12", [](LoanTerms& t) { t.startMonth = 12; }, true},
-        {"month 1", [](LoanTerms& t) { t.startMonth = 1; }, true},
-        {"month 13", [](LoanTerms& t) { t.startMonth = 13; }, false},
-        {"month 0", [](LoanTerms& t) { t.startMonth = 0; }, false},
-        {"count 1", [](LoanTerms& t) { t.paymentCount = 1; }, true},
-        {"count 1000", [](LoanTerms& t) { t.paymentCount = 1000; }, true},
-        {"count 1001", [](LoanTerms& t) { t.paymentCount = 1001; }, false},
-        {"count 0", [](LoanTerms& t) { t.paymentCount = 0; }, false},
-        {"count negative", [](LoanTerms& t) { t.paymentCount = -1; }, false},
-        {"yearly is not checked",
-         [](LoanTerms& t) { t.periodMode = PeriodMode::Yearly; }, true},
+        {"valid", [](LoanTerms&) {}, kValid},
+        {"rate zero", [](LoanTerms& t) { t.annualRate = 0.0; }, kRate},
+        {"rate negative", [](LoanTerms& t) { t.annualRate = -0.01; }, kRate},
+        {"rate tiny", [](LoanTerms& t) { t.annualRate = 0.000001; }, kValid},
+        {"rate infinite", [](LoanTerms& t) { t.annualRate = INFINITY; }, kValid},
+        {"amount zero", [](LoanTerms& t) { t.amountYen = 0; }, kAmount},
+        {"amount negative", [](LoanTerms& t) { t.amountYen = -10000; }, kAmount},
+        {"amount max", [](LoanTerms& t) { t.amountYen = 1'000'000'000; }, kValid},
+        {"amount above", [](LoanTerms& t) { t.amountYen = 1'000'000'001; }, kAmount},
+        {"year 1", [](LoanTerms& t) { t.startYear = 1; }, kValid},
+        {"year 9999", [](LoanTerms& t) { t.startYear = 9999; }, kValid},
+        {"year 10000", [](LoanTerms& t) { t.startYear = 10000; }, kYear},
+        {"year 0", [](LoanTerms& t) { t.startYear = 0; }, kYear},
+        {"year negative", [](LoanTerms& t) { t.startYear = INT32_MIN; }, kYear},
+        {"month 12", [](LoanTerms& t) { t.startMonth = 12; }, kValid},
+        {"month 1", [](LoanTerms& t) { t.startMonth = 1; }, kValid},
+        {"month 13", [](LoanTerms& t) { t.startMonth = 13; }, kMonth},
+        {"month 0", [](LoanTerms& t) { t.startMonth = 0; }, kMonth},
+        {"count 1", [](LoanTerms& t) { t.paymentCount = 1; }, kValid},
+        {"count 1000", [](LoanTerms& t) { t.paymentCount = 1000; }, kValid},
+        {"count 1001", [](LoanTerms& t) { t.paymentCount = 1001; }, kCount},
+        {"count 0", [](LoanTerms& t) { t.paymentCount = 0; }, kCount},
+        {"count negative", [](LoanTerms& t) { t.paymentCount = -1; }, kCount},
+        {"yearly is not checked", [](LoanTerms& t) { t.periodMode = PeriodMode::Yearly; }, kValid},
+        // Several terms wrong: the first in the order rate, amount, year,
+        // count, month.
+        {"amount and month", [](LoanTerms& t) { t.amountYen = 0; t.startMonth = 0; }, kAmount},
+        {"count and month", [](LoanTerms& t) { t.paymentCount = 0; t.startMonth = 0; }, kCount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoanTerms terms = ValidTerms();
         c.change(terms);
-        EXPECT_EQ(ValidateTerms(terms), c.valid);
+        EXPECT_EQ(ValidateTerms(terms), !c.invalid);
+        const std::optional<InputError> error = TermsError(terms);
+        ASSERT_EQ(error.has_value(), c.invalid.has_value());
+        if (error) {
+            EXPECT_EQ(error->field, *c.invalid);
+        }
     }
-    EXPECT_FALSE(ValidateTerms(LoanTerms{}));  // a freshly opened calculator
+    // A freshly opened calculator: every field is 0, and the rate comes first.
+    ASSERT_TRUE(TermsError(LoanTerms{}).has_value());
+    EXPECT_EQ(TermsError(LoanTerms{})->reason, InputReason::RateNotPositive);
+
+    // The ranges as each field is typed; the amount in 10,000 yen.
+    const struct Range {
+        InputField field;
+        void (*change)(LoanTerms&);
+        int64_t least;
+        int64_t most;
+    } ranges[] = {
+        {kAmount, [](LoanTerms& t) { t.amountYen = 0; }, 1, 100'000},
+        {kYear, [](LoanTerms& t) { t.startYear = 0; }, 1, 9999},
+        {kCount, [](LoanTerms& t) { t.paymentCount = 0; }, 1, 1000},
+        {kMonth, [](LoanTerms& t) { t.startMonth = 0; }, 1, 12},
+    };
+    for (const Range& r : ranges) {
+        LoanTerms terms = ValidTerms();
+        r.change(terms);
+        InputError expected{r.field, InputReason::OutOfRange};
+        expected.least = r.least;
+        expected.most = r.most;
+        EXPECT_EQ(TermsError(terms), expected);
+    }
 }
 
 TEST(ValidateTerms, FieldTextsAsTypedAreReadThenJudged)

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#include "input_error_fixture.h"
 
 namespace {
 
 PlanOptions Read(const PlanTexts& texts, RepaymentMethod method = RepaymentMethod::EqualPayment)
 {
     auto read = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<PlanError>(&read)) {
-        ADD_FAILURE() << error->option << ": " << error->message;
+    if (const auto* error = std::get_if<InputError>(&read)) {
+        ADD_FAILURE() << "field " << static_cast<int>(error->field) << ": " << error->text;
         return {};
     }
     return std::get<PlanOptions>(read);
@@ -118,42 +120,124 @@ TEST(PlanOptionsFromTexts, RatesAreCutAsTheMethodsRateFieldCutsThem)
               3.1415 * 0.01);
 }
 
-TEST(PlanOptionsFromTexts, AnUnreadableTextNamesItsOption)
+TEST(PlanOptionsFromTexts, AnUnreadableTextNamesItsFieldOccurrenceAndPart)
 {
+    using F = InputField;
+    using P = InputPart;
     const struct Case {
-        const char* option;
-        const char* text;
+        F field;
+        std::vector<std::string_view> texts;  // the occurrences given, the last one unreadable
+        P part;
     } cases[] = {
-        {"--bonus", "1,000"},
-        {"--bonus", " "},
-        {"--bonus", "100001"},            // beyond the amount field
-        {"--bonus-months", "1,6,12"},
-        {"--bonus-months", "6,13"},
-        {"--bonus-months", "6,"},
-        {"--prepay", "2030.1"},           // no amount
-        {"--prepay", "2030.1:0"},
-        {"--prepay", "2030.1:100:later"},
-        {"--prepay", "2030.13:100"},
-        {"--rate-change", "2030.1:0"},
-        {"--rate-change", "2030.1"},
-        {"--rate-change", "soon:2"},
+        {F::Bonus, {"1,000"}, P::Whole},
+        {F::Bonus, {" "}, P::Whole},
+        {F::Bonus, {"100001"}, P::Whole},  // beyond the amount field
+        {F::BonusMonths, {"1,6,12"}, P::Whole},
+        {F::BonusMonths, {"6,13"}, P::Whole},
+        {F::BonusMonths, {"6,"}, P::Whole},
+        {F::Prepayment, {"2030.1"}, P::Amount},  // no amount
+        {F::Prepayment, {"2030.1:0"}, P::Amount},
+        {F::Prepayment, {"2030.1:100:later"}, P::Mode},
+        {F::Prepayment, {"2030.1:100:"}, P::Mode},  // a colon calls for a mode
+        {F::Prepayment, {"2030.1:100:shorten", "2030.13:100"}, P::Date},
+        {F::Prepayment, {"2030.1:100", "2031.1:100", "soon:100"}, P::Date},
+        {F::RateChange, {"2030.1:0"}, P::Rate},
+        {F::RateChange, {"2030.1"}, P::Rate},
+        {F::RateChange, {"2030.1:3", "soon:2"}, P::Date},
+        {F::Fee, {"1,000"}, P::Whole},
+        {F::Fee, {" 1000"}, P::Whole},  // digits only
+        {F::Fee, {"-1"}, P::Whole},
+        {F::Fee, {"12345678901234567890"}, P::Whole},
+        {F::FeeRate, {"2.2%"}, P::Whole},
+        {F::FeeRate, {"2.12345"}, P::Whole},  // five decimals
+        {F::FeeRate, {"1000"}, P::Whole},
+        {F::FeeRate, {"2."}, P::Whole},
+        {F::FeeRate, {".5"}, P::Whole},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.option) + " " + c.text);
+        const std::string_view text = c.texts.back();
+        SCOPED_TRACE(std::string(text));
         PlanTexts texts;
-        const std::string_view option = c.option;
-        if (option == "--bonus") {
-            texts.bonus = c.text;
-        } else if (option == "--bonus-months") {
-            texts.bonusMonths = c.text;
-        } else if (option == "--prepay") {
-            texts.prepayments = {c.text};
+        if (c.field == F::Bonus) {
+            texts.bonus = text;
+        } else if (c.field == F::BonusMonths) {
+            texts.bonusMonths = text;
+        } else if (c.field == F::Prepayment) {
+            texts.prepayments = c.texts;
+        } else if (c.field == F::RateChange) {
+            texts.rateChanges = c.texts;
+        } else if (c.field == F::Fee) {
+            texts.fee = text;
         } else {
-            texts.rateChanges = {c.text};
+            texts.feeRate = text;
         }
+        const bool repeatable = c.field == F::Prepayment || c.field == F::RateChange;
+        InputError expected{c.field, InputReason::Unreadable,
+                            repeatable ? static_cast<int32_t>(c.texts.size()) : 0, c.part};
+        expected.text = text;
         const auto read = PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts);
-        ASSERT_TRUE(std::holds_alternative<PlanError>(read));
-        EXPECT_EQ(std::get<PlanError>(read).option, c.option);
-        EXPECT_NE(std::get<PlanError>(read).message.find(c.text), std::string::npos);
+        ASSERT_TRUE(std::holds_alternative<InputError>(read));
+        EXPECT_EQ(std::get<InputError>(read), expected);
     }
+}
+
+TEST(PlanOptionsFromTexts, FeesAreASumAndAPercentOfTheAmount)
+{
+    const struct Case {
+        const char* fee;
+        const char* feeRate;
+        uint64_t yen;
+        uint32_t millionths;
+    } cases[] = {
+        {"55000", "", 55'000, 0},
+        {"0", "", 0, 0},
+        {"", "2.2", 0, 22'000},
+        {"", "2.2000", 0, 22'000},
+        {"", "0.0001", 0, 1},
+        {"", "999.9999", 0, 9'999'999},
+        {"", "3", 0, 30'000},
+        {"33000", "1.65", 33'000, 16'500},
+        {"9999999999999999999", "", 9'999'999'999'999'999'999u, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fee) + " " + c.feeRate);
+        PlanTexts texts;
+        texts.fee = c.fee;
+        texts.feeRate = c.feeRate;
+        const PlanOptions options = Read(texts);
+        ASSERT_TRUE(options.fees.has_value());
+        EXPECT_EQ(options.fees->yen, c.yen);
+        EXPECT_EQ(options.fees->millionths, c.millionths);
+        // Fees change no row: they are not a plan's option.
+        EXPECT_FALSE(MakesPlan(options));
+    }
+    EXPECT_FALSE(Read({}).fees.has_value());
+}
+
+TEST(MethodOptionsError, WhatNoScheduleOfTheMethodTakes)
+{
+    PlanOptions bonus;
+    bonus.bonusYen = 1'000'000;
+    PlanOptions fiveYear;
+    fiveYear.review = Review::FiveYear;
+    PlanOptions byTwelfths;
+    byTwelfths.interest = InterestBasis::Twelfths;
+    PlanOptions neutral;  // options that change no row
+    neutral.bonusMonths = {6};
+    neutral.fees = Fees{1'000, 0};
+    const auto field = [](RepaymentMethod method, PeriodMode period, const PlanOptions& options) {
+        const std::optional<InputError> error = MethodOptionsError(method, period, options);
+        return error ? std::optional<InputField>(error->field) : std::nullopt;
+    };
+    constexpr auto kPayment = RepaymentMethod::EqualPayment;
+    constexpr auto kPrincipal = RepaymentMethod::EqualPrincipal;
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, bonus), InputField::Yearly);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, byTwelfths), InputField::Yearly);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, fiveYear), InputField::Review);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Monthly, fiveYear), InputField::Review);
+    EXPECT_EQ(field(kPayment, PeriodMode::Monthly, byTwelfths), InputField::Interest);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Monthly, bonus), std::nullopt);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Monthly, byTwelfths), std::nullopt);
+    EXPECT_EQ(field(kPrincipal, PeriodMode::Yearly, neutral), std::nullopt);
+    EXPECT_EQ(field(kPayment, PeriodMode::Monthly, fiveYear), std::nullopt);
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calc/engine/loan_terms.h"
-#include "calc/report/calculator_listing.h"
 #include "calc/engine/schedule.h"
+#include "input_error_fixture.h"
 
 namespace {
 
@@ -63,9 +63,10 @@ void ExpectConsistent(const Plan& plan)
 
 Plan PlanOf(RepaymentMethod method, const LoanTerms& terms, const PlanOptions& options = {})
 {
-    std::variant<Plan, PlanError> result = ComputePlan(method, terms, options);
-    if (const PlanError* error = std::get_if<PlanError>(&result)) {
-        ADD_FAILURE() << error->message;
+    std::variant<Plan, InputError> result = ComputePlan(method, terms, options);
+    if (const InputError* error = std::get_if<InputError>(&result)) {
+        ADD_FAILURE() << "field " << static_cast<int>(error->field) << ", reason "
+                      << static_cast<int>(error->reason);
         return {};
     }
     Plan plan = std::get<Plan>(std::move(result));
@@ -599,8 +600,11 @@ TEST(PlanRateChange, APrepaymentPaysUnpaidInterestFirst)
     EXPECT_EQ(prepayment.balance, 29'280'480 - 961'252);
 }
 
-TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
+TEST(Plan, InvalidPlansNameTheFieldTheOccurrenceAndWhatIsWrong)
 {
+    using F = InputField;
+    using R = InputReason;
+    using P = InputPart;
     const LoanTerms terms = Terms(30'000'000, "2", 420, 2025, 1);  // last row 2059.12
     const auto withRate = [](YearMonth date, const char* rate) {
         PlanOptions options;
@@ -612,52 +616,52 @@ TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
         options.bonusMonths = std::move(bonusMonths);
         return options;
     };
+    const auto withFees = [](uint64_t yen, uint32_t millionths) {
+        PlanOptions options;
+        options.fees = Fees{yen, millionths};
+        return options;
+    };
     PlanOptions byTwelfths;
     byTwelfths.interest = InterestBasis::Twelfths;
     const struct Case {
+        const char* name;
         RepaymentMethod method;
         LoanTerms terms;
         PlanOptions options;
-        const char* option;
-        const char* message;
+        Expected expected;
     } cases[] = {
-        {kEqualPayment, terms, Bonus(15'000'001), "--bonus",
-         "--bonus: the bonus part can be at most half the amount borrowed, 15000000 yen"},
-        {kEqualPayment, terms, Bonus(-1), "--bonus",
-         "--bonus: the bonus part cannot be less than 0 yen"},
-        {kEqualPayment, Terms(30'000'000, "2", 4, 2025, 1), Bonus(1'000'000), "--bonus",
-         "--bonus: none of the payments falls in a bonus month"},
-        {kEqualPayment, terms, months({6, 11}), "--bonus-months",
-         "--bonus-months 6,11: give one month from 1 to 12, or two months six apart (such as "
-         "6,12)"},
-        {kEqualPayment, terms, months({13}), "--bonus-months",
-         "--bonus-months 13: give one month from 1 to 12, or two months six apart (such as 6,12)"},
-        {kEqualPayment, terms, months({6, 12, 6}), "--bonus-months",
-         "--bonus-months 6,12,6: give one month from 1 to 12, or two months six apart (such as "
-         "6,12)"},
-        {kEqualPayment, terms, months({}), "--bonus-months",
-         "--bonus-months: give one month from 1 to 12, or two months six apart (such as 6,12)"},
-        {kEqualPayment, terms, Prepay({2030, 1}, 0), "--prepay",
-         "--prepay 2030.1: the amount must be from 1 to 1000000000 yen"},
-        {kEqualPayment, terms, Prepay({2060, 1}, 1'000'000), "--prepay",
-         "--prepay 2060.1: no payment of the monthly part is dated 2060.1"},
-        {kEqualPayment, terms, Prepay({2024, 12}, 1'000'000), "--prepay",
-         "--prepay 2024.12: no payment of the monthly part is dated 2024.12"},
-        {kEqualPayment, terms, Prepay({2030, 13}, 1'000'000), "--prepay",
-         "--prepay 2030.13: no payment of the monthly part is dated 2030.13"},
-        {kEqualPayment, terms, Prepay({2059, 12}, 1'000'000), "--prepay",
-         "--prepay 2059.12: nothing of the monthly part is left to prepay after the payment "
-         "dated 2059.12"},
-        {kEqualPayment, terms, Prepay({2030, 1}, 10'000), "--prepay",
-         "--prepay 2030.1: the prepayment does not cover the principal part of the next "
-         "payment, 54658 yen"},
-        {kEqualPrincipal, terms, Prepay({2030, 1}, 71'427), "--prepay",
-         "--prepay 2030.1: the prepayment does not cover the principal part of the next "
-         "payment, 71428 yen"},
-        {kEqualPayment, terms, Prepay({2059, 11}, 10'000), "--prepay",
-         "--prepay 2059.11: only the last payment is left, so a shortening prepayment must "
-         "repay the whole balance of 99421 yen"},
-        {kEqualPayment, Terms(30'000'000, "1", 420, 2025, 1),
+        {"a bonus part above half", kEqualPayment, terms, Bonus(15'000'001),
+         Expected(F::Bonus, R::BonusAboveHalf).Range(0, 15'000'000)},
+        {"a negative bonus part", kEqualPayment, terms, Bonus(-1),
+         Expected(F::Bonus, R::BonusBelowZero)},
+        {"no payment in a bonus month", kEqualPayment, Terms(30'000'000, "2", 4, 2025, 1),
+         Bonus(1'000'000), Expected(F::Bonus, R::NoBonusMonthPayment)},
+        {"bonus months five apart", kEqualPayment, terms, months({6, 11}),
+         Expected(F::BonusMonths, R::BonusMonthsNotPaired).Text("6,11")},
+        {"bonus month 13", kEqualPayment, terms, months({13}),
+         Expected(F::BonusMonths, R::BonusMonthsNotPaired).Text("13")},
+        {"three bonus months", kEqualPayment, terms, months({6, 12, 6}),
+         Expected(F::BonusMonths, R::BonusMonthsNotPaired).Text("6,12,6")},
+        {"no bonus month", kEqualPayment, terms, months({}),
+         Expected(F::BonusMonths, R::BonusMonthsNotPaired)},
+        {"a prepayment of 0 yen", kEqualPayment, terms, Prepay({2030, 1}, 0),
+         Expected(F::Prepayment, R::OutOfRange).At(1, {2030, 1}, P::Amount).Range(1, 1'000'000'000)},
+        {"a prepayment after the last row", kEqualPayment, terms, Prepay({2060, 1}, 1'000'000),
+         Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(1, {2060, 1})},
+        {"a prepayment before the first row", kEqualPayment, terms, Prepay({2024, 12}, 1'000'000),
+         Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(1, {2024, 12})},
+        {"a prepayment in month 13", kEqualPayment, terms, Prepay({2030, 13}, 1'000'000),
+         Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(1, {2030, 13})},
+        {"a prepayment after the last payment", kEqualPayment, terms, Prepay({2059, 12}, 1'000'000),
+         Expected(F::Prepayment, R::NothingLeftToPrepay).At(1, {2059, 12})},
+        {"a shortening prepayment below the next principal", kEqualPayment, terms,
+         Prepay({2030, 1}, 10'000),
+         Expected(F::Prepayment, R::NextPrincipalNotCovered).At(1, {2030, 1}, P::Amount).Figure(54'658)},
+        {"below the next share", kEqualPrincipal, terms, Prepay({2030, 1}, 71'427),
+         Expected(F::Prepayment, R::NextPrincipalNotCovered).At(1, {2030, 1}, P::Amount).Figure(71'428)},
+        {"only the last payment left", kEqualPayment, terms, Prepay({2059, 11}, 10'000),
+         Expected(F::Prepayment, R::OnlyLastPaymentLeft).At(1, {2059, 11}, P::Amount).Figure(99'421)},
+        {"the next row repays no principal", kEqualPayment, Terms(30'000'000, "1", 420, 2025, 1),
          [] {
              // The next row's interest exceeds the capped instalment.
              PlanOptions options = Prepay({2026, 3}, 1'000'000);
@@ -665,77 +669,124 @@ TEST(Plan, InvalidPlansNameTheOptionAndWhatIsWrong)
              options.rateChanges.push_back({{2026, 1}, 0.04});
              return options;
          }(),
-         "--prepay",
-         "--prepay 2026.3: the next payment repays no principal, so it cannot be prepaid"},
-        {kEqualPayment, terms,
+         Expected(F::Prepayment, R::NextPaymentRepaysNoPrincipal).At(1, {2026, 3}, P::Amount)},
+        {"the second prepayment of a repaid date", kEqualPayment, terms,
          [] {
              PlanOptions options = Prepay({2030, 1}, 30'000'000);
              options.prepayments.push_back({{2030, 1}, 1'000'000});
              return options;
          }(),
-         "--prepay",
-         "--prepay 2030.1: nothing of the monthly part is left to prepay after the payment dated "
-         "2030.1"},
-        {kEqualPayment, terms,
+         Expected(F::Prepayment, R::NothingLeftToPrepay).At(2, {2030, 1})},
+        {"a prepayment once only the bonus part pays", kEqualPayment, terms,
          [] {
              PlanOptions options = Bonus(3'000'000);
              options.prepayments = {{{2030, 1}, 30'000'000}, {{2031, 1}, 1'000'000}};
              return options;
          }(),
-         "--prepay", "--prepay 2031.1: no payment of the monthly part is dated 2031.1"},
-        {kEqualPayment, terms,
+         Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(2, {2031, 1})},
+        {"the first given, later in date order", kEqualPayment, terms,
          [] {
              PlanOptions options = Bonus(3'000'000);
              options.prepayments.push_back({{2030, 6}, 1'000'000});
              options.prepayments.push_back({{2030, 1}, 30'000'000});
              return options;
          }(),
-         "--prepay", "--prepay 2030.6: no payment of the monthly part is dated 2030.6"},
-        {kEqualPayment, terms, withRate({2025, 1}, "3"), "--rate-change",
-         "--rate-change 2025.1: the rate can change only after the first payment, dated 2025.1"},
-        {kEqualPayment, terms, withRate({2030, 1}, "0"), "--rate-change",
-         "--rate-change 2030.1: the rate must be more than 0 %"},
-        {kEqualPayment, terms, withRate({2060, 1}, "3"), "--rate-change",
-         "--rate-change 2060.1: no payment is dated 2060.1"},
-        {kEqualPayment, terms,
+         Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(1, {2030, 6})},
+        {"a rate change on the first payment", kEqualPayment, terms, withRate({2025, 1}, "3"),
+         Expected(F::RateChange, R::RateChangeOnFirstPayment).At(1, {2025, 1}).FirstPayment({2025, 1})},
+        {"a rate of 0", kEqualPayment, terms, withRate({2030, 1}, "0"),
+         Expected(F::RateChange, R::RateNotPositive).At(1, {2030, 1}, P::Rate)},
+        {"a rate change after the last row", kEqualPayment, terms, withRate({2060, 1}, "3"),
+         Expected(F::RateChange, R::NoPaymentDated).At(1, {2060, 1})},
+        {"the second change of a date", kEqualPayment, terms,
          [] {
              PlanOptions options;
-             options.rateChanges = {{{2030, 1}, 0.03}, {{2030, 1}, 0.04}};
+             options.rateChanges = {{{2031, 1}, 0.05}, {{2030, 1}, 0.03}, {{2030, 1}, 0.04}};
              return options;
          }(),
-         "--rate-change", "--rate-change 2030.1: the rate changes twice on this date"},
-        {kEqualPayment, terms,
+         Expected(F::RateChange, R::RateChangesTwice).At(3, {2030, 1})},
+        {"a rate change given second, missed first", kEqualPayment, terms,
+         [] {
+             PlanOptions options;
+             options.rateChanges = {{{2031, 1}, 0.05}, {{2060, 1}, 0.03}, {{2030, 1}, 0.04}};
+             return options;
+         }(),
+         Expected(F::RateChange, R::NoPaymentDated).At(2, {2060, 1})},
+        {"a rate change in a month without a row", kEqualPayment, terms,
          [] {
              PlanOptions options = Prepay({2030, 1}, 30'000'000);
              options.bonusYen = 3'000'000;
              options.rateChanges.push_back({{2030, 3}, 0.03});
              return options;
          }(),
-         "--rate-change", "--rate-change 2030.3: no payment is dated 2030.3"},
-        {kEqualPrincipal, terms,
+         Expected(F::RateChange, R::NoPaymentDated).At(1, {2030, 3})},
+        {"equal principal reviewed", kEqualPrincipal, terms,
          [] {
              PlanOptions options;
              options.review = Review::FiveYear;
              return options;
          }(),
-         "--review", "--review five-year: only equal-payment instalments are reviewed"},
-        {kEqualPrincipal, Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly), Bonus(1'000'000),
-         "--yearly", "--yearly: a yearly schedule takes no plan options"},
-        {kEqualPrincipal, Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly),
-         withRate({2030, 1}, "3"), "--yearly", "--yearly: a yearly schedule takes no plan options"},
-        {kEqualPrincipal, Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly), byTwelfths,
-         "--yearly", "--yearly: a yearly schedule takes no plan options"},
-        {kEqualPayment, terms, byTwelfths, "--interest",
-         "--interest twelfths: equal-payment interest is always charged by twelfths"},
-        {kEqualPayment, Terms(30'000'000, "2", 1001, 2025, 1), {}, "", kInvalidInputMessage},
+         Expected(F::Review, R::OnlyEqualPaymentReviewed)},
+        {"yearly with a bonus", kEqualPrincipal,
+         Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly), Bonus(1'000'000),
+         Expected(F::Yearly, R::TakesNoPlanOptions)},
+        {"yearly with a rate change", kEqualPrincipal,
+         Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly), withRate({2030, 1}, "3"),
+         Expected(F::Yearly, R::TakesNoPlanOptions)},
+        {"yearly by twelfths", kEqualPrincipal,
+         Terms(30'000'000, "2", 20, 2025, 1, PeriodMode::Yearly), byTwelfths,
+         Expected(F::Yearly, R::TakesNoPlanOptions)},
+        {"equal payment by twelfths", kEqualPayment, terms, byTwelfths,
+         Expected(F::Interest, R::EqualPaymentChargesTwelfths)},
+        {"a fee above the amount", kEqualPayment, terms, withFees(30'000'001, 0),
+         Expected(F::Fee, R::FeesAboveAmount).Range(0, 30'000'000)},
+        {"a fee rate that takes the sum above the amount", kEqualPayment, terms,
+         withFees(1, 1'000'000), Expected(F::FeeRate, R::FeesAboveAmount).Range(0, 30'000'000)},
+        {"a fee rate above 100 %", kEqualPrincipal, terms, withFees(0, 1'000'001),
+         Expected(F::FeeRate, R::FeesAboveAmount).Range(0, 30'000'000)},
+        {"invalid terms", kEqualPayment, Terms(30'000'000, "2", 1001, 2025, 1), {},
+         Expected(F::Count, R::OutOfRange).Range(1, 1000)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        const std::variant<Plan, PlanError> result = ComputePlan(c.method, c.terms, c.options);
-        const PlanError* error = std::get_if<PlanError>(&result);
+        SCOPED_TRACE(c.name);
+        const std::variant<Plan, InputError> result = ComputePlan(c.method, c.terms, c.options);
+        const InputError* error = std::get_if<InputError>(&result);
         ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->option, c.option);
-        EXPECT_EQ(error->message, c.message);
+        EXPECT_EQ(*error, c.expected.error);
+    }
+}
+
+TEST(Plan, FeesArePaidAtBorrowingAndAddToTheTotal)
+{
+    const struct Case {
+        const char* name;
+        int32_t amountYen;
+        Fees fees;
+        int64_t expected;
+    } cases[] = {
+        {"2.2 % of 3,000万円", 30'000'000, {0, 22'000}, 660'000},
+        {"a sum and a percent", 30'000'000, {55'000, 22'000}, 715'000},
+        {"truncated to the yen", 10'000, {0, 12'345}, 123},  // 123.45
+        {"the least percent of 1万円", 10'000, {0, 1}, 0},
+        {"all of the amount", 30'000'000, {0, 1'000'000}, 30'000'000},
+        {"the largest amount, all of it", 1'000'000'000,
+         {0, 1'000'000}, 1'000'000'000},
+        {"none", 30'000'000, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanOptions options;
+        options.fees = c.fees;
+        const LoanTerms terms = Terms(c.amountYen, "2", 420, 2025, 1);
+        const Plan plan = PlanOf(kEqualPayment, terms, options);
+        ASSERT_TRUE(plan.summary.fees.has_value());
+        EXPECT_EQ(*plan.summary.fees, c.expected);
+        EXPECT_EQ(plan.summary.totalCost, plan.summary.totalPayment + c.expected);
+        // Nothing else changes.
+        const Plan without = PlanOf(kEqualPayment, terms);
+        ExpectSameRows(plan.rows, without.rows);
+        EXPECT_EQ(plan.summary.totalPayment, without.summary.totalPayment);
+        EXPECT_FALSE(without.summary.fees.has_value());
     }
 }
 

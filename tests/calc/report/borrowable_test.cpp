@@ -6,7 +6,9 @@
 
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/schedule.h"
+#include "calc/report/messages.h"
 #include "platform/encoding.h"
+#include "input_error_fixture.h"
 
 namespace {
 
@@ -21,14 +23,14 @@ Borrowable Found(int64_t budget, const char* rate, const char* count)
 {
     const auto result = FindBorrowable(budget, rate, count);
     EXPECT_TRUE(std::holds_alternative<Borrowable>(result))
-        << std::get<BorrowableError>(result).message;
+        << BorrowableMessage(std::get<InputError>(result), "");
     return std::holds_alternative<Borrowable>(result) ? std::get<Borrowable>(result) : Borrowable{};
 }
 
-std::string ErrorOf(const std::variant<Borrowable, BorrowableError>& result)
+std::string ErrorOf(const std::variant<Borrowable, InputError>& result)
 {
-    return std::holds_alternative<BorrowableError>(result)
-               ? std::get<BorrowableError>(result).message
+    return std::holds_alternative<InputError>(result)
+               ? BorrowableMessage(std::get<InputError>(result), "")
                : "no error";
 }
 
@@ -44,9 +46,8 @@ TEST(Borrowable, BudgetFromIncomeAndRatio)
         {"500", "35", 145'833},  // published: 500万円 at 35 %
         {"540", "35", 157'500},  // published: 540万円 at 35 %
         {"1", "1", 8},            // 100 yen a year, rounded down to the yen
-        {"4294967295", "100", 3'579'139'412'500},
+        {"100000", "100", 83'333'333},
         {"500", "0", 0},
-        {"500", "35.5", 0},  // a whole percent only: the reader refuses "35.5"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.income << " " << c.ratio);
@@ -54,12 +55,43 @@ TEST(Borrowable, BudgetFromIncomeAndRatio)
         ASSERT_TRUE(std::holds_alternative<int64_t>(budget));
         EXPECT_EQ(std::get<int64_t>(budget), c.budget);
     }
-    const auto tooHigh = BudgetFromIncome("500", "101");
-    ASSERT_TRUE(std::holds_alternative<BorrowableError>(tooHigh));
-    EXPECT_EQ(std::get<BorrowableError>(tooHigh).message,
-              "返済負担率は100％までの整数で入力してください。");
-    EXPECT_EQ(BudgetFromField("145833"), 145'833);
-    EXPECT_EQ(BudgetFromField("14,5833"), 0);
+    EXPECT_EQ(BudgetFromField("145833"), (std::variant<int64_t, InputError>(145'833)));
+    EXPECT_EQ(BudgetFromField("2147483647"), (std::variant<int64_t, InputError>(2'147'483'647)));
+}
+
+TEST(Borrowable, AValueThatCannotBeReadIsNeverTakenAsZero)
+{
+    using F = InputField;
+    const struct Case {
+        const char* budget;  // nullptr: income and ratio
+        const char* income;
+        const char* ratio;
+        F field;
+        const char* text;
+        InputReason reason;
+        int64_t most;
+    } cases[] = {
+        {"100,000", "", "", F::Budget, "100,000", InputReason::Unreadable, 2'147'483'647},
+        {"99999999999", "", "", F::Budget, "99999999999", InputReason::Unreadable, 2'147'483'647},
+        {"2147483648", "", "", F::Budget, "2147483648", InputReason::Unreadable, 2'147'483'647},
+        {"", "", "", F::Budget, "", InputReason::Unreadable, 2'147'483'647},
+        {nullptr, "100001", "35", F::Income, "100001", InputReason::Unreadable, 100'000},
+        {nullptr, "abc", "35", F::Income, "abc", InputReason::Unreadable, 100'000},
+        {nullptr, "500", "35.5", F::Ratio, "35.5", InputReason::Unreadable, 100},  // a whole percent only
+        {nullptr, "500", "", F::Ratio, "", InputReason::Unreadable, 100},
+        {nullptr, "500", "101", F::Ratio, "101", InputReason::OutOfRange, 100},
+        {nullptr, "abc", "101", F::Income, "abc", InputReason::Unreadable, 100'000},  // the income first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.budget ? c.budget : "") << "/" << c.income << "/" << c.ratio);
+        const std::variant<int64_t, InputError> budget =
+            c.budget != nullptr ? BudgetFromField(c.budget) : BudgetFromIncome(c.income, c.ratio);
+        ASSERT_TRUE(std::holds_alternative<InputError>(budget));
+        InputError expected{c.field, c.reason};
+        expected.text = c.text;
+        expected.most = c.most;
+        EXPECT_EQ(std::get<InputError>(budget), expected);
+    }
 }
 
 TEST(Borrowable, LargestAmountWithinTheBudget)
@@ -154,19 +186,23 @@ TEST(Borrowable, LimitsAndErrors)
         int64_t budget;
         const char* rate;
         const char* count;
+        InputField field;
         const char* message;
     } cases[] = {
-        {27, "1", "420", "月々の予算27円では1万円も借りられません。"},
-        {0, "1", "420", "月々の予算0円では1万円も借りられません。"},
-        {5'017, "3", "2", "月々の予算5017円では1万円も借りられません。"},
-        {145'833, "0", "420", "年利と返済回数（2～1000回）を正しく入力してください。"},
-        {145'833, "1", "1", "年利と返済回数（2～1000回）を正しく入力してください。"},
-        {145'833, "1", "1001", "年利と返済回数（2～1000回）を正しく入力してください。"},
-        {145'833, "1", "", "年利と返済回数（2～1000回）を正しく入力してください。"},
+        {27, "1", "420", InputField::Budget, "月々の予算27円では1万円も借りられません。"},
+        {0, "1", "420", InputField::Budget, "月々の予算0円では1万円も借りられません。"},
+        {5'017, "3", "2", InputField::Budget, "月々の予算5017円では1万円も借りられません。"},
+        {145'833, "0", "420", InputField::Rate, "年利と返済回数（2～1000回）を正しく入力してください。"},
+        {145'833, "1", "1", InputField::Count, "年利と返済回数（2～1000回）を正しく入力してください。"},
+        {145'833, "1", "1001", InputField::Count, "年利と返済回数（2～1000回）を正しく入力してください。"},
+        {145'833, "1", "", InputField::Count, "年利と返済回数（2～1000回）を正しく入力してください。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const std::string message = ErrorOf(FindBorrowable(c.budget, c.rate, c.count));
+        const auto result = FindBorrowable(c.budget, c.rate, c.count);
+        ASSERT_TRUE(std::holds_alternative<InputError>(result));
+        EXPECT_EQ(std::get<InputError>(result).field, c.field);
+        const std::string message = ErrorOf(result);
         EXPECT_EQ(message, c.message);
         EXPECT_TRUE(Utf8ToCp932(message).has_value());
     }

@@ -9,6 +9,7 @@
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
 #include "platform/encoding.h"
+#include "plan_fixtures.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ TEST(CalculatorWriters, EqualWhatTheRunStreams)
                                         << request.count
                                         << (request.mode == PeriodMode::Yearly ? " yearly" : ""));
         const Recorder run = RunRequest(request, true);
-        const std::variant<Plan, PlanError> computed = ComputePlan(MethodOf(request), TermsOf(request), {});
+        const auto computed = ComputePlan(MethodOf(request), TermsOf(request), {});
         ASSERT_TRUE(std::holds_alternative<Plan>(computed));
         const Plan& plan = std::get<Plan>(computed);
         for (const std::string_view lineEnd : {"\n", "\r\n"}) {
@@ -338,4 +339,20 @@ TEST(CalculatorWriters, EqualWhatTheRunStreams)
         EXPECT_EQ(TotalText(plan.summary.totalPayment), run.total);
         EXPECT_EQ(CalculatorExport(plan), run.saved);
     }
+}
+
+TEST(CalculatorWriters, FeesFollowTheTotalLine)
+{
+    // 3,3000円 of fees on the typical request: two lines after the total,
+    // and nothing else changed.
+    const LoanTerms terms = TermsOf(kTypical);
+    const Plan plain = PlainPlan(RepaymentMethod::EqualPayment, terms);
+    const Plan withFees = PlanWithFees(RepaymentMethod::EqualPayment, terms, {33'000, 0});
+    const std::vector<std::string> expected = {"支払合計　：1016,3239円", "諸費用　　：3,3000円",
+                                               "総負担額　：1019,6239円"};
+    EXPECT_EQ(CalculatorTotalLines(withFees), expected);
+    EXPECT_EQ(CalculatorTotalLines(plain), std::vector<std::string>{expected[0]});
+    EXPECT_EQ(CalculatorListing(withFees, "\n"), CalculatorListing(plain, "\n"));
+    EXPECT_EQ(CalculatorExport(withFees),
+              CalculatorExport(plain) + "\r\n" + expected[1] + "\r\n" + expected[2]);
 }

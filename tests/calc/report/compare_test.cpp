@@ -163,6 +163,31 @@ TEST(Compare, TheTableShowsTheRateWhenTheMethodsReadItDifferently)
     }
 }
 
+TEST(Compare, FeesAddTheirRowsToTheTableAndTheirMembersToEachSide)
+{
+    const LoanTerms terms = Terms(10'000'000, 0.03, 12, 2004, 1);
+    const Comparison withFees =
+        Compare(PlanWithFees(RepaymentMethod::EqualPayment, terms, {33'000, 0}),
+                PlanWithFees(RepaymentMethod::EqualPrincipal, terms, {33'000, 0}));
+    EXPECT_EQ(ComparisonTable(withFees, "\n"),
+              "                 元利均等     元金均等\n"
+              "初回返済額：    84,6936円    85,8742円\n"
+              "最大返済額：    84,6943円    85,8742円\n"
+              "最終返済額：    84,6943円    83,5454円\n"
+              "支払合計　：  1016,3239円  1016,2151円\n"
+              "諸費用　　：     3,3000円     3,3000円\n"
+              "総負担額　：  1019,6239円  1019,5151円\n"
+              "うち利息　：    16,3239円    16,2151円\n"
+              "完済年月　：   2004年12月   2004年12月\n"
+              "\n"
+              "利息差額　：1088円\n");
+    const std::string json = ComparisonJson(withFees);
+    EXPECT_NE(json.find("\"fees\": 33000, \"total_cost\": 10196239},\n"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"fees\": 33000, \"total_cost\": 10195151},\n"), std::string::npos) << json;
+    // The CSV keeps its items.
+    EXPECT_EQ(ComparisonCsv(withFees), ComparisonCsv(TypicalComparison()));
+}
+
 TEST(Compare, EachSideTakesItsYearsInJsonAndBothShareOneCsv)
 {
     const Plan payment = TypicalPlan();

@@ -90,3 +90,13 @@ TEST(PlanJson, AnInterestSavedThatIsNoTrueFigureIsNull)
                                   "\"unused_prepayment\": 4321}"),
               std::string::npos);
 }
+
+TEST(PlanJson, FeesAndTheTotalCostEndTheSummary)
+{
+    const Plan plan = PlanWithFees(RepaymentMethod::EqualPayment,
+                                   Terms(30'000'000, 0.02, 420, 2025, 1), {55'000, 22'000});
+    EXPECT_EQ(SummaryJsonMembers(plan.summary),
+              "\"total_payment\": 41738968, \"total_interest\": 11738968, \"payment_count\": 420, "
+              "\"last_date\": \"2059-12\", \"fees\": 715000, \"total_cost\": 42453968");
+    EXPECT_EQ(SummaryJsonMembers(TypicalPlan().summary).find("fees"), std::string::npos);
+}

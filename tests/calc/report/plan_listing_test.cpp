@@ -235,6 +235,35 @@ TEST(PlanListing, ABonusRowNotesTheBonusInstalmentsReview)
                         "ボーナス、金利変更 4％、返済額変更 160000円、ボーナス返済額変更 51234円");
 }
 
+TEST(PlanListing, FeesFollowTheTotalLine)
+{
+    const Plan plan = PlanWithFees(RepaymentMethod::EqualPayment,
+                                   Terms(10'000'000, 0.03, 12, 2004, 4), {33'000, 0});
+    const std::string listing = PlanListing(plan, "\n");
+    EXPECT_NE(listing.find("\n\n支払合計　：1016,3239円\n諸費用　　：3,3000円\n"
+                           "総負担額　：1019,6239円\nうち利息　：16,3239円\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_EQ(FeeLines(plan.summary),
+              (std::vector<std::string>{"諸費用　　：3,3000円", "総負担額　：1019,6239円"}));
+    // Apart from its summary the listing is that of the plain plan.
+    const std::string plain = PlanListing(TypicalPlan(), "\n");
+    const std::size_t summary = plain.find("\n\n");
+    EXPECT_EQ(listing.substr(0, summary), plain.substr(0, summary));
+    EXPECT_TRUE(FeeLines(TypicalPlan().summary).empty());
+
+    // No fees given is none to show; fees of 0 yen are shown as given.
+    const Plan noFee = PlanWithFees(RepaymentMethod::EqualPayment,
+                                    Terms(10'000'000, 0.03, 12, 2004, 4), {0, 0});
+    EXPECT_EQ(FeeLines(noFee.summary),
+              (std::vector<std::string>{"諸費用　　：0円", "総負担額　：1016,3239円"}));
+    // A total cost below 0, which only nonsensical rows can make, is blank
+    // as the total is.
+    PlanSummary nonsense = plan.summary;
+    nonsense.totalCost = -1;
+    EXPECT_EQ(FeeLines(nonsense)[1], "総負担額　： 円");
+}
+
 TEST(PlanExport, TermsOptionsListingWithCrlf)
 {
     Plan onceAYear = BonusPrepayRatePlan();

@@ -1,0 +1,224 @@
+#include "calc/report/messages.h"
+
+#include <iterator>
+
+#include "calc/report/text_format.h"
+
+const char kInvalidInputMessage[] = "「不正な入力」または「入力されていない項目」があります！";
+
+namespace {
+
+// Each field's words, in the order of InputField.
+struct FieldWords {
+    InputField field;
+    const char* label;        // the page's
+    const char* unit;         // of its figures, on the page and in the borrowable messages
+    const char* englishName;  // what "the ... must be from" names
+    const char* englishUnit;
+    const char* englishForm;  // what an unreadable text was expected to be
+};
+
+constexpr FieldWords kFields[] = {
+    {InputField::Amount, "借入額", "万円", "amount", " (10,000 yen)", "an amount in 10,000 yen"},
+    {InputField::Year, "借入年月", "年", "year", "", "a year"},
+    {InputField::Month, "借入年月", "月", "month", "", "a month"},
+    {InputField::Rate, "金利", "％", "rate", " %", "a rate in percent"},
+    {InputField::Count, "返済回数", "回", "number of payments", "", "a number of payments"},
+    {InputField::Yearly, "返済の周期", "", "period", "", "once a year"},
+    {InputField::Bonus, "ボーナス払い", "万円", "bonus part", " (10,000 yen)",
+     "an amount in 10,000 yen (0 to 100000)"},
+    {InputField::BonusMonths, "ボーナス月", "月", "bonus month", "",
+     "one or two months (1 to 12) separated by a comma"},
+    {InputField::Prepayment, "繰上げ返済", "円", "amount", " yen",
+     "DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at least 1)"},
+    {InputField::RateChange, "金利の変化", "％", "rate", " %",
+     "DATE:RATE (RATE in percent, above 0)"},
+    {InputField::Review, "見直し", "", "review", "", "each or five-year"},
+    {InputField::Interest, "利息の計算", "", "interest", "", "days or twelfths"},
+    {InputField::Fee, "事務手数料", "円", "fee", " yen", "an amount in yen, digits only"},
+    {InputField::FeeRate, "事務手数料", "％", "fee rate", " %",
+     "a percent of the amount below 1000 with at most four decimals (such as 2.2)"},
+    {InputField::Budget, "月々の予算", "円", "budget", " yen", "an amount in yen"},
+    {InputField::Income, "年収", "万円", "income", " (10,000 yen)", "an amount in 10,000 yen"},
+    {InputField::Ratio, "返済負担率", "％", "ratio", " %", "a whole percent"},
+};
+
+constexpr bool FieldsInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        if (static_cast<std::size_t>(kFields[i].field) != i) {
+            return false;
+        }
+    }
+    return std::size(kFields) == static_cast<std::size_t>(InputField::Ratio) + 1;
+}
+static_assert(FieldsInOrder(), "one entry per field, in the enumeration's order");
+
+const FieldWords& WordsOf(InputField field) { return kFields[static_cast<std::size_t>(field)]; }
+
+std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
+{
+    std::string text;
+    AppendFormatted(text, format, args);
+    return text;
+}
+
+std::string EnglishProblem(const InputError& e)
+{
+    const FieldWords& words = WordsOf(e.field);
+    const std::string date = e.date ? DottedMonth(*e.date) : "";
+    switch (e.reason) {
+    case InputReason::Unreadable:
+        return std::string("expected ") + words.englishForm;
+    case InputReason::OutOfRange:
+        return Formatted("the %s must be from %d to %d%s",
+                         {words.englishName, e.least, e.most, words.englishUnit});
+    case InputReason::RateNotPositive:
+        return "the rate must be more than 0 %";
+    case InputReason::TakesNoPlanOptions:
+        return "repayment takes no plan options";
+    case InputReason::OnlyEqualPaymentReviewed:
+        return "five-year is for equal-payment only: an equal-principal share never changes";
+    case InputReason::EqualPaymentChargesTwelfths:
+        return "twelfths: equal-payment interest is always charged by twelfths";
+    case InputReason::BonusMonthsNotPaired:
+        return "give one month from 1 to 12, or two months six apart (such as 6,12)";
+    case InputReason::BonusBelowZero:
+        return "the bonus part cannot be less than 0 yen";
+    case InputReason::BonusAboveHalf:
+        return Formatted("the bonus part can be at most half the amount borrowed, %d yen",
+                         {e.most});
+    case InputReason::NoBonusMonthPayment:
+        return "none of the payments falls in a bonus month";
+    case InputReason::RateChangeOnFirstPayment:
+        return "the rate can change only after the first payment, dated " +
+               (e.firstPayment ? DottedMonth(*e.firstPayment) : "");
+    case InputReason::RateChangesTwice:
+        return "the rate changes twice on this date";
+    case InputReason::NoPaymentDated:
+        return "no payment is dated " + date;
+    case InputReason::NoMonthlyPaymentDated:
+        return "no payment of the monthly part is dated " + date;
+    case InputReason::NothingLeftToPrepay:
+        return "nothing of the monthly part is left to prepay after the payment dated " + date;
+    case InputReason::OnlyLastPaymentLeft:
+        return Formatted("only the last payment is left, so a shortening prepayment must repay "
+                         "the whole balance of %d yen",
+                         {e.figure});
+    case InputReason::NextPaymentRepaysNoPrincipal:
+        return "the next payment repays no principal, so it cannot be prepaid";
+    case InputReason::NextPrincipalNotCovered:
+        return Formatted(
+            "the prepayment does not cover the principal part of the next payment, %d yen",
+            {e.figure});
+    case InputReason::FeesAboveAmount:
+        return Formatted("the fees can be at most the amount borrowed, %d yen", {e.most});
+    case InputReason::BudgetTooSmall:
+        return Formatted("a budget of %d yen a month does not repay 10,000 yen", {e.figure});
+    }
+    return {};
+}
+
+std::string PageProblem(const InputError& e)
+{
+    const FieldWords& words = WordsOf(e.field);
+    switch (e.reason) {
+    case InputReason::Unreadable: {
+        constexpr const char* kParts[] = {"", "日付を", "金額を", "返済方法を", "金利を"};
+        return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
+    }
+    case InputReason::OutOfRange:
+        return Formatted("%s～%s%sの範囲で入力してください",
+                         {GroupedYen(e.least), GroupedYen(e.most), words.unit});
+    case InputReason::RateNotPositive:
+        return "金利は0％より大きくしてください";
+    case InputReason::TakesNoPlanOptions:
+        return "年に一回の返済にはボーナス払い・繰上げ返済・金利の変化・見直しを指定できません";
+    case InputReason::OnlyEqualPaymentReviewed:
+        return "5年ごとの見直しは元利均等返済だけのものです";
+    case InputReason::EqualPaymentChargesTwelfths:
+        return "元利均等返済の利息はいつも月割りです";
+    case InputReason::BonusMonthsNotPaired:
+        return "1～12月から1つの月か、6か月離れた2つの月（6,12など）を選んでください";
+    case InputReason::BonusBelowZero:
+        return "0円以上にしてください";
+    case InputReason::BonusAboveHalf:
+        return Formatted("借入額の半分（%s円）までにしてください", {GroupedYen(e.most)});
+    case InputReason::NoBonusMonthPayment:
+        return "ボーナス月にあたる返済がありません";
+    case InputReason::RateChangeOnFirstPayment:
+        return Formatted("金利は初回の返済（%s）より後の月から変えられます",
+                         {e.firstPayment ? JapaneseMonth(*e.firstPayment) : ""});
+    case InputReason::RateChangesTwice:
+        return "同じ月に金利が2回変わります";
+    case InputReason::NoPaymentDated:
+    case InputReason::NoMonthlyPaymentDated:
+        return "その月の返済はありません";
+    case InputReason::NothingLeftToPrepay:
+        return "その月の返済の後に繰上げ返済できる残高がありません";
+    case InputReason::OnlyLastPaymentLeft:
+        return Formatted("残りは最後の返済だけなので、期間短縮型では残高%s円をすべて返済してください",
+                         {GroupedYen(e.figure)});
+    case InputReason::NextPaymentRepaysNoPrincipal:
+        return "次の返済は元金を返さないため、期間短縮型の繰上げ返済はできません";
+    case InputReason::NextPrincipalNotCovered:
+        return Formatted("金額が次の返済の元金%s円に足りません", {GroupedYen(e.figure)});
+    case InputReason::FeesAboveAmount:
+        return Formatted("諸費用は借入額（%s円）までにしてください", {GroupedYen(e.most)});
+    case InputReason::BudgetTooSmall:
+        return Formatted("%s円では1万円も借りられません", {GroupedYen(e.figure)});
+    }
+    return {};
+}
+
+}  // namespace
+
+const char* FieldLabel(InputField field) { return WordsOf(field).label; }
+
+std::string PlanMessage(const InputError& error, std::string_view flag)
+{
+    std::string message(flag);
+    const std::string value = error.date ? DottedMonth(*error.date) : error.text;
+    if (!value.empty()) {
+        message += " " + value;
+    }
+    // Two reasons read on from the option's name as one sentence.
+    const bool sentence = error.reason == InputReason::TakesNoPlanOptions ||
+                          error.reason == InputReason::OnlyEqualPaymentReviewed ||
+                          error.reason == InputReason::EqualPaymentChargesTwelfths;
+    return message + (sentence ? " " : ": ") + EnglishProblem(error);
+}
+
+std::string BorrowableMessage(const InputError& error, std::string_view flag)
+{
+    if (error.field == InputField::Rate || error.field == InputField::Count) {
+        return "年利と返済回数（2～1000回）を正しく入力してください。";
+    }
+    const FieldWords& words = WordsOf(error.field);
+    const std::string limit = Formatted("%sは%s%sまでの整数で入力してください。",
+                                        {words.label, GroupedYen(error.most), words.unit});
+    switch (error.reason) {
+    case InputReason::BudgetTooSmall:
+        return Formatted("月々の予算%s円では1万円も借りられません。", {GroupedYen(error.figure)});
+    case InputReason::Unreadable:
+        return Formatted("%sの値「%s」を読み取れません。", {flag, error.text}) + limit;
+    case InputReason::OutOfRange:
+        return limit;
+    default:
+        return PageMessage(error);
+    }
+}
+
+std::string PageMessage(const InputError& error)
+{
+    std::string message = FieldLabel(error.field);
+    if (error.occurrence > 0) {
+        AppendFormatted(message, "（%d件目）", {int64_t{error.occurrence}});
+    }
+    if (error.date) {
+        message += JapaneseMonth(*error.date);
+    } else if (!error.text.empty()) {
+        message += "「" + error.text + "」";
+    }
+    return message + ": " + PageProblem(error);
+}

@@ -1,0 +1,229 @@
+#include "calc/report/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "platform/encoding.h"
+#include "input_error_fixture.h"
+
+namespace {
+
+using F = InputField;
+using R = InputReason;
+using P = InputPart;
+
+// Every error the command line words in English, with the flag it passes,
+// and the page's sentence for it. The English texts are those the command
+// line has always printed.
+struct Case {
+    Expected error;
+    const char* flag;
+    const char* english;
+    const char* page;
+};
+
+const Case kPlanCases[] = {
+    {Expected(F::Bonus, R::Unreadable).Text("1,000"), "--bonus",
+     "--bonus 1,000: expected an amount in 10,000 yen (0 to 100000)",
+     "ボーナス払い「1,000」: 読み取れません"},
+    {Expected(F::BonusMonths, R::Unreadable).Text("6,13"), "--bonus-months",
+     "--bonus-months 6,13: expected one or two months (1 to 12) separated by a comma",
+     "ボーナス月「6,13」: 読み取れません"},
+    {Expected(F::Prepayment, R::Unreadable).Text("2030.1:abc", P::Amount, 1), "--prepay",
+     "--prepay 2030.1:abc: expected DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at "
+     "least 1)",
+     "繰上げ返済（1件目）「2030.1:abc」: 金額を読み取れません"},
+    {Expected(F::Prepayment, R::Unreadable).Text("2030.1:100:", P::Mode, 2), "--prepay",
+     "--prepay 2030.1:100:: expected DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at "
+     "least 1)",
+     "繰上げ返済（2件目）「2030.1:100:」: 返済方法を読み取れません"},
+    {Expected(F::Prepayment, R::Unreadable).Text("soon:100", P::Date, 1), "--prepay",
+     "--prepay soon:100: expected DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at "
+     "least 1)",
+     "繰上げ返済（1件目）「soon:100」: 日付を読み取れません"},
+    {Expected(F::RateChange, R::Unreadable).Text("2030.1:0", P::Rate, 3), "--rate-change",
+     "--rate-change 2030.1:0: expected DATE:RATE (RATE in percent, above 0)",
+     "金利の変化（3件目）「2030.1:0」: 金利を読み取れません"},
+    {Expected(F::Fee, R::Unreadable).Text("1,000"), "--fee",
+     "--fee 1,000: expected an amount in yen, digits only", "事務手数料「1,000」: 読み取れません"},
+    {Expected(F::FeeRate, R::Unreadable).Text("2.2%"), "--fee-rate",
+     "--fee-rate 2.2%: expected a percent of the amount below 1000 with at most four decimals "
+     "(such as 2.2)",
+     "事務手数料「2.2%」: 読み取れません"},
+    {Expected(F::Bonus, R::BonusAboveHalf).Range(0, 15'000'000), "--bonus",
+     "--bonus: the bonus part can be at most half the amount borrowed, 15000000 yen",
+     "ボーナス払い: 借入額の半分（1500,0000円）までにしてください"},
+    {Expected(F::Bonus, R::BonusBelowZero), "--bonus",
+     "--bonus: the bonus part cannot be less than 0 yen", "ボーナス払い: 0円以上にしてください"},
+    {Expected(F::Bonus, R::NoBonusMonthPayment), "--bonus",
+     "--bonus: none of the payments falls in a bonus month",
+     "ボーナス払い: ボーナス月にあたる返済がありません"},
+    {Expected(F::BonusMonths, R::BonusMonthsNotPaired).Text("6,11"), "--bonus-months",
+     "--bonus-months 6,11: give one month from 1 to 12, or two months six apart (such as 6,12)",
+     "ボーナス月「6,11」: 1～12月から1つの月か、6か月離れた2つの月（6,12など）を選んでください"},
+    {Expected(F::BonusMonths, R::BonusMonthsNotPaired), "--bonus-months",
+     "--bonus-months: give one month from 1 to 12, or two months six apart (such as 6,12)",
+     "ボーナス月: 1～12月から1つの月か、6か月離れた2つの月（6,12など）を選んでください"},
+    {Expected(F::Prepayment, R::OutOfRange).At(1, {2030, 1}, P::Amount).Range(1, 1'000'000'000),
+     "--prepay", "--prepay 2030.1: the amount must be from 1 to 1000000000 yen",
+     "繰上げ返済（1件目）2030年1月: 1～10,0000,0000円の範囲で入力してください"},
+    {Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(2, {2030, 1}), "--prepay",
+     "--prepay 2030.1: no payment of the monthly part is dated 2030.1",
+     "繰上げ返済（2件目）2030年1月: その月の返済はありません"},
+    {Expected(F::Prepayment, R::NothingLeftToPrepay).At(1, {2059, 12}), "--prepay",
+     "--prepay 2059.12: nothing of the monthly part is left to prepay after the payment dated "
+     "2059.12",
+     "繰上げ返済（1件目）2059年12月: その月の返済の後に繰上げ返済できる残高がありません"},
+    {Expected(F::Prepayment, R::NextPrincipalNotCovered).At(1, {2030, 1}, P::Amount).Figure(54'658),
+     "--prepay",
+     "--prepay 2030.1: the prepayment does not cover the principal part of the next payment, "
+     "54658 yen",
+     "繰上げ返済（1件目）2030年1月: 金額が次の返済の元金5,4658円に足りません"},
+    {Expected(F::Prepayment, R::OnlyLastPaymentLeft).At(1, {2059, 11}, P::Amount).Figure(99'421),
+     "--prepay",
+     "--prepay 2059.11: only the last payment is left, so a shortening prepayment must repay the "
+     "whole balance of 99421 yen",
+     "繰上げ返済（1件目）2059年11月: 残りは最後の返済だけなので、期間短縮型では残高9,9421円を"
+     "すべて返済してください"},
+    {Expected(F::Prepayment, R::NextPaymentRepaysNoPrincipal).At(1, {2026, 3}, P::Amount),
+     "--prepay", "--prepay 2026.3: the next payment repays no principal, so it cannot be prepaid",
+     "繰上げ返済（1件目）2026年3月: 次の返済は元金を返さないため、期間短縮型の繰上げ返済はできま"
+     "せん"},
+    {Expected(F::RateChange, R::RateChangeOnFirstPayment).At(1, {2025, 1}).FirstPayment({2025, 1}),
+     "--rate-change",
+     "--rate-change 2025.1: the rate can change only after the first payment, dated 2025.1",
+     "金利の変化（1件目）2025年1月: 金利は初回の返済（2025年1月）より後の月から変えられます"},
+    {Expected(F::RateChange, R::RateNotPositive).At(1, {2030, 1}, P::Rate), "--rate-change",
+     "--rate-change 2030.1: the rate must be more than 0 %",
+     "金利の変化（1件目）2030年1月: 金利は0％より大きくしてください"},
+    {Expected(F::RateChange, R::NoPaymentDated).At(1, {2060, 1}), "--rate-change",
+     "--rate-change 2060.1: no payment is dated 2060.1",
+     "金利の変化（1件目）2060年1月: その月の返済はありません"},
+    {Expected(F::RateChange, R::RateChangesTwice).At(2, {2030, 1}), "--rate-change",
+     "--rate-change 2030.1: the rate changes twice on this date",
+     "金利の変化（2件目）2030年1月: 同じ月に金利が2回変わります"},
+    {Expected(F::Review, R::OnlyEqualPaymentReviewed), "--review",
+     "--review five-year is for equal-payment only: an equal-principal share never changes",
+     "見直し: 5年ごとの見直しは元利均等返済だけのものです"},
+    {Expected(F::Interest, R::EqualPaymentChargesTwelfths), "--interest",
+     "--interest twelfths: equal-payment interest is always charged by twelfths",
+     "利息の計算: 元利均等返済の利息はいつも月割りです"},
+    {Expected(F::Yearly, R::TakesNoPlanOptions), "--yearly",
+     "--yearly repayment takes no plan options",
+     "返済の周期: 年に一回の返済にはボーナス払い・繰上げ返済・金利の変化・見直しを指定できません"},
+    {Expected(F::Fee, R::FeesAboveAmount).Range(0, 30'000'000), "--fee",
+     "--fee: the fees can be at most the amount borrowed, 30000000 yen",
+     "事務手数料: 諸費用は借入額（3000,0000円）までにしてください"},
+    {Expected(F::FeeRate, R::FeesAboveAmount).Range(0, 30'000'000), "--fee-rate",
+     "--fee-rate: the fees can be at most the amount borrowed, 30000000 yen",
+     "事務手数料: 諸費用は借入額（3000,0000円）までにしてください"},
+};
+
+}  // namespace
+
+TEST(Messages, EachPlanErrorInTheCommandLinesEnglishAndOnThePage)
+{
+    for (const Case& c : kPlanCases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(PlanMessage(c.error.error, c.flag), c.english);
+        EXPECT_EQ(PageMessage(c.error.error), c.page);
+    }
+}
+
+TEST(Messages, TheTermsOnThePageAndTheCalculatorsOwnMessage)
+{
+    EXPECT_STREQ(kInvalidInputMessage, "「不正な入力」または「入力されていない項目」があります！");
+    const struct {
+        Expected error;
+        const char* page;
+    } cases[] = {
+        {Expected(F::Amount, R::OutOfRange).Range(1, 100'000),
+         "借入額: 1～10,0000万円の範囲で入力してください"},
+        {Expected(F::Year, R::OutOfRange).Range(1, 9999), "借入年月: 1～9999年の範囲で入力してください"},
+        {Expected(F::Month, R::OutOfRange).Range(1, 12), "借入年月: 1～12月の範囲で入力してください"},
+        {Expected(F::Count, R::OutOfRange).Range(1, 1000), "返済回数: 1～1000回の範囲で入力してください"},
+        {Expected(F::Rate, R::RateNotPositive), "金利: 金利は0％より大きくしてください"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(PageMessage(c.error.error), c.page);
+    }
+}
+
+TEST(Messages, TheBorrowableAmountsJapaneseNamesAnUnreadableOption)
+{
+    const struct {
+        Expected error;
+        const char* flag;
+        const char* message;
+    } cases[] = {
+        {Expected(F::Budget, R::BudgetTooSmall).Figure(27), "--budget",
+         "月々の予算27円では1万円も借りられません。"},
+        {Expected(F::Budget, R::BudgetTooSmall).Figure(145'833), "--budget",
+         "月々の予算14,5833円では1万円も借りられません。"},
+        {Expected(F::Rate, R::RateNotPositive), "--rate",
+         "年利と返済回数（2～1000回）を正しく入力してください。"},
+        {Expected(F::Count, R::OutOfRange).Range(2, 1000), "--count",
+         "年利と返済回数（2～1000回）を正しく入力してください。"},
+        {Expected(F::Ratio, R::OutOfRange).Text("101").Range(0, 100), "--ratio",
+         "返済負担率は100％までの整数で入力してください。"},
+        {Expected(F::Ratio, R::Unreadable).Text("35.5").Range(0, 100), "--ratio",
+         "--ratioの値「35.5」を読み取れません。返済負担率は100％までの整数で入力してください。"},
+        {Expected(F::Budget, R::Unreadable).Text("100,000").Range(0, 2'147'483'647), "--budget",
+         "--budgetの値「100,000」を読み取れません。月々の予算は21,4748,3647円までの整数で入力して"
+         "ください。"},
+        {Expected(F::Income, R::Unreadable).Text("100001").Range(0, 100'000), "--income",
+         "--incomeの値「100001」を読み取れません。年収は10,0000万円までの整数で入力してください。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(BorrowableMessage(c.error.error, c.flag), c.message);
+    }
+    EXPECT_EQ(PageMessage(Expected(F::Budget, R::BudgetTooSmall).Figure(27).error),
+              "月々の予算: 27円では1万円も借りられません");
+}
+
+TEST(Messages, EveryFieldHasItsPagesLabel)
+{
+    const struct {
+        InputField field;
+        const char* label;
+    } labels[] = {
+        {F::Amount, "借入額"},         {F::Year, "借入年月"},       {F::Month, "借入年月"},
+        {F::Rate, "金利"},             {F::Count, "返済回数"},       {F::Yearly, "返済の周期"},
+        {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
+        {F::RateChange, "金利の変化"}, {F::Review, "見直し"},        {F::Interest, "利息の計算"},
+        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},   {F::Budget, "月々の予算"},
+        {F::Income, "年収"},           {F::Ratio, "返済負担率"},
+    };
+    static_assert(std::size(labels) == static_cast<std::size_t>(F::Ratio) + 1, "every field");
+    for (const auto& l : labels) {
+        EXPECT_STREQ(FieldLabel(l.field), l.label);
+    }
+}
+
+TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
+{
+    // A message box and the export's edge convert to code page 932: no
+    // wording may hold a character it lacks, or be empty.
+    for (int field = 0; field <= static_cast<int>(F::Ratio); ++field) {
+        for (int reason = 0; reason <= static_cast<int>(R::BudgetTooSmall); ++reason) {
+            for (const bool dated : {false, true}) {
+                Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));
+                error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1});
+                if (dated) {
+                    error.At(1, {2030, 1});
+                }
+                SCOPED_TRACE(testing::Message() << field << " " << reason << " " << dated);
+                for (const std::string& text :
+                     {PlanMessage(error.error, "--flag"), BorrowableMessage(error.error, "--flag"),
+                      PageMessage(error.error)}) {
+                    EXPECT_GT(text.size(), std::string("--flag x: ").size());
+                    EXPECT_TRUE(Utf8ToCp932(text).has_value()) << text;
+                }
+            }
+        }
+    }
+}
