@@ -208,10 +208,10 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
         }
         char* const out = exporting ? document.Room(kRowLineRoom) : line;
         char* const end = WriteListedRow(out, row, widths);
+        WriteText(end, "\r\n");
         const auto length = static_cast<std::size_t>(end - out);
         operations.AddLine(std::string_view(out, length));
         if (exporting) {
-            WriteText(end, "\r\n");
             document.Commit(length + 2);  // the line and its line end
         }
     }
