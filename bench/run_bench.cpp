@@ -1,5 +1,6 @@
 // A 1000-payment run of each method with its listing and export text, beside
 // the bare arithmetic of the same schedule, and what the text costs on top;
+// the same listing and document written from a plan's rows;
 // then a 420-row plan and a comparison of two, beside the plain run of the
 // same terms; then plans of 10,000 and 40,000 options, whose cost must grow
 // with their number and no faster.
@@ -100,7 +101,23 @@ void EqualPrincipalArithmetic(benchmark::State& state)
     }
 }
 
+// The command line's road for the same terms: the rows of a plan without
+// options, then the calculators' export document, the listing within it,
+// written from them.
+void EqualPaymentWriters(benchmark::State& state)
+{
+    const LoanTerms terms = Terms();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const Plan plan = std::get<Plan>(ComputePlan(RepaymentMethod::EqualPayment, terms, {}));
+        bytes += CalculatorExport(plan).size();
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(EqualPaymentText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EqualPaymentWriters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EqualPaymentArithmetic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EqualPrincipalText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EqualPrincipalArithmetic)->Unit(benchmark::kMicrosecond);
@@ -251,6 +268,8 @@ public:
             const char* against;
         } pairs[] = {
             {"EqualPaymentText", "EqualPaymentArithmetic"},
+            // The writers cost what the dialogs' run costs.
+            {"EqualPaymentWriters", "EqualPaymentText"},
             {"EqualPrincipalText", "EqualPrincipalArithmetic"},
             // A plan must cost at most twice the plain run of its terms.
             {"PlannedMortgage", "PlainMortgagePlan"},

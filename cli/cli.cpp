@@ -213,24 +213,72 @@ LoanTerms ReadTerms(RepaymentMethod method, const Request& request)
                                     request.yearly ? PeriodMode::Yearly : PeriodMode::Monthly});
 }
 
-// Collects what a run hands to the calculator: the list lines, the total
-// and the export document.
-class CollectingOperations : public RunOperations {
-public:
-    std::vector<std::string> lines;
-    std::string totalText;
-    std::string warnings;
-    std::optional<std::string> exportText;
+bool IsBlanks(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
 
-    void ClearList() override { lines.clear(); }
-    void AddLine(std::string_view text) override { lines.emplace_back(text); }
-    void SetTotalText(std::string_view text) override { totalText = text; }
-    void ShowWarning(std::string_view text, std::string_view caption) override
-    {
-        warnings.append(caption).append(": ").append(text).append("\n");
+// What the command line says when a rate text is not read whole, naming the
+// rate it uses as the export's 年利 line shows it:
+// "--rate '1,5': read as 1 % (',5' ignored)". A note is empty when only
+// blanks are left unread.
+std::string RateNote(std::string_view option, std::string_view argument, std::string_view rateText,
+                     RepaymentMethod method, std::string_view by)
+{
+    const RateReading reading = ReadRate(rateText, RateBufferSize(method) - 1);
+    const std::string_view ignored = rateText.substr(reading.used, reading.held - reading.used);
+    const std::string_view cut = rateText.substr(reading.held);
+    std::string unread;
+    if (!IsBlanks(ignored)) {
+        unread = "'" + PrintableText(ignored) + "' ignored";
     }
-    void SaveExport(std::string_view text, std::string_view) override { exportText = text; }
-};
+    if (!IsBlanks(cut)) {
+        unread += (unread.empty() ? "'" : ", '") + PrintableText(cut) + "' cut off after " +
+                  std::to_string(reading.held) + " characters";
+    }
+    if (unread.empty()) {
+        return {};
+    }
+    return std::string(kProgram) + ": " + std::string(option) + " '" + PrintableText(argument) +
+           "': read" + std::string(by) + " as " + FormatRatePercent(reading.annualRate) + " % (" +
+           unread + ")\n";
+}
+
+// The notes on one rate text read by each of the methods given; when the
+// two methods of a comparison read it differently, each note names its
+// method.
+std::string RateNotes(std::string_view option, std::string_view argument, std::string_view rateText,
+                      const std::vector<RepaymentMethod>& methods)
+{
+    std::vector<std::string> notes;
+    for (const RepaymentMethod method : methods) {
+        notes.push_back(RateNote(option, argument, rateText, method, ""));
+    }
+    if (std::all_of(notes.begin(), notes.end(), [&](const std::string& n) { return n == notes[0]; })) {
+        return notes[0];
+    }
+    std::string named;
+    for (const RepaymentMethod method : methods) {
+        named += RateNote(option, argument, rateText, method,
+                          method == RepaymentMethod::EqualPayment ? " by equal payment"
+                                                                  : " by equal principal");
+    }
+    return named;
+}
+
+// The notes on the request's rate and on the rate of each rate change.
+std::string RateNotes(const Request& request, const std::vector<RepaymentMethod>& methods)
+{
+    std::string notes = RateNotes("--rate", request.rate, request.rate, methods);
+    for (const std::string& change : request.rateChanges) {
+        const std::size_t colon = change.find(':');  // DATE:RATE
+        if (colon != std::string::npos) {
+            notes += RateNotes("--rate-change", change, std::string_view(change).substr(colon + 1),
+                               methods);
+        }
+    }
+    return notes;
+}
 
 // The calculator's own message, as it shows it for invalid terms.
 CliOutcome InvalidTerms()
@@ -238,52 +286,6 @@ CliOutcome InvalidTerms()
     CliOutcome outcome;
     outcome.exitCode = 1;
     outcome.err = std::string(kInvalidInputMessage) + "\n";
-    return outcome;
-}
-
-// The calculators' listing and export document, each followed by the
-// lines that follow a total line (the fees).
-CliOutcome ListSchedule(RepaymentMethod method, const Request& request,
-                        const std::vector<std::string>& afterTotal)
-{
-    const LoanTerms terms = ReadTerms(method, request);
-    if (!ValidateTerms(terms)) {
-        return InvalidTerms();
-    }
-    CliOutcome outcome;
-
-    CollectingOperations operations;
-    bool exportRequested = request.exportPath.has_value();
-    RunCalculation(method, terms, exportRequested, operations);
-    outcome.err = operations.warnings;
-
-    if (request.exportPath) {
-        std::string document = operations.exportText.value_or("");
-        for (const std::string& line : afterTotal) {
-            document += "\r\n" + line;  // the document ends without a line end
-        }
-        const std::optional<std::string> bytes = Utf8ToCp932(document);
-        if (!bytes) {
-            outcome.exitCode = 1;
-            outcome.err += "pelmaro-cli: the schedule cannot be written in Shift-JIS\n";
-            return outcome;
-        }
-        outcome.files.push_back({*request.exportPath, *bytes});
-        if (*request.exportPath == "-") {
-            return outcome;
-        }
-    }
-    for (const std::string& line : operations.lines) {
-        outcome.out += line;
-        outcome.out += "\n";
-    }
-    outcome.out += "\n";
-    outcome.out += TotalLine(operations.totalText);
-    outcome.out += "\n";
-    for (const std::string& line : afterTotal) {
-        outcome.out += line + "\n";
-    }
-    outcome.listed = true;
     return outcome;
 }
 
@@ -391,6 +393,17 @@ std::string PlanOutput(const Plan& plan, const Request& request)
     return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
 }
 
+// The calculators' listing as the calculator shows it: the lines, an empty
+// line and the total, then the fees.
+std::string CalculatorOutput(const Plan& plan)
+{
+    std::string output = CalculatorListing(plan, "\n") + "\n";
+    for (const std::string& line : CalculatorTotalLines(plan)) {
+        output += line + "\n";
+    }
+    return output;
+}
+
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
@@ -399,41 +412,33 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
                              "' are one file");
     }
 
+    const std::string notes = RateNotes(request, {method});
     auto computed = PlanOf(method, request, texts);
     if (auto* failed = std::get_if<CliOutcome>(&computed)) {
+        failed->err.insert(0, notes);
         return std::move(*failed);
     }
     const Plan& plan = std::get<Plan>(computed);
     const bool planned = MakesPlan(plan.options);
-    if (!planned && request.format == "text" && request.summary.empty()) {
-        // The calculators' own listing and export, then what follows their
-        // total line, and the chart beside them.
-        CliOutcome outcome = ListSchedule(method, request, FeeLines(plan.summary));
-        if (outcome.exitCode == 0) {
-            AddChart(outcome, plan, request);
-        }
-        return outcome;
-    }
     CliOutcome outcome;
-    outcome.err = Warnings(plan) + InterestSavedNote(plan);
-    outcome.out = PlanOutput(plan, request);
+    outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {
-        std::optional<std::string> document;
-        if (planned) {
-            document = Utf8ToCp932(PlanExport(plan));
-        } else {
-            // Without plan options the document is the calculators' own.
-            CliOutcome calculatorsRun = ListSchedule(method, request, FeeLines(plan.summary));
-            if (!calculatorsRun.files.empty()) {
-                document = std::move(calculatorsRun.files.front().bytes);
-            }
-        }
+        // Without plan options the document is the calculators' own.
+        const std::optional<std::string> document =
+            Utf8ToCp932(planned ? PlanExport(plan) : CalculatorExport(plan));
         if (!document) {
             return Failed(1, "the schedule cannot be written in Shift-JIS");
         }
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
     AddChart(outcome, plan, request);
+    if (planned || request.format != "text" || !request.summary.empty()) {
+        outcome.out = PlanOutput(plan, request);
+    } else if (request.exportPath != "-") {
+        // The calculators' own listing, with the chart beside it.
+        outcome.out = CalculatorOutput(plan);
+        outcome.listed = true;
+    }
     return outcome;
 }
 
@@ -450,6 +455,8 @@ CliOutcome ListEqualPrincipal(const Request& request)
 CliOutcome CompareMethods(const Request& request)
 {
     PlanTexts texts = PlanTextsOf(request);
+    const std::string notes =
+        RateNotes(request, {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal});
     // A share never changes, so the equal-principal side has nothing to
     // review; the equal-payment side always charges interest by twelfths.
     const InterestBasis interest = std::exchange(texts.interest, InterestBasis::Days);
@@ -459,6 +466,7 @@ CliOutcome CompareMethods(const Request& request)
     auto equalPrincipal = PlanOf(RepaymentMethod::EqualPrincipal, request, texts);
     for (auto* computed : {&equalPayment, &equalPrincipal}) {
         if (auto* failed = std::get_if<CliOutcome>(computed)) {
+            failed->err.insert(0, notes);
             return std::move(*failed);
         }
     }
@@ -468,6 +476,7 @@ CliOutcome CompareMethods(const Request& request)
     const bool yearly = request.summary == "yearly";
 
     CliOutcome outcome;
+    outcome.err = notes;
     // Each method's warning says whose it is.
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
@@ -509,12 +518,17 @@ CliOutcome FindAmount(const Request& request)
     if (const auto* error = std::get_if<InputError>(&budget)) {
         return Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
     }
+    // The rate is read as the equal-payment calculator reads it.
+    const std::string notes = RateNotes(request, {RepaymentMethod::EqualPayment});
     const auto found = FindBorrowable(std::get<int64_t>(budget), request.rate, request.count);
     if (const auto* error = std::get_if<InputError>(&found)) {
-        return Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
+        CliOutcome failed = Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
+        failed.err.insert(0, notes);
+        return failed;
     }
     const Borrowable& result = std::get<Borrowable>(found);
     CliOutcome outcome;
+    outcome.err = notes;
     outcome.out = request.format == "csv"    ? BorrowableCsv(result)
                   : request.format == "json" ? BorrowableJson(result)
                                              : BorrowableText(result, "\n");

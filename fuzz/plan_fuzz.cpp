@@ -169,8 +169,8 @@ std::vector<ScheduleRow> CalculatorRows(RepaymentMethod method, const LoanTerms&
 bool SameFigures(const ScheduleRow& a, const ScheduleRow& b)
 {
     return a.kind == b.kind && a.payment == b.payment && a.principal == b.principal &&
-           a.interest == b.interest && a.unpaidInterest == b.unpaidInterest &&
-           a.balance == b.balance && a.sound == b.sound;
+           a.listedPrincipal == b.listedPrincipal && a.interest == b.interest &&
+           a.unpaidInterest == b.unpaidInterest && a.balance == b.balance && a.sound == b.sound;
 }
 
 bool SameRows(const std::vector<ScheduleRow>& a, const std::vector<ScheduleRow>& b)
@@ -195,6 +195,7 @@ void CheckPlan(const Plan& plan)
     Require(!plan.rows.empty(), "a plan has rows");
     int64_t payments = 0;
     int64_t interest = 0;
+    int64_t principal = 0;
     int64_t prepaid = 0;
     int32_t count = 0;
     bool sound = true;
@@ -202,7 +203,10 @@ void CheckPlan(const Plan& plan)
     for (const ScheduleRow& row : plan.rows) {
         payments += row.payment;
         interest += row.interest;
+        principal += row.principal;
         sound = sound && row.sound;
+        Require(!row.sound || int64_t{row.payment} == int64_t{row.principal} + row.interest,
+                "a sound row pays what it repays and its interest");
         Require(row.period == MonthsSinceStart(terms, row) + 1, "a row's period is its month");
         Require(row.month >= 1 && row.month <= 12, "a row's month is a month");
         if (row.kind == RowKind::Prepayment) {
@@ -232,6 +236,7 @@ void CheckPlan(const Plan& plan)
     if (sound) {
         Require(payments == terms.amountYen + interest,
                 "a sound plan repays the amount and the interest");
+        Require(principal == terms.amountYen, "a sound plan's principal adds up to the amount");
     }
     Require(!sound || !plan.summary.overflowed, "a figure beyond 32 bits makes its row unsound");
     Require(plan.summary.prepaid || plan.summary.overflowedWithoutPrepayments ==

@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "calc/engine/calendar.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/report/calculator_listing.h"
+#include "calc/engine/plan.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
 #include "fuzz/input.h"
@@ -144,6 +146,23 @@ void CheckAgainstSchedule(const CheckingOperations& run, Schedule schedule, int3
     Require(run.total == TotalText(schedule.Total()), "the total is the schedule's");
 }
 
+// The writers that the command line calls give what the run streamed.
+void CheckAgainstWriters(const CheckingOperations& run, RepaymentMethod method,
+                         const LoanTerms& terms)
+{
+    const auto computed = ComputePlan(method, terms, {});
+    Require(std::holds_alternative<Plan>(computed), "valid terms make a plan");
+    const Plan& plan = std::get<Plan>(computed);
+    std::string streamed;
+    for (const std::string& line : run.lines) {
+        streamed.append(line).append("\n");
+    }
+    Require(CalculatorListing(plan, "\n") == streamed, "the listing's writer lists the run's lines");
+    Require(TotalText(plan.summary.totalPayment) == run.total, "the plan's total is the run's");
+    Require(!run.saved || CalculatorExport(plan) == *run.saved,
+            "the document's writer writes the run's document");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -178,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         equalPrincipal ? RepaymentMethod::EqualPrincipal : RepaymentMethod::EqualPayment;
     RunCalculation(method, terms, pending, run);
     CheckAgainstSchedule(run, Schedule(method, terms), terms.paymentCount);
+    CheckAgainstWriters(run, method, terms);
     Require(!pending, "the run clears the export request");
     Require(run.saved.has_value() == exportRequested, "the document is saved only on request");
     if (exportRequested) {

@@ -222,25 +222,24 @@ std::string RunCalculator(const val& fields)
         return json.End('}').Text();
     }
     json.Key("valid").Value(true);
+    // A plan without options is the calculators' schedule; its listed
+    // principal is the calculators' own (the share, in equal principal).
+    const Plan plan = std::get<Plan>(ComputePlan(method, terms, {}));
     json.Key("rows").Begin('[');
-    Schedule schedule(method, terms);
-    bool sound = true;
-    while (!schedule.Done()) {
-        const ScheduleRow row = schedule.Next();
-        sound = sound && row.sound;
+    for (const ScheduleRow& row : plan.rows) {
         json.Begin('[')
             .Value(DottedMonth({row.year, row.month}))
             .Value(std::to_string(row.payment))
-            .Value(std::to_string(row.principal))
+            .Value(std::to_string(row.listedPrincipal))
             .Value(std::to_string(row.interest))
             .Value(std::to_string(row.balance))
             .Value(row.sound)
             .End(']');
     }
     json.End(']');
-    json.Key("total").Value(TotalText(schedule.Total()));
+    json.Key("total").Value(TotalText(plan.summary.totalPayment));
     json.Key("warning");
-    if (sound) {
+    if (AllSound(plan.rows)) {
         json.Null();
     } else {
         json.Value(kUnsoundRowWarning);

@@ -39,15 +39,15 @@ double DecimalToDouble(const std::string& digits, int64_t exponent)
     return NearestDouble(digits + "e" + std::to_string(exponent));
 }
 
-// A number read from the start of a text, and how many bytes it took.
-struct DecimalReading {
+// A number read from the start of a text, and the bytes it took.
+struct Decimal {
     double value = 0.0;
-    std::size_t length = 0;  // 0 when there is no number
+    std::size_t used = 0;
 };
 
 // Reads the number at the start of text as the C library's atof does, with
 // d and D also accepted as exponent letters.
-DecimalReading ReadDecimal(std::string_view text)
+Decimal ReadDecimal(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
@@ -104,12 +104,6 @@ DecimalReading ReadDecimal(std::string_view text)
     return {negative ? -magnitude : magnitude, i};
 }
 
-// The field buffer holds a C string: it ends at the first NUL.
-std::string_view RateFieldText(std::string_view text, std::size_t maxChars)
-{
-    return text.substr(0, std::min(maxChars, text.find('\0')));
-}
-
 }  // namespace
 
 std::optional<uint32_t> ReadUnsignedNumber(std::string_view text)
@@ -154,17 +148,27 @@ int32_t AmountYenFromField(uint32_t tenThousands)
 
 int32_t SignedFromField(uint32_t reading) { return WrapToInt32(reading); }
 
+RateReading ReadRate(std::string_view text, std::size_t maxChars)
+{
+    // The field buffer holds a C string: it ends at the first NUL.
+    RateReading reading;
+    reading.held = std::min({maxChars, text.find('\0'), text.size()});
+    const Decimal percent = ReadDecimal(text.substr(0, reading.held));
+    reading.annualRate = percent.value * 0.01;
+    reading.used = percent.used;
+    return reading;
+}
+
 double ReadRatePercent(std::string_view text, std::size_t maxChars)
 {
-    return ReadDecimal(RateFieldText(text, maxChars)).value * 0.01;
+    return ReadRate(text, maxChars).annualRate;
 }
 
 bool ReadsWholeRate(std::string_view text, std::size_t maxChars)
 {
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text.empty() || ReadDecimal(RateFieldText(text, maxChars)).length == text.size();
+    // What the number did not take, cut off or ignored, is blanks at most.
+    const std::string_view unread = text.substr(ReadRate(text, maxChars).used);
+    return std::all_of(unread.begin(), unread.end(), IsBlank);
 }
 
 LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)

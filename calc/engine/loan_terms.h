@@ -76,11 +76,22 @@ int32_t AmountYenFromField(uint32_t tenThousands);
 // 2^31 or more becomes negative and fails validation.
 int32_t SignedFromField(uint32_t reading);
 
-// Reads a rate typed in percent and returns it as a fraction. Only the first
-// maxChars bytes of the text count (the rest is cut off as the field buffer
-// would). Accepts leading blanks, a sign, digits with an optional ".", and an
-// exponent introduced by e, E, d or D; a malformed exponent is ignored and so
-// is anything after the number. No digits gives 0; overflow gives infinity.
+// A rate text as the rate field reads it: the text up to held is what the
+// field holds, the number in it ends at used, and the rest is not read.
+struct RateReading {
+    double annualRate = 0.0;  // a fraction: 0.03 for "3"
+    std::size_t used = 0;     // bytes that made the number, leading blanks included; 0 for none
+    std::size_t held = 0;     // the first maxChars bytes, or fewer up to a NUL or the end
+};
+
+// Reads a rate typed in percent. Only the first maxChars bytes of the text
+// count (the rest is cut off as the field buffer would). Accepts leading
+// blanks, a sign, digits with an optional ".", and an exponent introduced by
+// e, E, d or D; a malformed exponent is ignored and so is anything after the
+// number. No digits gives 0; overflow gives infinity.
+RateReading ReadRate(std::string_view text, std::size_t maxChars);
+
+// ReadRate's rate alone, as a fraction.
 double ReadRatePercent(std::string_view text, std::size_t maxChars);
 
 // Whether ReadRatePercent reads all of text: nothing is cut off and nothing

@@ -122,6 +122,7 @@ inline ScheduleRow Schedule::PaymentRow()
         bonusRow = &bonus;
     }
     const bool inRange = SumParts(row, monthly, monthly_, bonusRow);
+    row.listedPrincipal = ListedPrincipal(row, monthlyPays, bonusRow != nullptr);
     row.sound = monthly.sound && bonus.sound && inRange;
     overflowed_ = overflowed_ || !inRange;
     if (prepaid_) {
@@ -160,6 +161,17 @@ inline bool Schedule::SumParts(ScheduleRow& row, const PartRow& monthly, const P
     add(row.balance, bonus_.balance);
     add(row.unpaidInterest, bonus_.unpaidInterest);
     return inRange;
+}
+
+// The principal as the calculators list it: an equal-principal part's
+// share, even in the part's last row, which repays the rest of its balance.
+inline int32_t Schedule::ListedPrincipal(const ScheduleRow& row, bool monthlyPaid,
+                                         bool bonusPaid) const
+{
+    if (method_ == RepaymentMethod::EqualPayment) {
+        return row.principal;
+    }
+    return AddYen(monthlyPaid ? monthly_.instalment : 0, bonusPaid ? bonus_.instalment : 0).value;
 }
 
 inline Schedule::PartRow Schedule::PayMonthly(Part& part, int32_t month, int32_t& newInstalment)
@@ -319,8 +331,8 @@ inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) con
     return row;
 }
 
-// The principal shown is the share in every row, the last included, though
-// the last payment settles the remainder of the division.
+// The last payment settles the remainder of the division: that row repays
+// the whole remaining balance.
 inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) const
 {
     const int32_t share = part.instalment;
@@ -337,6 +349,7 @@ inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) c
     } else {
         const Yen payment = AddYen(row.interest, part.balance);
         row.payment = payment.value;
+        row.principal = part.balance;
         part.balance = 0;
         inRange = inRange && payment.inRange;
     }
@@ -458,6 +471,7 @@ ScheduleRow Schedule::PrepaymentRow()
     // A prepayment is sound unless a figure of a nonsensical balance left 32
     // bits.
     row.principal = WrapToInt32(principal);
+    row.listedPrincipal = row.principal;
     row.interest = static_cast<int32_t>(interest);
     interestSaved_ -= interest;
     const Yen payment = AddYen(row.principal, row.interest);

@@ -33,7 +33,11 @@ struct ScheduleRow {
     int32_t month = 0;
     RowKind kind = RowKind::Monthly;
     int32_t payment = 0;
-    int32_t principal = 0;       // the share for the equal-principal method
+    int32_t principal = 0;       // what the row repays
+    // The principal as the calculators list it: for the equal-principal
+    // method the share, even in a part's last row, which repays the rest of
+    // that part's balance.
+    int32_t listedPrincipal = 0;
     int32_t interest = 0;
     int32_t unpaidInterest = 0;  // carried after this row
     int32_t balance = 0;         // after this row
@@ -111,6 +115,7 @@ private:
     Yen MonthlyInterest(int32_t balance) const;
     Yen BonusInterestByTwelfths(int32_t balance, int32_t months) const;
     Yen EqualPrincipalInterest(int32_t balance, int32_t days) const;
+    int32_t ListedPrincipal(const ScheduleRow& row, bool monthlyPaid, bool bonusPaid) const;
     bool SumParts(ScheduleRow& row, const PartRow& monthly, const Part& monthlyPart,
                   const PartRow* bonus) const;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "calc/report/plan_listing.h"  // FeeLines
 #include "calc/report/row_line.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
@@ -68,12 +69,13 @@ int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
 
 int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
 
-std::string Heading(const MethodListing& method, const ScheduleRow& first)
+std::string ListingHeading(const MethodListing& method, const ScheduleRow& first)
 {
     std::string fields;
     AppendFormatted(fields, "%d%d|%d|%d|%d|%d|",
                     {int64_t{first.year}, int64_t{first.month}, int64_t{first.payment},
-                     int64_t{first.principal}, int64_t{first.interest}, int64_t{first.balance}});
+                     int64_t{first.listedPrincipal}, int64_t{first.interest},
+                     int64_t{first.balance}});
     const HeadingPads pads = CentreHeadingPads(fields);
     const auto& p = pads.pad;
     const std::string monthPad(static_cast<std::size_t>(MonthPad(first.month)), ' ');
@@ -84,7 +86,7 @@ std::string Heading(const MethodListing& method, const ScheduleRow& first)
         // The principal column is as wide as the payment column, so its label
         // moves right by the difference.
         const std::string_view extra =
-            SpaceRun(DecimalLength(first.payment) - DecimalLength(first.principal));
+            SpaceRun(DecimalLength(first.payment) - DecimalLength(first.listedPrincipal));
         AppendFormatted(heading, method.headingFormat,
                         {p[0], p[1], monthPad, yearPad, p[2], p[3], extra, p[4], p[5],
                          p[6], p[7], p[8], p[9]});
@@ -96,14 +98,31 @@ std::string Heading(const MethodListing& method, const ScheduleRow& first)
     return heading;
 }
 
-// The export document, into which each row line is written in place. Its
-// room is left uninitialised, as every byte of it is written before it
-// becomes part of the text.
+// The widths every sound row is aligned to: the first row's.
+ColumnWidths FirstRowWidths(const MethodListing& method, const ScheduleRow& first)
+{
+    const int payment = DecimalLength(first.payment);
+    return {payment, method.principalPadded ? payment : 0, DecimalLength(first.interest),
+            DecimalLength(first.balance)};
+}
+
+// Writes the row's line at out, which has kRowLineRoom bytes of room, and
+// returns its end. An unsound row is listed bare.
+inline char* WriteListedRow(char* out, const ScheduleRow& row, const ColumnWidths& widths)
+{
+    return WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
+                        row.sound ? widths : ColumnWidths{});
+}
+
+// The dialogs' export document, into which each row line is written in
+// place, once, and shown to the list from there. Its room is left
+// uninitialised, as every byte of it is written before it becomes part of
+// the text.
 class ExportDocument {
 public:
     explicit ExportDocument(std::size_t reserve) : room_(new char[reserve]), capacity_(reserve) {}
 
-    // At least size bytes of room at the end of the document.
+    // At least size bytes of room at the end of the text.
     char* Room(std::size_t size)
     {
         if (capacity_ - used_ < size) {
@@ -132,6 +151,28 @@ private:
     std::size_t used_ = 0;
 };
 
+// Appends the heading and the rows' lines, each ended by lineEnd. Each line
+// is written beside the text and appended whole: written in place, the text
+// would need a buffer of its own and a copy of it all at the end.
+void AppendListing(std::string& out, RepaymentMethod method, const std::vector<ScheduleRow>& rows,
+                   std::string_view lineEnd)
+{
+    if (rows.empty()) {
+        return;
+    }
+    const MethodListing& listing = ListingOf(method);
+    const ColumnWidths widths = FirstRowWidths(listing, rows.front());
+    out.reserve(out.size() + kRowLineReserve * (rows.size() + 1));
+    out += ListingHeading(listing, rows.front());
+    out += lineEnd;
+    char line[kRowLineRoom];
+    for (const ScheduleRow& row : rows) {
+        char* const end = WriteListedRow(line, row, widths);
+        std::memcpy(end, lineEnd.data(), lineEnd.size());  // within the writers' slack
+        out.append(line, static_cast<std::size_t>(end - line) + lineEnd.size());
+    }
+}
+
 // Lists each period as soon as it is computed, so that the warning for the
 // first unsound row appears with the rows before it already listed.
 void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& schedule,
@@ -152,26 +193,21 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
         const ScheduleRow row = schedule.Next();
         if (first) {
             first = false;
-            const std::string heading = Heading(method, row);
+            const std::string heading = ListingHeading(method, row);
             operations.ClearList();
             operations.AddLine(heading);
             if (exporting) {
                 document.Append(heading);
                 document.Append("\r\n");
             }
-            const int payment = DecimalLength(row.payment);
-            widths = {payment, method.principalPadded ? payment : 0, DecimalLength(row.interest),
-                      DecimalLength(row.balance)};
+            widths = FirstRowWidths(method, row);
         }
         if (!row.sound && !warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
-
         char* const out = exporting ? document.Room(kRowLineRoom) : line;
-        // Column widths are the first row's; an unsound row is listed bare.
-        char* const end = WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
-                                       row.sound ? widths : ColumnWidths{});
+        char* const end = WriteListedRow(out, row, widths);
         WriteText(end, "\r\n");
         const auto length = static_cast<std::size_t>(end - out);
         operations.AddLine(std::string_view(out, length));
@@ -202,6 +238,33 @@ std::string TotalLine(std::string_view totalText)
 std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
 {
     return Summary(ListingOf(method), terms);
+}
+
+std::string CalculatorListing(const Plan& plan, std::string_view lineEnd)
+{
+    std::string listing;
+    AppendListing(listing, plan.method, plan.rows, lineEnd);
+    return listing;
+}
+
+std::vector<std::string> CalculatorTotalLines(const Plan& plan)
+{
+    std::vector<std::string> lines{TotalLine(TotalText(plan.summary.totalPayment))};
+    for (std::string& line : FeeLines(plan.summary)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string CalculatorExport(const Plan& plan)
+{
+    std::string document = Summary(ListingOf(plan.method), plan.terms);
+    AppendListing(document, plan.method, plan.rows, "\r\n");
+    for (const std::string& line : CalculatorTotalLines(plan)) {
+        document += "\r\n";
+        document += line;
+    }
+    return document;
 }
 
 void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,

@@ -1,14 +1,17 @@
-// A calculation run: lists a schedule period by period under a centred
-// heading, shows the total and, on request, builds the export document.
-// Every text handed to the operations is UTF-8; the caller converts it to
-// code page 932 at its own edge.
+// The calculators' listing and export document: a schedule's rows under a
+// heading centred over the first row, the total, and the document that adds
+// a summary of the terms. The writers take the rows of a plan; the dialogs
+// drive a run that lists each row before the next is computed. Every text
+// is UTF-8; the caller converts it to code page 932 at its own edge.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/engine/loan_terms.h"
+#include "calc/engine/plan.h"
 
 // What a run needs from the calculator that starts it.
 class RunOperations {
@@ -36,8 +39,27 @@ std::string TotalLine(std::string_view totalText);
 // each line ended by CRLF: "借りたお金：1000,0000円\r\n年利　　　：3％\r\n...".
 std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms);
 
-// Lists the schedule of validated terms by the given method. When
-// exportRequested is set the run also builds the export document, hands it
-// to SaveExport and clears the request.
+// The heading and one line per row, each ended by lineEnd ("\n" or "\r\n"):
+// "   年.月   |   返金   |   元金   |   利息  |    残金   |", then
+// "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|", ... Every sound
+// row is aligned under the first row's widths, an unsound one listed bare.
+// An empty line and CalculatorTotalLines follow it.
+std::string CalculatorListing(const Plan& plan, std::string_view lineEnd);
+
+// The total line, "支払合計　：1016,3239円", then with fees their two lines
+// (諸費用, 総負担額).
+std::vector<std::string> CalculatorTotalLines(const Plan& plan);
+
+// The export document the calculator saves: TermsSummary, the listing with
+// CRLF line ends, an empty line and the total lines, the last without a
+// line end.
+std::string CalculatorExport(const Plan& plan);
+
+// The dialogs' run: lists the schedule of validated terms by the given
+// method, a row at a time, with the same lines as CalculatorListing, and
+// warns at the first unsound row while the rows before it are already
+// listed. When exportRequested is set the run also builds the document of
+// CalculatorExport (the calculators know no fees), hands it to SaveExport
+// and clears the request.
 void RunCalculation(RepaymentMethod method, const LoanTerms& terms, bool& exportRequested,
                     RunOperations& operations);

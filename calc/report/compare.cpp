@@ -24,6 +24,13 @@ Cell YenCell(const std::string& grouped)
 
 Cell YenCell(int64_t yen) { return YenCell(GroupedYen(yen)); }
 
+// "3.1415％", as the export's 年利 line shows a rate; "％" takes two bytes.
+Cell RateCell(double annualRate)
+{
+    const std::string rate = FormatRatePercent(annualRate);
+    return {rate + "％", static_cast<int>(rate.size()) + 2};
+}
+
 Cell DateCell(YearMonth date)
 {
     const int digits = static_cast<int>(std::to_string(date.year).size() +
@@ -41,13 +48,18 @@ std::vector<TableRow> TableRows(const Comparison& c)
 {
     const MethodFigures& p = c.equalPayment;
     const MethodFigures& q = c.equalPrincipal;
-    std::vector<TableRow> rows{
+    std::vector<TableRow> rows;
+    // Equal principal reads six characters of the rate, equal payment nine.
+    if (p.annualRate != q.annualRate) {
+        rows.push_back({"年利　　　：", RateCell(p.annualRate), RateCell(q.annualRate)});
+    }
+    rows.insert(rows.end(), {
         {"初回返済額：", YenCell(p.firstPayment), YenCell(q.firstPayment)},
         {"最大返済額：", YenCell(p.largestPayment), YenCell(q.largestPayment)},
         {"最終返済額：", YenCell(p.lastPayment), YenCell(q.lastPayment)},
         {"支払合計　：", YenCell(TotalText(p.summary.totalPayment)),
          YenCell(TotalText(q.summary.totalPayment))},
-    };
+    });
     // The same fees on both sides; the whole cost is what a borrower weighs.
     if (p.summary.fees && q.summary.fees) {
         rows.push_back({"諸費用　　：", YenCell(*p.summary.fees), YenCell(*q.summary.fees)});
@@ -64,6 +76,7 @@ std::vector<TableRow> TableRows(const Comparison& c)
 MethodFigures FiguresOf(const Plan& plan)
 {
     MethodFigures figures;
+    figures.annualRate = plan.terms.annualRate;
     figures.summary = plan.summary;
     bool first = true;
     for (const ScheduleRow& row : plan.rows) {

@@ -12,6 +12,7 @@
 // One method's figures. Payments are the rows that are not prepayments: a
 // prepayment is the borrower's own choice, not an instalment.
 struct MethodFigures {
+    double annualRate = 0.0;  // the loan's rate, as this method's calculator reads it
     int32_t firstPayment = 0;
     int32_t largestPayment = 0;
     int32_t lastPayment = 0;
@@ -31,8 +32,8 @@ Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal);
 
 // 初回返済額, 最大返済額, 最終返済額, 支払合計, with fees 諸費用 and
 // 総負担額, うち利息 and 完済年月 under 元利均等 and 元金均等, amounts grouped
-// and right-aligned; then an empty line and 利息差額. Each line ended by
-// lineEnd.
+// and right-aligned, led by 年利 when the two methods read the rate
+// differently; then an empty line and 利息差額. Each line ended by lineEnd.
 std::string ComparisonTable(const Comparison& comparison, std::string_view lineEnd);
 
 // "item,equal_payment,equal_principal,difference", then one line per item

@@ -41,7 +41,7 @@ ListingWidths WidestFigures(const std::vector<ScheduleRow>& rows)
         widths.date = std::max(widths.date, DateLength(row));
         if (row.sound) {
             numbers.payment = std::max(numbers.payment, DecimalLength(row.payment));
-            numbers.principal = std::max(numbers.principal, DecimalLength(row.principal));
+            numbers.principal = std::max(numbers.principal, DecimalLength(row.listedPrincipal));
             numbers.interest = std::max(numbers.interest, DecimalLength(row.interest));
             numbers.balance = std::max(numbers.balance, DecimalLength(row.balance));
         }
@@ -291,21 +291,5 @@ std::string PlanExport(const Plan& plan)
 
 std::string ExportDocument(const Plan& plan)
 {
-    if (MakesPlan(plan.options)) {
-        return PlanExport(plan);
-    }
-    struct Saving : RunOperations {
-        std::string document;
-        void ClearList() override {}
-        void AddLine(std::string_view) override {}
-        void SetTotalText(std::string_view) override {}
-        void ShowWarning(std::string_view, std::string_view) override {}
-        void SaveExport(std::string_view text, std::string_view) override { document = text; }
-    } saving;
-    bool exportRequested = true;
-    RunCalculation(plan.method, plan.terms, exportRequested, saving);
-    for (const std::string& line : FeeLines(plan.summary)) {
-        saving.document += "\r\n" + line;  // the calculators' document ends without a line end
-    }
-    return saving.document;
+    return MakesPlan(plan.options) ? PlanExport(plan) : CalculatorExport(plan);
 }

@@ -32,6 +32,6 @@ std::vector<std::string> FeeLines(const PlanSummary& summary);
 std::string PlanExport(const Plan& plan);
 
 // The document a plan is saved as: its export when its options make a plan
-// (MakesPlan), else the calculators' own document of its terms, byte for
-// byte as they save it, followed by its fee lines.
+// (MakesPlan), else the calculators' own document of its rows, byte for
+// byte as they save it, followed by its fee lines (CalculatorExport).
 std::string ExportDocument(const Plan& plan);

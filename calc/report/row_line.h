@@ -1,6 +1,8 @@
 // A schedule row as a line of a listing, written in place:
 // "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|". The blanks are
-// full-width spaces; the calculators' listing and a plan's share it.
+// full-width spaces; the calculators' listing and a plan's share it. The
+// principal is listed as the calculators list it (ScheduleRow's
+// listedPrincipal).
 #pragma once
 
 #include <cstddef>
@@ -34,7 +36,7 @@ inline char* WriteRowLine(char* out, const ScheduleRow& row, int datePad,
     next = WriteText(next, "　|　");
     next = WriteAligned(next, row.payment, widths.payment);
     next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.principal, widths.principal);
+    next = WriteAligned(next, row.listedPrincipal, widths.principal);
     next = WriteText(next, "　|　");
     next = WriteAligned(next, row.interest, widths.interest);
     next = WriteText(next, "　|　");

@@ -26,6 +26,19 @@ inline Plan PlainPlan(RepaymentMethod method, const LoanTerms& terms)
     return std::get<Plan>(ComputePlan(method, terms, {}));
 }
 
+// Equal principal, 3,000万円 at 3 % over 360 payments from February 2025,
+// 700万円 of it from bonuses in June and December. The shares leave
+// remainders (63,888 yen a month with 320 over, 116,666 a bonus with 40
+// over), so the bonus part's last row (December 2054) and the monthly
+// part's (January 2055) each repay more than their share.
+inline Plan RemaindersPlan()
+{
+    PlanOptions options;
+    options.bonusYen = 7'000'000;
+    return std::get<Plan>(ComputePlan(RepaymentMethod::EqualPrincipal,
+                                      Terms(30'000'000, 0.03, 360, 2025, 2), options));
+}
+
 // 10,000,000 yen at 3 % in 12 payments from April 2004: instalment 846,936,
 // total 10,163,239.
 inline Plan TypicalPlan()
@@ -75,11 +88,11 @@ inline Plan BonusPrepayRatePlan()
     plan.options.prepayments = {{{2024, 12}, 304'321, PrepaymentMode::Shorten}};
     plan.options.rateChanges = {{{2025, 1}, 0.04}};
     plan.rows = {
-        {1, 2024, 11, RowKind::Monthly, 170000, 167500, 2500, 0, 832500, true, {}},
-        {2, 2024, 12, RowKind::Bonus, 220000, 215000, 5000, 0, 617500, true, {}},
-        {2, 2024, 12, RowKind::Prepayment, 300000, 300000, 0, 0, 317500, true, ShortenedNote(2)},
-        {3, 2025, 1, RowKind::Monthly, 160000, 158942, 1058, 0, 158558, true, RateNote(0.04, 160000)},
-        {4, 2025, 2, RowKind::Monthly, 159086, 158558, 528, 0, 0, true, {}},
+        {1, 2024, 11, RowKind::Monthly, 170000, 167500, 167500, 2500, 0, 832500, true, {}},
+        {2, 2024, 12, RowKind::Bonus, 220000, 215000, 215000, 5000, 0, 617500, true, {}},
+        {2, 2024, 12, RowKind::Prepayment, 300000, 300000, 300000, 0, 0, 317500, true, ShortenedNote(2)},
+        {3, 2025, 1, RowKind::Monthly, 160000, 158942, 158942, 1058, 0, 158558, true, RateNote(0.04, 160000)},
+        {4, 2025, 2, RowKind::Monthly, 159086, 158558, 158558, 528, 0, 0, true, {}},
     };
     plan.summary = {1'009'086, 9'086, 4, {2025, 2}, 1'234, 4'321, true};
     return plan;
@@ -96,11 +109,11 @@ inline Plan UnpaidInterestPlan()
     plan.options.rateChanges = {{{2030, 2}, 0.125}};
     plan.options.review = Review::FiveYear;
     plan.rows = {
-        {1, 2030, 1, RowKind::Monthly, 50000, 45000, 5000, 0, 955000, true, {}},
-        {2, 2030, 2, RowKind::Monthly, 50000, 0, 50000, 4479, 955000, true, RateNote(0.125)},
-        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 0, 0, 455000, true, InstalmentNote(48000)},
-        {3, 2030, 3, RowKind::Monthly, 48000, 43260, 4740, 0, 411740, true, {}},
-        {4, 2030, 4, RowKind::Monthly, 416029, 411740, 4289, 0, 0, true, {}},
+        {1, 2030, 1, RowKind::Monthly, 50000, 45000, 45000, 5000, 0, 955000, true, {}},
+        {2, 2030, 2, RowKind::Monthly, 50000, 0, 0, 50000, 4479, 955000, true, RateNote(0.125)},
+        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 500000, 0, 0, 455000, true, InstalmentNote(48000)},
+        {3, 2030, 3, RowKind::Monthly, 48000, 43260, 43260, 4740, 0, 411740, true, {}},
+        {4, 2030, 4, RowKind::Monthly, 416029, 411740, 411740, 4289, 0, 0, true, {}},
     };
     plan.summary = {1'064'029, 64'029, 4, {2030, 4}, 2'000, 0, true};
     return plan;

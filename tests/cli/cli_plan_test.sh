@@ -38,6 +38,27 @@ check "--summary yearly lists the two calendar years" \
 check "yearly csv: 2004 pays nine instalments" \
   test "$(sed -n 2p yearly.csv | tr -d '\r')" = "2004,7622424,7471835,150589,2528165"
 
+# Equal principal's last payment repays the rest of the balance: what the
+# rows repay adds up to the amount in every machine-readable output, while
+# the listing shows the share, as the calculator does.
+principal="--amount 3000 --year 2025 --month 1 --rate 3 --count 360"
+"$cli" equal-principal $principal --format csv > principal.csv
+check "csv: the last row repays the rest" test "$(tail -n 1 principal.csv | tr -d '\r')" = \
+  "360,2054-12,monthly,83665,83453,212,0,0,1"
+check "csv: the principal adds up to the amount" \
+  test "$(awk -F, 'NR > 1 { sum += $5 } END { print sum }' principal.csv)" = 30000000
+"$cli" equal-principal $principal --format json --summary yearly > principal.json
+check "json: the principal adds up to the amount" \
+  test "$(jq '[.rows[].principal] | add' principal.json)" = 30000000
+check "json: so do the years" test "$(jq '[.yearly[].principal] | add' principal.json)" = 30000000
+"$cli" compare $principal --summary yearly --format csv > principal-compare.csv
+check "compare: each method's years repay the amount" \
+  test "$(awk -F, 'NR > 1 { sum[$1] += $4 } END { print sum["equal-payment"], sum["equal-principal"] }' \
+    principal-compare.csv)" = "30000000 30000000"
+"$cli" equal-principal $principal > principal.txt
+check "the listing shows the share in the last row" \
+  grep -qx "　2054.12　|　 83665　|　83333　|　  212　|　       0　|" principal.txt
+
 # A plan in text, and its export in Shift-JIS with CRLF line ends.
 plan=(equal-payment --amount 1000 --year 2025 --month 1 --rate 1.35 --count 240
       --prepay 2029.12:100 --rate-change 2030.1:2)

@@ -75,4 +75,46 @@ for method in equal-principal:3.1415 equal-payment:3.141593; do
   check "${method%%:*} reads the rate as ${method#*:}" grep -qx "年利　　　：${method#*:}％"$'\r' "$work/doc.txt"
 done
 
+# A rate read only in part is used as read, and standard error says which
+# rate that is; a rate read whole, or with only blanks left over, says
+# nothing. command | options | the rate it computes as | the note, or none
+terms="--amount 1000 --year 2004 --month 4 --count 12"
+notes=(
+  "equal-payment|$terms --rate 1,5|1|pelmaro-cli: --rate '1,5': read as 1 % (',5' ignored)"
+  "equal-principal|$terms --rate 3.1415926|3.1415|pelmaro-cli: --rate '3.1415926': read as 3.1415 % ('926' cut off after 6 characters)"
+  "equal-principal|$terms --rate 1,5555555|1|pelmaro-cli: --rate '1,5555555': read as 1 % (',5555' ignored, '555' cut off after 6 characters)"
+  "equal-payment|$terms --rate 3.14159265358|3.1415926|pelmaro-cli: --rate '3.14159265358': read as 3.141593 % ('5358' cut off after 9 characters)"
+  "equal-payment|$terms --rate 2 --rate-change 2005.1:2.5%|2 --rate-change 2005.1:2.5|pelmaro-cli: --rate-change '2005.1:2.5%': read as 2.5 % ('%' ignored)"
+  "equal-payment|$terms --rate 3.1415926|3.1415926|"
+  "equal-payment|$terms --rate 1d1|10|"
+  "compare|$terms --rate 3.1415926|3.1415926|pelmaro-cli: --rate '3.1415926': read by equal principal as 3.1415 % ('926' cut off after 6 characters)"
+  "compare|$terms --rate 1,5|1|pelmaro-cli: --rate '1,5': read as 1 % (',5' ignored)"
+  "borrowable|--budget 100000 --count 420 --rate 1,5|1|pelmaro-cli: --rate '1,5': read as 1 % (',5' ignored)"
+)
+for row in "${notes[@]}"; do
+  IFS='|' read -r command options read_as note <<< "$row"
+  read -r -a words <<< "$options"
+  "$cli" "$command" "${words[@]}" > "$work/out.txt" 2> "$work/err.txt"
+  check "$command $options: exits 0" test $? -eq 0
+  check "$command $options: notes '$note'" test "$(cat "$work/err.txt")" = "$note"
+  read -r -a read_words <<< "${options% --rate *} --rate $read_as"
+  "$cli" "$command" "${read_words[@]}" > "$work/read-as.txt" 2> /dev/null
+  check "$command $options: computes at $read_as" cmp -s "$work/read-as.txt" "$work/out.txt"
+done
+"$cli" equal-payment $terms --rate ' 3 ' > /dev/null 2> "$work/err.txt"
+check "blanks around a rate are no note" test ! -s "$work/err.txt"
+"$cli" equal-payment $terms --rate '３' > /dev/null 2> "$work/err.txt"
+check "a rate in full-width digits is read as 0 and refused" test "$(cat "$work/err.txt")" = \
+  "$(printf '%s\n' "pelmaro-cli: --rate '３': read as 0 % ('３' ignored)" "「不正な入力」または「入力されていない項目」があります！")"
+"$cli" equal-payment $terms --rate $'3\e[31m' > /dev/null 2> "$work/err.txt"
+check "a note shows control characters escaped" grep -qF -- "--rate '3\x1b[31m': read as 3 % ('\x1b[31m' ignored)" "$work/err.txt"
+
+# compare states the rate when the two methods read it differently.
+"$cli" compare $terms --rate 3.1415926 > "$work/out.txt" 2> /dev/null
+check "compare shows each method's rate before the first payment" \
+  test "$(sed -n 2,3p "$work/out.txt")" = "$(printf '%s\n' "年利　　　：   3.141593％     3.1415％" \
+    "初回返済額：    84,7582円    85,9083円")"
+"$cli" compare $terms --rate 3.1415 > "$work/out.txt"
+check "compare shows no rate that both read alike" test "$(grep -c 年利 "$work/out.txt")" -eq 0
+
 finish

@@ -111,51 +111,57 @@ TEST(SignedFromField, ReadingsOf2To31AndAboveBecomeNegative)
     EXPECT_EQ(SignedFromField(4294967295u), -1);
 }
 
-TEST(ReadRatePercent, FollowsTheDecimalGrammarAndTheFieldBufferAndSaysWhatItLeft)
+TEST(ReadRatePercent, FollowsTheDecimalGrammarAndTheFieldBuffer)
 {
+    // What the number used and what the field holds, so that the command
+    // line can say what it did not read.
     const struct Case {
         const char* text;
         std::size_t maxChars;
         double rate;
-        bool whole;  // read without a character cut or ignored
+        std::size_t used;
+        std::size_t held;
     } cases[] = {
-        {"3", 9, 0.03, true},
-        {"2.5", 9, 2.5 * 0.01, true},
-        {"3.1415926", 9, 3.1415926 * 0.01, true},
-        {"3.1415926", 6, 3.1415 * 0.01, false},  // the principal calculator's 7-byte buffer
-        {"0.0001", 9, 0.0001 * 0.01, true},
-        {".5", 9, 0.5 * 0.01, true},
-        {"5.", 9, 5.0 * 0.01, true},
-        {"1d1", 9, 10.0 * 0.01, true},
-        {"1D1", 9, 10.0 * 0.01, true},
-        {"1e1", 9, 10.0 * 0.01, true},
-        {"1E+1", 9, 10.0 * 0.01, true},
-        {"25e-1", 9, 2.5 * 0.01, true},
-        {"2e", 9, 2.0 * 0.01, false},    // a malformed exponent is ignored
-        {"2e+", 9, 2.0 * 0.01, false},
-        {"2d-x", 9, 2.0 * 0.01, false},
-        {"3%", 9, 0.03, false},          // anything after the number is ignored
-        {"3.5.1", 9, 3.5 * 0.01, false},
-        {" \t\n\v\f\r3", 9, 0.03, true},
-        {"+3", 9, 0.03, true},
-        {"-1", 9, -0.01, true},
-        {"0", 9, 0.0, true},
-        {"", 9, 0.0, true},
-        {"abc", 9, 0.0, false},
-        {".", 9, 0.0, false},
-        {"-", 9, 0.0, false},
-        {"e5", 9, 0.0, false},
-        {"３", 9, 0.0, false},            // full-width digits
-        {"1e-9999", 9, 0.0, true},
-        {"000000003", 9, 0.03, true},
-        {"0000000003", 9, 0.0, false},   // the digit falls outside the buffer
-        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01, true},
-        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01, true},
+        {"3", 9, 0.03, 1, 1},
+        {"2.5", 9, 2.5 * 0.01, 3, 3},
+        {"3.1415926", 9, 3.1415926 * 0.01, 9, 9},
+        {"3.1415926", 6, 3.1415 * 0.01, 6, 6},  // the principal calculator's 7-byte buffer
+        {"0.0001", 9, 0.0001 * 0.01, 6, 6},
+        {".5", 9, 0.5 * 0.01, 2, 2},
+        {"5.", 9, 5.0 * 0.01, 2, 2},
+        {"1d1", 9, 10.0 * 0.01, 3, 3},
+        {"1D1", 9, 10.0 * 0.01, 3, 3},
+        {"1e1", 9, 10.0 * 0.01, 3, 3},
+        {"1E+1", 9, 10.0 * 0.01, 4, 4},
+        {"25e-1", 9, 2.5 * 0.01, 5, 5},
+        {"2e", 9, 2.0 * 0.01, 1, 2},    // a malformed exponent is ignored
+        {"2e+", 9, 2.0 * 0.01, 1, 3},
+        {"2d-x", 9, 2.0 * 0.01, 1, 4},
+        {"3%", 9, 0.03, 1, 2},          // anything after the number is ignored
+        {"3.5.1", 9, 3.5 * 0.01, 3, 5},
+        {" \t\n\v\f\r3", 9, 0.03, 7, 7},
+        {"+3", 9, 0.03, 2, 2},
+        {"-1", 9, -0.01, 2, 2},
+        {"0", 9, 0.0, 1, 1},
+        {"", 9, 0.0, 0, 0},
+        {"abc", 9, 0.0, 0, 3},
+        {".", 9, 0.0, 0, 1},
+        {"-", 9, 0.0, 0, 1},
+        {"e5", 9, 0.0, 0, 2},
+        {"３", 9, 0.0, 0, 3},            // full-width digits
+        {"1e-9999", 9, 0.0, 7, 7},
+        {"000000003", 9, 0.03, 9, 9},
+        {"0000000003", 9, 0.0, 9, 9},   // the digit falls outside the buffer
+        {"12345678901234567890123", 100, 12345678901234567890123.0 * 0.01, 23, 23},
+        {"1.7976931348623157e308", 100, 1.7976931348623157e308 * 0.01, 22, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        const RateReading reading = ReadRate(c.text, c.maxChars);
+        EXPECT_EQ(reading.annualRate, c.rate);
+        EXPECT_EQ(reading.used, c.used);
+        EXPECT_EQ(reading.held, c.held);
         EXPECT_EQ(ReadRatePercent(c.text, c.maxChars), c.rate);
-        EXPECT_EQ(ReadsWholeRate(c.text, c.maxChars), c.whole);
     }
 }
 
@@ -172,17 +178,40 @@ TEST(ReadRatePercent, OverflowGivesAnInfiniteRate)
 
 TEST(ReadRatePercent, StopsAtTheTerminatorOfTheFieldBuffer)
 {
-    EXPECT_EQ(ReadRatePercent(std::string_view("3\0" "9", 3), 9), 0.03);
-    EXPECT_FALSE(ReadsWholeRate(std::string_view("3\0" "9", 3), 9));
+    const RateReading reading = ReadRate(std::string_view("3\0" "9", 3), 9);
+    EXPECT_EQ(reading.annualRate, 0.03);
+    EXPECT_EQ(reading.held, 1u);
 }
 
-TEST(ReadsWholeRate, BlanksAroundTheNumberAreNoCharactersLeft)
+// The page shows the rate read whenever a character of its text was cut or
+// ignored; blanks around the number are no such character.
+TEST(ReadsWholeRate, NothingButBlanksLeftUnread)
 {
-    EXPECT_TRUE(ReadsWholeRate("  1.5  ", 9));
-    EXPECT_TRUE(ReadsWholeRate("1.5          ", 9));  // only blanks are cut
-    EXPECT_TRUE(ReadsWholeRate(" ", 9));
-    EXPECT_FALSE(ReadsWholeRate("1.5 %", 9));
-    EXPECT_FALSE(ReadsWholeRate("1.2345678", 6));
+    const struct Case {
+        std::string_view text;
+        std::size_t maxChars;
+        bool whole;
+    } cases[] = {
+        {"3", 9, true},
+        {"  1.5  ", 9, true},
+        {"1.5          ", 9, true},  // only blanks are cut
+        {" ", 9, true},
+        {"", 9, true},
+        {"3.1415926", 9, true},
+        {"3.1415926", 6, false},  // cut by the principal calculator's buffer
+        {"3%", 9, false},
+        {"1.5 %", 9, false},
+        {"2e", 9, false},          // a malformed exponent is ignored
+        {"3.5.1", 9, false},
+        {"abc", 9, false},
+        {"３", 9, false},
+        {"0000000003", 9, false},
+        {std::string_view("3\0" "9", 3), 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadsWholeRate(c.text, c.maxChars), c.whole);
+    }
 }
 
 TEST(ValidateTerms, RejectsEachTermOutsideItsRangeAndNamesIt)

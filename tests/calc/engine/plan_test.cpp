@@ -89,6 +89,7 @@ void ExpectSameFigures(const ScheduleRow& row, const ScheduleRow& expected)
     EXPECT_EQ(row.kind, expected.kind);
     EXPECT_EQ(row.payment, expected.payment);
     EXPECT_EQ(row.principal, expected.principal);
+    EXPECT_EQ(row.listedPrincipal, expected.listedPrincipal);
     EXPECT_EQ(row.interest, expected.interest);
     EXPECT_EQ(row.unpaidInterest, expected.unpaidInterest);
     EXPECT_EQ(row.balance, expected.balance);
@@ -511,7 +512,8 @@ TEST(PlanRateChange, EqualPrincipalChangesOnlyTheInterest)
     EXPECT_TRUE(plan.rows[6].note.rateChanged);
     EXPECT_EQ(plan.rows[6].note.newInstalment, 0);
     for (const ScheduleRow& row : plan.rows) {
-        EXPECT_EQ(row.principal, 833'333);
+        EXPECT_EQ(row.principal, plain[static_cast<std::size_t>(row.period - 1)].principal);
+        EXPECT_EQ(row.listedPrincipal, 833'333);
         EXPECT_EQ(row.balance, plain[static_cast<std::size_t>(row.period - 1)].balance);
     }
 }

@@ -269,12 +269,12 @@ TEST(EqualPrincipalSchedule, WorkedExamples)
         {"12 monthly from 2004/1, a leap year", Terms(10'000'000, 0.03, 12, 2004, 1), 10'162'151,
          {{0, 2004, 1, 858742, 833333, 25409, 9166667, true},
           {1, 2004, 2, 855122, 833333, 21789, 8333334, true},
-          {11, 2004, 12, 835454, 833333, 2117, 0, true}},
+          {11, 2004, 12, 835454, 833337, 2117, 0, true}},
          true},
         {"12 monthly from 2005/1", Terms(10'000'000, 0.03, 12, 2005, 1), 10'161'843,
          {{0, 2005, 1, 858812, 833333, 25479, 9166667, true},
           {1, 2005, 2, 854428, 833333, 21095, 8333334, true},
-          {11, 2005, 12, 835460, 833333, 2123, 0, true}},
+          {11, 2005, 12, 835460, 833337, 2123, 0, true}},
          true},
         {"5 yearly from 2005/4", Terms(10'000'000, 0.03, 5, 2005, 4, PeriodMode::Yearly),
          10'899'997,
@@ -286,7 +286,7 @@ TEST(EqualPrincipalSchedule, WorkedExamples)
          true},
         {"10,000 at 1%: the last interest truncates to 0", Terms(10'000, 0.01, 12, 2005, 1),
          10'049,
-         {{11, 2005, 12, 837, 833, 0, 0, false}},
+         {{11, 2005, 12, 837, 837, 0, 0, false}},
          false},
         {"the remainder is paid in the last period", Terms(1'000'000, 0.02, 120, 2005, 4),
          -1,
@@ -304,6 +304,13 @@ TEST(EqualPrincipalSchedule, WorkedExamples)
             EXPECT_EQ(total, c.total);
         }
         EXPECT_EQ(total, SumOfPayments(rows));
+        // Every row lists the share; what the rows repay adds up to the amount.
+        int64_t repaid = 0;
+        for (const ScheduleRow& row : rows) {
+            EXPECT_EQ(row.listedPrincipal, rows[0].principal) << row.year << "." << row.month;
+            repaid += row.principal;
+        }
+        EXPECT_EQ(repaid, c.terms.amountYen);
         if (c.allSound) {
             for (const ScheduleRow& row : rows) {
                 EXPECT_TRUE(row.sound) << row.year << "." << row.month;
@@ -316,9 +323,11 @@ TEST(EqualPrincipalSchedule, TheShareIsTheIntegerQuotient)
 {
     EXPECT_EQ(EqualPrincipalRows(Terms(10'000'000, 0.03, 12, 2004, 1))[0].principal, 833333);
     EXPECT_EQ(EqualPrincipalRows(Terms(10'000, 0.01, 12, 2005, 1))[0].principal, 833);
-    // The last row shows the share, though its payment settles the remainder.
+    // The last row repays the rest of the balance, but the calculators list
+    // the share as its principal.
     const std::vector<ScheduleRow> rows = EqualPrincipalRows(Terms(10'000, 0.1, 3, 2005, 1));
-    EXPECT_EQ(rows[2].principal, 3333);
+    EXPECT_EQ(rows[2].listedPrincipal, 3333);
+    EXPECT_EQ(rows[2].principal, 3334);
     EXPECT_EQ(rows[2].payment - rows[2].interest, 3334);
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/engine/plan.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
 #include "platform/encoding.h"
+#include "plan_fixtures.h"
 
 namespace {
 
@@ -286,4 +288,71 @@ TEST(ExportDocument, NothingIsSavedUnlessRequested)
                                                "line",  "line", "line", "line", "line",
                                                "line",  "line", "line", "line", "total"};
     EXPECT_EQ(recorder.events, expected);
+}
+
+// The writers give the command line and the page what the dialogs' run
+// streams to a calculator: the same lines, total and document.
+TEST(CalculatorWriters, EqualWhatTheRunStreams)
+{
+    std::vector<Request> requests = {
+        kTypical,
+        {false, "1553", "2", 180, 2004, 1},
+        {false, "1000", "3", 100, 2004, 4},
+        {true, "1000", "3", 12, 2004, 1},
+        {true, "1000", "3", 5, 2005, 4, PeriodMode::Yearly},
+        {true, "100", "2", 120, 2005, 4},
+        {false, "1", "1", 12, 2004, 1},
+        {true, "100000", "429.5", 10, 2005, 4, PeriodMode::Yearly},
+        {false, "100000", "10", 1000, 2004, 1},
+    };
+    // A grid of odd terms beside them: tiny, long, huge and infinite rates,
+    // one payment and a thousand, short years.
+    for (const bool equalPrincipal : {false, true}) {
+        for (const PeriodMode mode : {PeriodMode::Monthly, PeriodMode::Yearly}) {
+            for (const char* amount : {"1", "3000", "100000"}) {
+                for (const char* rate : {"0.0001", "3.1415926", "429.5", "9e9999"}) {
+                    for (const int32_t count : {1, 13, 1000}) {
+                        if (equalPrincipal || mode == PeriodMode::Monthly) {
+                            requests.push_back({equalPrincipal, amount, rate, count, 999, 12, mode});
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (const Request& request : requests) {
+        SCOPED_TRACE(testing::Message() << (request.equalPrincipal ? "equal principal " : "equal payment ")
+                                        << request.amount << " at " << request.rate << " over "
+                                        << request.count
+                                        << (request.mode == PeriodMode::Yearly ? " yearly" : ""));
+        const Recorder run = RunRequest(request, true);
+        const auto computed = ComputePlan(MethodOf(request), TermsOf(request), {});
+        ASSERT_TRUE(std::holds_alternative<Plan>(computed));
+        const Plan& plan = std::get<Plan>(computed);
+        for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+            std::string streamed;
+            for (const std::string& line : run.lines) {
+                streamed.append(line).append(lineEnd);
+            }
+            EXPECT_EQ(CalculatorListing(plan, lineEnd), streamed);
+        }
+        EXPECT_EQ(TotalText(plan.summary.totalPayment), run.total);
+        EXPECT_EQ(CalculatorExport(plan), run.saved);
+    }
+}
+
+TEST(CalculatorWriters, FeesFollowTheTotalLine)
+{
+    // 3,3000円 of fees on the typical request: two lines after the total,
+    // and nothing else changed.
+    const LoanTerms terms = TermsOf(kTypical);
+    const Plan plain = PlainPlan(RepaymentMethod::EqualPayment, terms);
+    const Plan withFees = PlanWithFees(RepaymentMethod::EqualPayment, terms, {33'000, 0});
+    const std::vector<std::string> expected = {"支払合計　：1016,3239円", "諸費用　　：3,3000円",
+                                               "総負担額　：1019,6239円"};
+    EXPECT_EQ(CalculatorTotalLines(withFees), expected);
+    EXPECT_EQ(CalculatorTotalLines(plain), std::vector<std::string>{expected[0]});
+    EXPECT_EQ(CalculatorListing(withFees, "\n"), CalculatorListing(plain, "\n"));
+    EXPECT_EQ(CalculatorExport(withFees),
+              CalculatorExport(plain) + "\r\n" + expected[1] + "\r\n" + expected[2]);
 }

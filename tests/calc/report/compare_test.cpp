@@ -25,9 +25,9 @@ Plan RepaidInFull()
     plan.terms = Terms(1'000'000, 0.03, 4, 2030, 1);
     plan.options.prepayments = {{{2030, 2}, 1'000'000, PrepaymentMode::Shorten}};
     plan.rows = {
-        {1, 2030, 1, RowKind::Monthly, 252547, 250000, 2547, 0, 750000, true, {}},
-        {2, 2030, 2, RowKind::Monthly, 251726, 250000, 1726, 0, 500000, true, {}},
-        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 0, 0, 0, true, ShortenedNote(2)},
+        {1, 2030, 1, RowKind::Monthly, 252547, 250000, 250000, 2547, 0, 750000, true, {}},
+        {2, 2030, 2, RowKind::Monthly, 251726, 250000, 250000, 1726, 0, 500000, true, {}},
+        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 500000, 0, 0, 0, true, ShortenedNote(2)},
     };
     plan.summary = {1'004'273, 4'273, 2, {2030, 2}, 3'000, 500'000, true};
     return plan;
@@ -45,15 +45,17 @@ TEST(Compare, FiguresOfEachMethod)
     } cases[] = {
         {"the typical loan: the last instalment settles the truncations, equal principal "
          "pays most in January",
-         TypicalComparison(), {846936, 846943, 846943, {}}, {858742, 858742, 835454, {}}, 1'088},
+         TypicalComparison(), {0.03, 846936, 846943, 846943, {}},
+         {0.03, 858742, 858742, 835454, {}}, 1'088},
         {"prepayment rows are not payments", Compare(BonusPrepayRatePlan(), RepaidInFull()),
-         {170000, 220000, 159086, {}}, {252547, 252547, 251726, {}}, 9'086 - 4'273},
+         {0.03, 170000, 220000, 159086, {}}, {0.03, 252547, 252547, 251726, {}}, 9'086 - 4'273},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MethodFigures* sides[][2] = {{&c.comparison.equalPayment, &c.equalPayment},
                                            {&c.comparison.equalPrincipal, &c.equalPrincipal}};
         for (const auto& side : sides) {
+            EXPECT_EQ(side[0]->annualRate, side[1]->annualRate);
             EXPECT_EQ(side[0]->firstPayment, side[1]->firstPayment);
             EXPECT_EQ(side[0]->largestPayment, side[1]->largestPayment);
             EXPECT_EQ(side[0]->lastPayment, side[1]->lastPayment);
@@ -123,6 +125,42 @@ TEST(Compare, TableCsvAndJson)
               "\"unused_prepayment\": 500000},\n"
               "  \"interest_difference\": 4813\n"
               "}\n");
+}
+
+TEST(Compare, TheTableShowsTheRateWhenTheMethodsReadItDifferently)
+{
+    // Equal principal reads the first six characters of the rate, equal
+    // payment nine; a rate both read alike has no line of its own.
+    const struct Case {
+        const char* rate;
+        const char* rateLine;  // nullptr for none
+    } cases[] = {
+        {"3.1415926", "年利　　　：   3.141593％     3.1415％\n"},
+        {"2.1234567", "年利　　　：   2.123457％     2.1234％\n"},
+        {"1.5", nullptr},
+        {"1,5", nullptr},
+        {"3.14159", "年利　　　：    3.14159％     3.1415％\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const FieldTexts fields{"1000", "2004", "1", c.rate, "12"};
+        const std::string table = ComparisonTable(
+            Compare(PlainPlan(RepaymentMethod::EqualPayment,
+                              TermsFromFields(RepaymentMethod::EqualPayment, fields)),
+                    PlainPlan(RepaymentMethod::EqualPrincipal,
+                              TermsFromFields(RepaymentMethod::EqualPrincipal, fields))),
+            "\n");
+        const std::size_t second = table.find('\n') + 1;
+        if (c.rateLine == nullptr) {
+            EXPECT_EQ(table.find("年利"), std::string::npos) << table;
+            continue;
+        }
+        EXPECT_EQ(table.substr(second, table.find('\n', second) + 1 - second), c.rateLine) << table;
+        // Before the first payment, and as wide as the heading in code page 932.
+        EXPECT_EQ(table.find("\n初回返済額："), table.find('\n', second));
+        EXPECT_EQ(Utf8ToCp932(table.substr(0, second))->size(),
+                  Utf8ToCp932(table.substr(second, table.find('\n', second) + 1 - second))->size());
+    }
 }
 
 TEST(Compare, FeesAddTheirRowsToTheTableAndTheirMembersToEachSide)

@@ -39,10 +39,13 @@ TEST(JsonOutput, PlanRowsAndSummaryReadBack)
          "equal-principal", "2060-03"},
         {"bonus, prepayment and rate change", BonusPrepayRatePlan(), "equal-payment", "2025-02"},
         {"unpaid interest", UnpaidInterestPlan(), "equal-payment", "2030-04"},
+        {"equal principal, each part's last row repaying more than its share", RemaindersPlan(),
+         "equal-principal", "2055-01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const nlohmann::json json = Parse(PlanJson(c.plan));
+        int64_t principal = 0;
         EXPECT_EQ(json.size(), 3u);
         EXPECT_EQ(json.at("method"), c.method);
         const nlohmann::json& rows = json.at("rows");
@@ -56,6 +59,7 @@ TEST(JsonOutput, PlanRowsAndSummaryReadBack)
             EXPECT_EQ(r.at("kind"), KindOf(row.kind));
             EXPECT_EQ(r.at("payment"), row.payment);
             EXPECT_EQ(r.at("principal"), row.principal);
+            principal += r.at("principal").get<int64_t>();
             EXPECT_EQ(r.at("interest"), row.interest);
             EXPECT_EQ(r.at("unpaid_interest"), row.unpaidInterest);
             EXPECT_EQ(r.at("balance"), row.balance);
@@ -65,6 +69,8 @@ TEST(JsonOutput, PlanRowsAndSummaryReadBack)
             EXPECT_EQ(std::stoi(date.substr(0, 4)), row.year);
             EXPECT_EQ(std::stoi(date.substr(5)), row.month);
         }
+        // What the rows repay adds up to the amount.
+        EXPECT_EQ(principal, c.plan.terms.amountYen);
         const nlohmann::json& summary = json.at("summary");
         EXPECT_EQ(summary.at("total_payment"), c.plan.summary.totalPayment);
         EXPECT_EQ(summary.at("total_interest"), c.plan.summary.totalInterest);

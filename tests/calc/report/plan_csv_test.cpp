@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "plan_fixtures.h"
 
 TEST(PlanCsv, HeaderAndOneLinePerRowWithCrlf)
@@ -64,4 +66,42 @@ TEST(PlanCsv, UnsoundRowsUnpaidInterestAndEarlyYears)
     const std::string csv = PlanCsv(early);
     EXPECT_NE(csv.find("\r\n1,0999-12,monthly,837,829,8,0,9171,1\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n12,1000-11,monthly,841,841,0,0,0,0\r\n"), std::string::npos) << csv;
+}
+
+TEST(PlanCsv, EachRowShowsWhatItRepays)
+{
+    // The last row of an equal-principal part repays the rest of that
+    // part's balance, more than its share, so the principal column adds up
+    // to the amount.
+    const struct Case {
+        const char* name;
+        Plan plan;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"3,000万円 at 3 % over 360",
+         PlainPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.03, 360, 2025, 1)),
+         {"\r\n359,2054-11,monthly,83744,83333,411,0,83453,1\r\n"
+          "360,2054-12,monthly,83665,83453,212,0,0,1\r\n"}},
+        {"a bonus part that ends a month before the monthly part", RemaindersPlan(),
+         {"\r\n359,2054-12,bonus,182684,180594,2090,0,64208,1\r\n"
+          "360,2055-01,monthly,64371,64208,163,0,0,1\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = PlanCsv(c.plan);
+        for (const char* line : c.lines) {
+            EXPECT_NE(csv.find(line), std::string::npos) << line;
+        }
+        std::istringstream lines(csv.substr(csv.find('\n') + 1));
+        int64_t principal = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string field;
+            for (int i = 0; i < 5; ++i) {
+                std::getline(fields, field, ',');
+            }
+            principal += std::stoll(field);
+        }
+        EXPECT_EQ(principal, c.plan.terms.amountYen);
+    }
 }

@@ -143,6 +143,17 @@ TEST(PlanListing, UnsoundRowsAreListedBareAndWidenNothing)
     EXPECT_EQ(lines[12], "　1000.11　|　841　|　841　|　0　|　0　|");
 }
 
+TEST(PlanListing, EqualPrincipalListsTheShareAsTheCalculatorsDo)
+{
+    // Each part's last row repays more than its share (180,594 and 64,208
+    // yen) but lists the share, as the calculators list it.
+    const std::vector<std::string> lines = Lines(PlanListing(RemaindersPlan(), "\n"), "\n");
+    ASSERT_GT(lines.size(), 361u);
+    EXPECT_EQ(lines[0], "   年.月   |   返金   |   元金   |   利息   |    残金    |　備考");
+    EXPECT_EQ(lines[359], "　2054.12　|　182684　|　180554　|　  2090　|　   64208　|　ボーナス");
+    EXPECT_EQ(lines[360], "　2055.1 　|　 64371　|　 63888　|　   163　|　       0　|");
+}
+
 TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
 {
     // Two prepayments after the same payment: the first shortens, the
@@ -152,9 +163,9 @@ TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
     plan.options.prepayments = {{{2030, 1}, 340'000, PrepaymentMode::Shorten},
                                 {{2030, 1}, 900'000, PrepaymentMode::Reduce}};
     plan.rows = {
-        {1, 2030, 1, RowKind::Monthly, 336672, 334172, 2500, 0, 665828, true, {}},
-        {1, 2030, 1, RowKind::Prepayment, 335007, 335007, 0, 0, 330821, true, ShortenedNote(1)},
-        {1, 2030, 1, RowKind::Prepayment, 330821, 330821, 0, 0, 0, true, {}},
+        {1, 2030, 1, RowKind::Monthly, 336672, 334172, 334172, 2500, 0, 665828, true, {}},
+        {1, 2030, 1, RowKind::Prepayment, 335007, 335007, 335007, 0, 0, 330821, true, ShortenedNote(1)},
+        {1, 2030, 1, RowKind::Prepayment, 330821, 330821, 330821, 0, 0, 0, true, {}},
     };
     plan.summary = {1'002'500, 2'500, 1, {2030, 1}, 1'673, 4'993, true};
     const std::vector<std::string> lines = Lines(PlanListing(plan, "\n"), "\n");

@@ -65,6 +65,23 @@ TEST(YearlySummary, ThirtyFiveYearsAddUpToThePlan)
     EXPECT_EQ(years.back().balance, 0);
 }
 
+TEST(YearlySummary, ThePrincipalOfTheYearsIsTheAmount)
+{
+    // The last row of each equal-principal part repays the rest of its
+    // balance: in 2054 twelve monthly shares of 63,888, the bonus share
+    // 116,666 in June and the bonus part's last 116,706 in December.
+    const Plan plan = RemaindersPlan();
+    const std::vector<YearTotals> years = YearlySummary(plan.rows);
+    ASSERT_EQ(years.size(), 31u);
+    int64_t principal = 0;
+    for (const YearTotals& totals : years) {
+        principal += totals.principal;
+    }
+    EXPECT_EQ(principal, 30'000'000);
+    EXPECT_EQ(years[29].principal, 12 * 63'888 + 116'666 + 116'706);
+    EXPECT_EQ(years[30].principal, 64'208);
+}
+
 TEST(YearlySummary, TableCsvAndJson)
 {
     const std::vector<YearTotals> typical = YearlySummary(TypicalPlan().rows);
