@@ -207,6 +207,13 @@ describe("the borrower's plan", () => {
       assert.equal(yenOf(shown['うち利息']), summary.total_interest);
       assert.equal(yenOf(shown['利息軽減額']), summary.interest_saved);
       assert.equal(shown['返済回数'], `${summary.payment_count}回`);
+      // A row's principal is what it repays, as in CSV: in equal
+      // principal's last row the rest of the balance, not the share.
+      const csv = cli(plan.args.concat('--format', 'csv')).toString().trim().split('\r\n').slice(1)
+        .map((line) => line.split(','));
+      const schedule = await tableCells(page, '#plan-schedule');
+      assert.deepEqual(schedule.map((row) => [yenOf(row[1]), yenOf(row[2]), yenOf(row[3]), yenOf(row[4])]),
+        csv.map((row) => [Number(row[3]), Number(row[4]), Number(row[5]), Number(row[7])]), plan.args[0]);
       if (summary.fees === undefined) {
         assert.equal(shown['総負担額'], undefined, 'no fees, no total cost');
       } else {
