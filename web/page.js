@@ -406,7 +406,11 @@
       results.hidden = true;
       return;
     }
-    fillPlanForm(fields);
+    // The form is filled from the address only when it differs, so that the
+    // field that was just typed in keeps the focus.
+    if (JSON.stringify(readPlanForm()) !== JSON.stringify(fields)) {
+      fillPlanForm(fields);
+    }
     var result = JSON.parse(core.computePlan(fields));
     showRead($('plan-rate-read'), result.rateRead.rate);
     Array.prototype.forEach.call($('rate-change-rows').children, function (row, i) {
