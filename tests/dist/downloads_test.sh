@@ -29,21 +29,7 @@ done
 dist=$(realpath "$dist") native=$(realpath "$native") win32=$(realpath "$win32")
 root=$(realpath "$(dirname "$0")/../..")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name" >&2
-  fi
-}
+source "$root/tests/checks.sh"
 
 wine_run() {  # PROGRAM [ARGS...]
   "$root/scripts/wine-test.sh" --prefix "$win32/wine-headless" "$@"
@@ -179,5 +165,4 @@ check "the copyright file holds the licence of LICENSE" \
 check "the copyright file names the holder of LICENSE" \
   grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$doc/copyright"
 
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish
