@@ -1,24 +1,5 @@
-# Sourced by the command line's tests: `cli` (the program, absolute), `work`
-# (a folder removed at exit), check and the closing line.
+# Sourced by the command line's tests: `cli` (the program, absolute), and
+# the shared `work`, check and closing line.
 set -u
 cli=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name" >&2
-  fi
-}
-
-finish() {
-  echo "$passed passed, $failed failed"
-  test "$failed" -eq 0
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"

@@ -29,21 +29,7 @@ done
 dist=$(realpath "$dist") native=$(realpath "$native") win32=$(realpath "$win32")
 root=$(realpath "$(dirname "$0")/../..")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name" >&2
-  fi
-}
+source "$root/tests/checks.sh"
 
 wine_run() {  # PROGRAM [ARGS...]
   "$root/scripts/wine-test.sh" --prefix "$win32/wine-headless" "$@"
@@ -193,5 +179,4 @@ check "the page says its version" grep -qF "ペルマロ $version" "$web/pelmaro
 check "the unpacked page saves the command line's export" \
   env PELMARO_CLI="$native/cli/pelmaro-cli" node "$root/tests/web/open_page.js" "$web/pelmaro-web-$version"
 
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish
