@@ -38,9 +38,8 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// In the page: each run clicks, lets the handler draw the first rows and
-// waits for the frame that shows them, then for the frame after the last row
-// is in. The handler's own time is the task the click makes; the Long Tasks
+// In the page: each run clicks and waits for the frame that shows the
+// table. The handler's own time is the task the click makes; the Long Tasks
 // API reports any task of 50 ms or more.
 async function timeClicks(page, button, table) {
   return page.evaluate(async (button, table, samples, batch) => {
@@ -49,29 +48,20 @@ async function timeClicks(page, button, table) {
       .observe({ type: 'longtask' });
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     const element = document.querySelector(button);
-    const rows = document.querySelector(table);
-    const first = [];
-    const whole = [];
+    const drawn = [];
     let longestHandler = 0;
     for (let s = 0; s < samples; ++s) {
-      let firstSum = 0;
-      let wholeSum = 0;
+      let sum = 0;
       for (let b = 0; b < batch; ++b) {
         const start = performance.now();
         element.click();
         longestHandler = Math.max(longestHandler, performance.now() - start);
         await frame();
-        firstSum += performance.now() - start;
-        while (rows.hasAttribute('aria-busy')) {
-          await new Promise((resolve) => setTimeout(resolve, 0));
-        }
-        await frame();
-        wholeSum += performance.now() - start;
+        sum += performance.now() - start;
       }
-      first.push(firstSum / batch);
-      whole.push(wholeSum / batch);
+      drawn.push(sum / batch);
     }
-    return { first, whole, longestHandler, longTasks, rows: rows.tBodies[0].rows.length };
+    return { drawn, longestHandler, longTasks, rows: document.querySelectorAll(`${table} tbody tr`).length };
   }, button, table, SAMPLES, BATCH);
 }
 
@@ -94,8 +84,7 @@ async function main() {
     await timeClicks(page, run.button, run.table);  // warm up
     const result = await timeClicks(page, run.button, run.table);
     console.log(`${run.name}: ${result.rows} rows`);
-    console.log(`  click to the first rows drawn: median ${median(result.first).toFixed(1)} ms; ` +
-      `to all rows drawn: median ${median(result.whole).toFixed(1)} ms ` +
+    console.log(`  click to the table drawn: median ${median(result.drawn).toFixed(1)} ms ` +
       `(${SAMPLES} samples of ${BATCH} runs each)`);
     const longTasks = result.longTasks.length
       ? `${result.longTasks.length}, the longest ${Math.max(...result.longTasks).toFixed(0)} ms` : 'none';

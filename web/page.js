@@ -256,12 +256,6 @@
     });
   }
 
-  // A long table is drawn a part at a time: the rows in view at once, the
-  // rest in later tasks, so that a thousand rows never hold up the page. The
-  // table is busy until its last row is in; a newer fill stops an older one.
-  var FIRST_ROWS = 40;
-  var MORE_ROWS = 100;
-
   // The first `columns` texts of each row are its cells, the first of them
   // the row's heading.
   function rowsHtml(rows, from, to, columns, rowClass) {
@@ -279,45 +273,21 @@
     return html.join('');
   }
 
-  function fillBody(tbody, rows, columns, rowClass) {
-    var table = tbody.parentNode;
-    var fill = {};
-    var next = Math.min(rows.length, FIRST_ROWS);
-    table.fill = fill;
-    tbody.innerHTML = rowsHtml(rows, 0, next, columns, rowClass);
-    fill.finish = function (all) {
-      while (table.fill === fill && next < rows.length) {
-        var to = all ? rows.length : Math.min(rows.length, next + MORE_ROWS);
-        tbody.insertAdjacentHTML('beforeend', rowsHtml(rows, next, to, columns, rowClass));
-        next = to;
-        if (!all && next < rows.length) {
-          setTimeout(fill.finish, 0);
-          return;
-        }
-      }
-      if (table.fill === fill) {
-        table.removeAttribute('aria-busy');
-        table.fill = null;
-      }
-    };
-    table.setAttribute('aria-busy', 'true');
-    setTimeout(fill.finish, 0);
+  // A table's rows, drawn at once in groups of GROUP_ROWS, each its own
+  // <tbody> that the browser lays out only once it scrolls into view.
+  var GROUP_ROWS = 100;
+
+  function setBodies(table, html) {
+    Array.prototype.slice.call(table.tBodies).forEach(function (tbody) { tbody.remove(); });
+    table.insertAdjacentHTML('beforeend', html);
   }
 
-  // Rows that replace a table's, stopping a fill under way.
-  function setBody(tbody, html) {
-    tbody.parentNode.fill = null;
-    tbody.parentNode.removeAttribute('aria-busy');
-    tbody.innerHTML = html;
-  }
-
-  // Whatever is still being drawn is printed whole.
-  function finishTables() {
-    Array.prototype.forEach.call(document.querySelectorAll('table[aria-busy]'), function (table) {
-      if (table.fill) {
-        table.fill.finish(true);
-      }
-    });
+  function fillBodies(table, rows, columns, rowClass) {
+    var html = [];
+    for (var i = 0; i < rows.length; i += GROUP_ROWS) {
+      html.push('<tbody>', rowsHtml(rows, i, Math.min(rows.length, i + GROUP_ROWS), columns, rowClass), '</tbody>');
+    }
+    setBodies(table, html.join(''));
   }
 
   function showWarning(element, text) {
@@ -331,12 +301,12 @@
 
   function showCalculator(form, fields) {
     var results = form.querySelector('.calculator-results');
-    var tbody = form.querySelector('tbody');
+    var table = form.querySelector('table');
     var warning = form.querySelector('.warning');
     var total = form.elements.total;
     var read = form.querySelector('output.read');
     if (!fields) {
-      setBody(tbody, '');
+      setBodies(table, '');
       total.value = '';
       showWarning(warning, '');
       showRead(read, '');
@@ -347,12 +317,12 @@
     showRead(read, result.rateRead);
     if (!result.valid) {
       // As the calculator lists it: the heading line alone, and its message.
-      setBody(tbody, '<tr><td class="text" colspan="5">' + escapeHtml(result.line) + '</td></tr>');
+      setBodies(table, '<tbody><tr><td class="text" colspan="5">' + escapeHtml(result.line) + '</td></tr></tbody>');
       total.value = '0';
       showWarning(warning, result.caption + '：' + result.message);
       return;
     }
-    fillBody(tbody, result.rows, 5, function (row) { return row[5] ? '' : 'unsound'; });
+    fillBodies(table, result.rows, 5, function (row) { return row[5] ? '' : 'unsound'; });
     total.value = result.total;
     showWarning(warning, result.warning && result.caption + '：' + result.warning);
     results.hidden = false;
@@ -423,8 +393,8 @@
     }
     showWarning($('plan-warning'), result.warning);
     showCards($('plan-summary'), result.summary);
-    fillBody($('plan-schedule').tBodies[0], result.rows, 6, function (row) { return row[6]; });
-    fillBody($('plan-yearly').tBodies[0], result.yearly, 5, null);
+    fillBodies($('plan-schedule'), result.rows, 6, function (row) { return row[6]; });
+    fillBodies($('plan-yearly'), result.yearly, 5, null);
     $('plan-chart').innerHTML = result.chart;
     $('plan-compare').tBodies[0].innerHTML = result.compare.error ? ''
       : comparisonRows(result.compare.rows);
@@ -599,7 +569,6 @@
         }
       });
     });
-    window.addEventListener('beforeprint', finishTables);
     window.addEventListener('popstate', function () { show(decodeState(location.search), []); });
 
     // The buttons wait for the core.

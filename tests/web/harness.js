@@ -147,9 +147,8 @@ async function select(page, selector, value) {
   await page.select(selector, value);
 }
 
-// The cells of a table's body, a row per array, once all are drawn.
+// The cells of a table's bodies, a row per array.
 async function tableCells(page, selector) {
-  await page.waitForFunction((table) => !document.querySelector(table).hasAttribute('aria-busy'), {}, selector);
   return page.$$eval(`${selector} tbody tr`, (rows) =>
     rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
 }

@@ -409,6 +409,22 @@ describe('the page', () => {
     await page.close();
   });
 
+  // The long tables skip laying out rows out of view; a print lays out
+  // every row, so each body is as tall as its rows.
+  it('prints every row of the long tables', async () => {
+    const page = await openPage(browser, server.url);
+    await everything(page);
+    await page.emulateMediaType('print');
+    for (const table of ['#plan-schedule', '#calc-ep table', '#calc-epr table']) {
+      const gaps = await page.$$eval(`${table} tbody`, (bodies) => bodies.map((body) =>
+        Math.round(body.getBoundingClientRect().height -
+          Array.from(body.rows).reduce((sum, row) => sum + row.getBoundingClientRect().height, 0))));
+      assert.ok(gaps.length > 0, table);
+      assert.deepEqual(gaps, gaps.map(() => 0), table);
+    }
+    await page.close();
+  });
+
   it('never scrolls sideways on a 375-pixel screen', async () => {
     const page = await openPage(browser, server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
     await everything(page);
