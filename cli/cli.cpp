@@ -423,9 +423,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     CliOutcome outcome;
     outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {
-        // Without plan options the document is the calculators' own.
-        const std::optional<std::string> document =
-            Utf8ToCp932(planned ? PlanExport(plan) : CalculatorExport(plan));
+        const std::optional<std::string> document = Utf8ToCp932(ExportDocument(plan));
         if (!document) {
             return Failed(1, "the schedule cannot be written in Shift-JIS");
         }

@@ -6,22 +6,6 @@
 
 namespace {
 
-// Two payments, then a prepayment of 500,000 yen that repays the rest.
-Plan RepaidInFull()
-{
-    Plan plan;
-    plan.method = RepaymentMethod::EqualPrincipal;
-    plan.terms = Terms(1'000'000, 0.03, 4, 2030, 1);
-    plan.options.prepayments = {{{2030, 2}, 1'000'000, PrepaymentMode::Shorten}};
-    plan.rows = {
-        {1, 2030, 1, RowKind::Monthly, 252547, 250000, 250000, 2547, 0, 750000, true, {}},
-        {2, 2030, 2, RowKind::Monthly, 251726, 250000, 250000, 1726, 0, 500000, true, {}},
-        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 500000, 0, 0, 0, true, ShortenedNote(2)},
-    };
-    plan.summary = {1'004'273, 4'273, 2, {2030, 2}, 3'000, 500'000, true};
-    return plan;
-}
-
 std::vector<std::string> Values(const ScenarioRow& row)
 {
     std::vector<std::string> values;
