@@ -8,9 +8,11 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/engine/finish_by.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
@@ -42,7 +44,8 @@ struct Request {
     std::string amount, year, month, rate, count;
     bool yearly = false;
     std::string bonus, bonusMonths;
-    std::vector<std::string> prepayments, rateChanges;
+    std::vector<std::string> prepayments, recurringPrepayments, rateChanges;
+    std::string finishBy, prepayAt;
     std::string review = "each";
     std::string interest = "days";
     std::string fee, feeRate;
@@ -98,6 +101,11 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "repay AMOUNT (10,000 yen) early right after the payment of DATE\n"
                   "(YYYY.M or YYYY-MM); shorten the term (default) or reduce the payment;\n"
                   "may be repeated");
+    AddRepeatable(command, "--prepay-every", request.recurringPrepayments,
+                  "MONTHS:FROM:TO:AMOUNT[:shorten|:reduce]",
+                  "repay AMOUNT early after the payment of FROM and again every MONTHS\n"
+                  "months (1 to 600) up to TO, as --prepay written for each; an occurrence\n"
+                  "after the loan has ended is not made; may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
     command.add_option("--review", request.review,
@@ -133,10 +141,25 @@ void AddOutputOptions(CLI::App& command, Request& request)
         ->type_name("FILE.svg");
 }
 
+// The question of the prepayment that finishes the loan by a month, which
+// a method command answers with its plan.
+void AddFinishByOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--finish-by", request.finishBy,
+                       "find the least prepayment (10,000 yen, shortening the term) with\n"
+                       "which the last payment is dated no later than DATE")
+        ->type_name("DATE");
+    command.add_option("--prepay-at", request.prepayAt,
+                       "that prepayment follows the payment of DATE, once, or again every\n"
+                       "MONTHS months up to TO")
+        ->type_name("DATE[:every:MONTHS:TO]");
+}
+
 void AddEqualPaymentOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
     AddPlanOptions(command, request);
+    AddFinishByOptions(command, request);
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -147,6 +170,7 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddFinishByOptions(command, request);
     AddInterestOption(command, request,
                       "how interest is charged: by the days of each month (days, the\n"
                       "calculator's way) or a twelfth of the yearly interest a month\n"
@@ -194,11 +218,14 @@ const char* FlagOf(InputField field)
     case InputField::Bonus: return "--bonus";
     case InputField::BonusMonths: return "--bonus-months";
     case InputField::Prepayment: return "--prepay";
+    case InputField::RecurringPrepayment: return "--prepay-every";
     case InputField::RateChange: return "--rate-change";
     case InputField::Review: return "--review";
     case InputField::Interest: return "--interest";
     case InputField::Fee: return "--fee";
     case InputField::FeeRate: return "--fee-rate";
+    case InputField::FinishBy: return "--finish-by";
+    case InputField::PrepayAt: return "--prepay-at";
     case InputField::Budget: return "--budget";
     case InputField::Income: return "--income";
     case InputField::Ratio: return "--ratio";
@@ -303,6 +330,8 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.bonus = request.bonus;
     texts.bonusMonths = request.bonusMonths;
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
+    texts.recurringPrepayments.assign(request.recurringPrepayments.begin(),
+                                      request.recurringPrepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
     texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
@@ -325,10 +354,18 @@ CliOutcome InvalidInput(const InputError& error)
     return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
+// A plan, and when the request asks how much to prepay to finish it by a
+// month, the answer (whose plan is the plan) and its question.
+struct Answered {
+    Plan plan;
+    std::optional<FinishByAnswer> finishBy;
+    FinishByQuestion question;
+};
+
 // The plan of the request's terms and options by one method, or the
 // outcome that says why there is none.
-std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& request,
-                                      const PlanTexts& texts)
+std::variant<Answered, CliOutcome> PlanOf(RepaymentMethod method, const Request& request,
+                                          const PlanTexts& texts)
 {
     const LoanTerms terms = ReadTerms(method, request);
     if (const std::optional<InputError> error = TermsError(terms)) {
@@ -338,11 +375,30 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     if (const auto* error = std::get_if<InputError>(&options)) {
         return InvalidInput(*error);
     }
-    auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
-    if (const auto* error = std::get_if<InputError>(&plan)) {
+    Answered answered;
+    if (request.finishBy.empty() && request.prepayAt.empty()) {
+        auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
+        if (const auto* error = std::get_if<InputError>(&plan)) {
+            return InvalidInput(*error);
+        }
+        answered.plan = std::get<Plan>(std::move(plan));
+        return answered;
+    }
+    if (request.finishBy.empty() || request.prepayAt.empty()) {
+        return Failed(2, "--finish-by and --prepay-at go together");
+    }
+    auto question = FinishByFromTexts(request.finishBy, request.prepayAt);
+    if (const auto* error = std::get_if<InputError>(&question)) {
         return InvalidInput(*error);
     }
-    return std::get<Plan>(std::move(plan));
+    answered.question = std::get<FinishByQuestion>(question);
+    auto answer = FinishBy(method, terms, std::get<PlanOptions>(options), answered.question);
+    if (const auto* error = std::get_if<InputError>(&answer)) {
+        return InvalidInput(*error);
+    }
+    answered.finishBy = std::get<FinishByAnswer>(std::move(answer));
+    answered.plan = std::move(answered.finishBy->plan);
+    return answered;
 }
 
 const char* JapaneseMethodName(const Plan& plan)
@@ -380,17 +436,28 @@ void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
     }
 }
 
-std::string PlanOutput(const Plan& plan, const Request& request)
+// The plan as the request asks for it; the answer to a finish-by question
+// comes first in the listing and as a member in JSON (CSV holds rows only).
+std::string PlanOutput(const Answered& answered, const Request& request)
 {
+    const Plan& plan = answered.plan;
     const bool yearly = request.summary == "yearly";
     if (request.format == "csv") {
         return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
     }
     if (request.format == "json") {
-        return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
-                      : PlanJson(plan);
+        std::vector<std::string> members;
+        if (answered.finishBy) {
+            members.push_back(FinishByJsonMember(*answered.finishBy, answered.question));
+        }
+        if (yearly) {
+            members.push_back(YearlyJsonMember(YearlySummary(plan.rows)));
+        }
+        return PlanJson(plan, members);
     }
-    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
+    const std::string answer = answered.finishBy ? FinishByLine(*answered.finishBy) + "\n\n" : "";
+    return answer +
+           (yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n"));
 }
 
 // The calculators' listing as the calculator shows it: the lines, an empty
@@ -418,8 +485,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         failed->err.insert(0, notes);
         return std::move(*failed);
     }
-    const Plan& plan = std::get<Plan>(computed);
-    const bool planned = MakesPlan(plan.options);
+    const Answered& answered = std::get<Answered>(computed);
+    const Plan& plan = answered.plan;
+    const bool planned = MakesPlan(plan.options) || answered.finishBy;
     CliOutcome outcome;
     outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {
@@ -431,7 +499,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     }
     AddChart(outcome, plan, request);
     if (planned || request.format != "text" || !request.summary.empty()) {
-        outcome.out = PlanOutput(plan, request);
+        outcome.out = PlanOutput(answered, request);
     } else if (request.exportPath != "-") {
         // The calculators' own listing, with the chart beside it.
         outcome.out = CalculatorOutput(plan);
@@ -468,8 +536,8 @@ CliOutcome CompareMethods(const Request& request)
             return std::move(*failed);
         }
     }
-    const Plan& payment = std::get<Plan>(equalPayment);
-    const Plan& principal = std::get<Plan>(equalPrincipal);
+    const Plan& payment = std::get<Answered>(equalPayment).plan;
+    const Plan& principal = std::get<Answered>(equalPrincipal).plan;
     const Comparison comparison = Compare(payment, principal);
     const bool yearly = request.summary == "yearly";
 

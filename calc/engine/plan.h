@@ -23,6 +23,9 @@ struct PlanSummary {
     std::optional<int64_t> interestSaved;
     int64_t unusedPrepayment = 0;
     bool prepaid = false;  // the plan has prepayments
+    // Occurrences of recurring prepayments dated after the monthly part had
+    // ended, which were not made.
+    int32_t skippedPrepayments = 0;
     // Whether a figure left the signed 32-bit range on the way, in this plan
     // and in the same plan without its prepayments.
     bool overflowed = false;
@@ -35,6 +38,8 @@ struct PlanSummary {
 struct Plan {
     RepaymentMethod method = RepaymentMethod::EqualPayment;
     LoanTerms terms;
+    // As given, but with recurring prepayments written out as the
+    // prepayments they made.
     PlanOptions options;
     std::vector<ScheduleRow> rows;
     PlanSummary summary;

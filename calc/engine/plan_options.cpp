@@ -39,10 +39,29 @@ std::optional<int64_t> ReadAmountYen(std::string_view text)
     return int64_t{tenThousands} * 10'000;
 }
 
+// "AMOUNT[:shorten|:reduce]", the end of a prepayment's text, or the part
+// that cannot be read.
+std::optional<InputPart> ReadAmountAndMode(std::string_view text, int64_t& amountYen,
+                                           PrepaymentMode& mode)
+{
+    const Split amount = SplitAt(text, ':');
+    const std::optional<int64_t> readAmount = ReadAmountYen(amount.before);
+    if (!readAmount) {
+        return InputPart::Amount;
+    }
+    amountYen = *readAmount;
+    // A colon calls for a mode: "2030.1:100:" names none.
+    if (amount.after == "reduce") {
+        mode = PrepaymentMode::Reduce;
+    } else if (amount.found && amount.after != "shorten") {
+        return InputPart::Mode;
+    }
+    return std::nullopt;
+}
+
 std::variant<Prepayment, InputError> ReadPrepayment(std::string_view text, int32_t occurrence)
 {
     const Split date = SplitAt(text, ':');
-    const Split amount = SplitAt(date.after, ':');
     const auto unreadable = [&](InputPart part) {
         return Unreadable(InputField::Prepayment, text, part, occurrence);
     };
@@ -51,19 +70,38 @@ std::variant<Prepayment, InputError> ReadPrepayment(std::string_view text, int32
     if (!readDate) {
         return unreadable(InputPart::Date);
     }
-    const std::optional<int64_t> readAmount = ReadAmountYen(amount.before);
-    if (!readAmount) {
-        return unreadable(InputPart::Amount);
-    }
     prepayment.date = *readDate;
-    prepayment.amountYen = *readAmount;
-    // A colon calls for a mode: "2030.1:100:" names none.
-    if (amount.after == "reduce") {
-        prepayment.mode = PrepaymentMode::Reduce;
-    } else if (amount.found && amount.after != "shorten") {
-        return unreadable(InputPart::Mode);
+    if (const auto part = ReadAmountAndMode(date.after, prepayment.amountYen, prepayment.mode)) {
+        return unreadable(*part);
     }
     return prepayment;
+}
+
+std::variant<RecurringPrepayment, InputError> ReadRecurringPrepayment(std::string_view text,
+                                                                      int32_t occurrence)
+{
+    const Split months = SplitAt(text, ':');
+    const Split from = SplitAt(months.after, ':');
+    const Split to = SplitAt(from.after, ':');
+    const auto unreadable = [&](InputPart part) {
+        return Unreadable(InputField::RecurringPrepayment, text, part, occurrence);
+    };
+    RecurringPrepayment recurring;
+    if (!IsDigits(months.before, 9)) {
+        return unreadable(InputPart::Interval);
+    }
+    recurring.everyMonths = static_cast<int32_t>(ReadUnsignedField(months.before));
+    const std::optional<YearMonth> first = ReadYearMonth(from.before);
+    const std::optional<YearMonth> last = ReadYearMonth(to.before);
+    if (!first || !last) {
+        return unreadable(InputPart::Date);
+    }
+    recurring.from = *first;
+    recurring.to = *last;
+    if (const auto part = ReadAmountAndMode(to.after, recurring.amountYen, recurring.mode)) {
+        return unreadable(*part);
+    }
+    return recurring;
 }
 
 std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std::string_view text,
@@ -150,6 +188,9 @@ std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
 // amounts far from overflowing.
 constexpr int64_t kLargestPrepayment = 1'000'000'000;
 
+// Fifty years between two prepayments: no loan runs longer.
+constexpr int32_t kLongestInterval = 600;
+
 std::optional<InputError> BonusError(const LoanTerms& terms, const PlanOptions& options)
 {
     const uint32_t bonusMonths = BonusMonthBits(options.bonusMonths);
@@ -214,20 +255,52 @@ std::optional<InputError> RateChangeError(const LoanTerms& terms, const PlanOpti
     return std::nullopt;
 }
 
+// A prepayment's date and amount, whether given alone or recurring.
+std::optional<InputError> DateAndAmountError(InputField field, int32_t occurrence, YearMonth date,
+                                              int64_t amountYen)
+{
+    if (!IsMonth(date.month)) {
+        return DatedError(field, InputReason::NoMonthlyPaymentDated, date, occurrence);
+    }
+    if (amountYen < 1 || amountYen > kLargestPrepayment) {
+        InputError error =
+            DatedError(field, InputReason::OutOfRange, date, occurrence, InputPart::Amount);
+        error.least = 1;
+        error.most = kLargestPrepayment;
+        return error;
+    }
+    return std::nullopt;
+}
+
 std::optional<InputError> PrepaymentError(const PlanOptions& options)
 {
     const std::vector<Prepayment>& prepayments = options.prepayments;
     for (std::size_t i = 0; i < prepayments.size(); ++i) {
-        const int32_t occurrence = static_cast<int32_t>(i + 1);
-        if (!IsMonth(prepayments[i].date.month)) {
-            return DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated,
-                              prepayments[i].date, occurrence);
+        const Prepayment& prepayment = prepayments[i];
+        if (auto error = DateAndAmountError(prepayment.source.field, OccurrenceOf(prepayment, i),
+                                            prepayment.date, prepayment.amountYen)) {
+            return error;
         }
-        if (prepayments[i].amountYen < 1 || prepayments[i].amountYen > kLargestPrepayment) {
-            InputError error = DatedError(InputField::Prepayment, InputReason::OutOfRange,
-                                          prepayments[i].date, occurrence, InputPart::Amount);
+    }
+    for (std::size_t i = 0; i < options.recurringPrepayments.size(); ++i) {
+        const RecurringPrepayment& recurring = options.recurringPrepayments[i];
+        const int32_t occurrence =
+            recurring.field == InputField::RecurringPrepayment ? static_cast<int32_t>(i + 1) : 0;
+        if (recurring.everyMonths < 1 || recurring.everyMonths > kLongestInterval) {
+            InputError error = DatedError(recurring.field, InputReason::OutOfRange, recurring.from,
+                                          occurrence, InputPart::Interval);
             error.least = 1;
-            error.most = kLargestPrepayment;
+            error.most = kLongestInterval;
+            return error;
+        }
+        if (auto error = DateAndAmountError(recurring.field, occurrence, recurring.from,
+                                            recurring.amountYen)) {
+            return error;
+        }
+        if (!IsMonth(recurring.to.month) || recurring.to < recurring.from) {
+            InputError error = DatedError(recurring.field, InputReason::RecurrenceEndsBeforeStart,
+                                          recurring.from, occurrence);
+            error.otherDate = recurring.to;
             return error;
         }
     }
@@ -238,7 +311,8 @@ std::optional<InputError> PrepaymentError(const PlanOptions& options)
 
 bool MakesPlan(const PlanOptions& options)
 {
-    return options.bonusYen > 0 || !options.prepayments.empty() || !options.rateChanges.empty() ||
+    return options.bonusYen > 0 || !options.prepayments.empty() ||
+           !options.recurringPrepayments.empty() || !options.rateChanges.empty() ||
            options.interest == InterestBasis::Twelfths;
 }
 
@@ -269,6 +343,14 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
             return std::move(*error);
         }
         options.prepayments.push_back(std::get<Prepayment>(read));
+    }
+    for (std::size_t i = 0; i < texts.recurringPrepayments.size(); ++i) {
+        auto read = ReadRecurringPrepayment(texts.recurringPrepayments[i],
+                                            static_cast<int32_t>(i + 1));
+        if (auto* error = std::get_if<InputError>(&read)) {
+            return std::move(*error);
+        }
+        options.recurringPrepayments.push_back(std::get<RecurringPrepayment>(read));
     }
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
         auto read = ReadRateChange(method, texts.rateChanges[i], static_cast<int32_t>(i + 1));

@@ -19,10 +19,34 @@
 
 enum class PrepaymentMode { Shorten, Reduce };  // 期間短縮型, 返済額軽減型
 
+// Where a prepayment comes from, so that its errors name that option: a
+// prepayment given alone (its occurrence is its position), an occurrence of
+// a recurring one, or the prepayment a finish-by question asks for. Every
+// occurrence of a recurring prepayment after its first is skipped when the
+// monthly part has nothing left to prepay at its date.
+struct PrepaymentSource {
+    InputField field = InputField::Prepayment;
+    int32_t occurrence = 0;  // of a recurring option, from 1
+    bool skippable = false;
+};
+
 struct Prepayment {
     YearMonth date;          // made right after the payment of this month
     int64_t amountYen = 0;   // 1 .. 1,000,000,000
     PrepaymentMode mode = PrepaymentMode::Shorten;
+    PrepaymentSource source{};
+};
+
+// The same prepayment after the payment of `from` and again every
+// everyMonths months after it, up to and including `to` where a step lands
+// on it.
+struct RecurringPrepayment {
+    int32_t everyMonths = 12;  // 1 .. 600
+    YearMonth from;
+    YearMonth to;
+    int64_t amountYen = 0;
+    PrepaymentMode mode = PrepaymentMode::Shorten;
+    InputField field = InputField::RecurringPrepayment;  // the option its errors name
 };
 
 struct RateChange {
@@ -51,6 +75,7 @@ struct PlanOptions {
     int32_t bonusYen = 0;                  // the part repaid in bonus months
     std::vector<int32_t> bonusMonths{6, 12};
     std::vector<Prepayment> prepayments;
+    std::vector<RecurringPrepayment> recurringPrepayments;
     std::vector<RateChange> rateChanges;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal only
@@ -71,6 +96,7 @@ struct PlanTexts {
     std::string_view bonus;        // AMOUNT in 10,000 yen; empty for none
     std::string_view bonusMonths;  // "M1,M2" or "M"; empty for 6 and 12
     std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
+    std::vector<std::string_view> recurringPrepayments;  // "MONTHS:FROM:TO:AMOUNT[:mode]"
     std::vector<std::string_view> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
@@ -88,6 +114,14 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
 // reviewed, and equal-payment interest is always charged by twelfths.
 std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
                                              const PlanOptions& options);
+
+// The occurrence a prepayment's errors name, given its position among the
+// plan's prepayments.
+inline int32_t OccurrenceOf(const Prepayment& prepayment, std::size_t position)
+{
+    return prepayment.source.field == InputField::Prepayment ? static_cast<int32_t>(position + 1)
+                                                             : prepayment.source.occurrence;
+}
 
 // Bit m set for each bonus month m, or 0 when the months are not one month
 // or two months six apart.

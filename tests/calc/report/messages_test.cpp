@@ -91,6 +91,30 @@ const Case kPlanCases[] = {
      "--prepay", "--prepay 2026.3: the next payment repays no principal, so it cannot be prepaid",
      "繰上げ返済（1件目）2026年3月: 次の返済は元金を返さないため、期間短縮型の繰上げ返済はできま"
      "せん"},
+    {Expected(F::RecurringPrepayment, R::Unreadable).Text("0x:2030.12:2040.12:100", P::Interval, 1),
+     "--prepay-every",
+     "--prepay-every 0x:2030.12:2040.12:100: expected MONTHS:FROM:TO:AMOUNT[:shorten|:reduce] "
+     "(MONTHS 1 to 600, AMOUNT in 10,000 yen)",
+     "繰上げ返済（1件目）「0x:2030.12:2040.12:100」: 間隔を読み取れません"},
+    {Expected(F::RecurringPrepayment, R::OutOfRange).At(2, {2030, 12}, P::Interval).Range(1, 600),
+     "--prepay-every", "--prepay-every 2030.12: the months between prepayments must be from 1 to 600",
+     "繰上げ返済（2件目）2030年12月: 1～600か月の範囲で入力してください"},
+    {Expected(F::RecurringPrepayment, R::RecurrenceEndsBeforeStart).At(1, {2030, 12}).OtherDate({2029, 12}),
+     "--prepay-every",
+     "--prepay-every 2030.12: the last prepayment, dated 2029.12, comes before the first",
+     "繰上げ返済（1件目）2030年12月: 終了年月（2029年12月）が最初の繰上げ返済より前です"},
+    {Expected(F::FinishBy, R::FinishBeforePrepayment).At(0, {2029, 12}).OtherDate({2030, 1}),
+     "--finish-by",
+     "--finish-by 2029.12: no prepayment can end the loan before it is made, after the payment "
+     "of 2030.1",
+     "完済したい年月2029年12月: 繰上げ返済（2030年1月の返済の後）より前には完済できません"},
+    {Expected(F::FinishBy, R::BonusPartRunsPast).At(0, {2045, 3}).OtherDate({2059, 12}),
+     "--finish-by",
+     "--finish-by 2045.3: the bonus part, which prepayments do not shorten, is repaid until 2059.12",
+     "完済したい年月2045年3月: ボーナス払いの分は繰上げ返済で短くならず、2059年12月まで続きます"},
+    {Expected(F::PrepayAt, R::Unreadable).Text("2030.1:each:12:2040.1"), "--prepay-at",
+     "--prepay-at 2030.1:each:12:2040.1: expected DATE[:every:MONTHS:TO] (MONTHS 1 to 600)",
+     "繰上げ返済の年月「2030.1:each:12:2040.1」: 読み取れません"},
     {Expected(F::RateChange, R::RateChangeOnFirstPayment).At(1, {2025, 1}).FirstPayment({2025, 1}),
      "--rate-change",
      "--rate-change 2025.1: the rate can change only after the first payment, dated 2025.1",
@@ -194,8 +218,10 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Amount, "借入額"},         {F::Year, "借入年月"},       {F::Month, "借入年月"},
         {F::Rate, "金利"},             {F::Count, "返済回数"},       {F::Yearly, "返済の周期"},
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
+        {F::RecurringPrepayment, "繰上げ返済"},
         {F::RateChange, "金利の変化"}, {F::Review, "見直し"},        {F::Interest, "利息の計算"},
-        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},   {F::Budget, "月々の予算"},
+        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},
+        {F::FinishBy, "完済したい年月"}, {F::PrepayAt, "繰上げ返済の年月"}, {F::Budget, "月々の予算"},
         {F::Income, "年収"},           {F::Ratio, "返済負担率"},
     };
     static_assert(std::size(labels) == static_cast<std::size_t>(F::Ratio) + 1, "every field");
@@ -212,7 +238,7 @@ TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
         for (int reason = 0; reason <= static_cast<int>(R::BudgetTooSmall); ++reason) {
             for (const bool dated : {false, true}) {
                 Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));
-                error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1});
+                error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1}).OtherDate({2031, 1});
                 if (dated) {
                     error.At(1, {2030, 1});
                 }
