@@ -6,6 +6,7 @@
 
 #include "calc/report/plan_listing.h"  // FeeLines
 #include "calc/report/row_line.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"
 
@@ -253,6 +254,9 @@ std::vector<std::string> CalculatorTotalLines(const Plan& plan)
     for (std::string& line : FeeLines(plan.summary)) {
         lines.push_back(std::move(line));
     }
+    for (std::string& line : TaxCreditLines(plan)) {
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 
@@ -263,6 +267,14 @@ std::string CalculatorExport(const Plan& plan)
     for (const std::string& line : CalculatorTotalLines(plan)) {
         document += "\r\n";
         document += line;
+    }
+    // The credit's inputs follow its figures, after an empty line.
+    if (plan.options.taxCredit) {
+        document += "\r\n";
+        for (const std::string& line : TaxCreditInputLines(*plan.options.taxCredit)) {
+            document += "\r\n";
+            document += line;
+        }
     }
     return document;
 }

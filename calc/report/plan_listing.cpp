@@ -6,6 +6,7 @@
 #include "calc/report/line_writer.h"
 #include "calc/report/output_names.h"
 #include "calc/report/row_line.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/calculator_listing.h"  // TermsSummary
 #include "calc/report/text_format.h"
 
@@ -166,6 +167,9 @@ std::vector<std::string> SummaryLines(const Plan& plan)
     for (std::string& line : FeeLines(summary)) {
         lines.push_back(std::move(line));
     }
+    for (std::string& line : TaxCreditLines(plan)) {
+        lines.push_back(std::move(line));
+    }
     lines.push_back(Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}));
     lines.push_back(Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}));
     lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
@@ -223,6 +227,11 @@ std::vector<std::string> OptionLines(const Plan& plan)
     }
     if (options.interest == InterestBasis::Twelfths) {
         lines.push_back(kByTwelfthsLine);
+    }
+    if (options.taxCredit) {
+        for (std::string& line : TaxCreditInputLines(*options.taxCredit)) {
+            lines.push_back(std::move(line));
+        }
     }
     return lines;
 }
