@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "calc/engine/digits.h"
+
 namespace {
 
 // Splits at the first separator; found says whether there was one.

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "calc/engine/digits.h"
+
 namespace {
 
 constexpr int64_t kTenThousand = 10'000;

@@ -10,6 +10,8 @@
 #include "calc/report/compare.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/summary_lines.h"
+#include "calc/report/documents.h"
 #include "plan_fixtures.h"
 
 namespace {
@@ -222,11 +224,11 @@ TEST(TaxCreditReport, TheListingsGainTheLinesAndTheExportsTheInputs)
     // The calculators' listing keeps its rows; the lines follow the total,
     // and in the document the inputs follow them after an empty line.
     EXPECT_EQ(CalculatorListing(plan, "\n"), CalculatorListing(plain, "\n"));
-    std::vector<std::string> totalLines = CalculatorTotalLines(plain);
+    std::vector<std::string> totalLines = TotalLines(plain);
     for (const std::string& line : TaxCreditLines(plan)) {
         totalLines.push_back(line);
     }
-    EXPECT_EQ(CalculatorTotalLines(plan), totalLines);
+    EXPECT_EQ(TotalLines(plan), totalLines);
     std::string document = CalculatorExport(plain);
     for (std::size_t i = 1; i < totalLines.size(); ++i) {
         document += "\r\n" + totalLines[i];
