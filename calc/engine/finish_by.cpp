@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "calc/engine/digits.h"
+
 namespace {
 
 InputError Unreadable(InputField field, std::string_view text, InputPart part)

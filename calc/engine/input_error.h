@@ -33,6 +33,18 @@ enum class InputField {
     // The question of the prepayment that finishes the loan by a month.
     FinishBy,
     PrepayAt,
+    // The mortgage tax credit's.
+    MoveInYear,
+    Home,
+    Standard,
+    YoungFamily,
+    Permit,
+    DebtShare,
+    OwnershipShare,
+    Price,
+    ResidentialShare,
+    IncomeTax,
+    TaxableIncome,
     // The borrowable amount's.
     Budget,
     Income,
@@ -69,6 +81,13 @@ enum class InputReason {
     BonusPartRunsPast,        // otherDate: the bonus part's last payment, after date
     FeesAboveAmount,          // most: the amount, in yen
     BudgetTooSmall,           // figure: the budget, in yen
+    MoveInYearNotKnown,       // least..most: the move-in years whose rules are known
+    MoveInBeforeBorrowing,    // figure: the year of borrowing
+    StandardRequired,         // the move-in year is given without the home's standard
+    PermitNotAsked,           // the permit decides no rule of the home and year
+    ShareOutOfRange,          // a share of 0 % or above 100 %
+    TaxesGoTogether,          // one tax given without the other, which is the field
+    NeedsMoveInYear,          // a credit's input given without the move-in year
 };
 
 struct InputError {

@@ -39,6 +39,11 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
         }
         fees = std::get<int64_t>(computed);
     }
+    if (options.taxCredit) {
+        if (std::optional<InputError> error = TaxCreditError(terms, *options.taxCredit)) {
+            return std::move(*error);
+        }
+    }
     // Recurring prepayments are checked as given, then run as the
     // prepayments they make.
     if (!options.recurringPrepayments.empty()) {
@@ -47,7 +52,7 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
         }
     }
     WrittenOutOptions written = WriteOutRecurringPrepayments(terms, options);
-    Plan plan{method, terms, std::move(written.options), {}, {}};
+    Plan plan{method, terms, std::move(written.options), {}, {}, {}};
     Schedule schedule(method, terms, plan.options);
     plan.rows.reserve(static_cast<std::size_t>(terms.paymentCount) +
                       plan.options.prepayments.size());
@@ -90,5 +95,11 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
     summary.unusedPrepayment = schedule.UnusedPrepayment();
     summary.fees = fees;
     summary.totalCost = summary.totalPayment + fees.value_or(0);
+    summary.netCost = summary.totalCost;
+    if (options.taxCredit) {
+        plan.taxCredit = ComputeTaxCredit(terms, plan.rows, *options.taxCredit);
+        summary.taxCredit = plan.taxCredit->deducted;
+        summary.netCost -= plan.taxCredit->deducted;
+    }
     return plan;
 }
