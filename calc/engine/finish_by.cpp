@@ -84,7 +84,7 @@ std::variant<FinishByQuestion, InputError> FinishByFromTexts(std::string_view mo
     }
     const std::optional<YearMonth> until = ReadYearMonth(rest.substr(next + 1));
     if (!until) {
-        return Unreadable(InputField::PrepayAt, prepayAt, InputPart::Date);
+        return Unreadable(InputField::PrepayAt, prepayAt, InputPart::End);
     }
     question.everyMonths = static_cast<int32_t>(ReadUnsignedField(months));
     question.until = *until;

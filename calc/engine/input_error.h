@@ -55,7 +55,7 @@ constexpr bool IsLoanTerm(InputField field) { return field <= InputField::Count;
 
 // The part of an option's text at fault: "DATE:AMOUNT[:MODE]", "DATE:RATE",
 // "MONTHS:FROM:TO:AMOUNT[:MODE]".
-enum class InputPart { Whole, Date, Amount, Mode, Rate, Interval };
+enum class InputPart { Whole, Date, Amount, Mode, Rate, Interval, End };
 
 enum class InputReason {
     Unreadable,               // the text is not in the field's form

@@ -93,9 +93,12 @@ std::variant<RecurringPrepayment, InputError> ReadRecurringPrepayment(std::strin
     }
     recurring.everyMonths = static_cast<int32_t>(ReadUnsignedField(months.before));
     const std::optional<YearMonth> first = ReadYearMonth(from.before);
-    const std::optional<YearMonth> last = ReadYearMonth(to.before);
-    if (!first || !last) {
+    if (!first) {
         return unreadable(InputPart::Date);
+    }
+    const std::optional<YearMonth> last = ReadYearMonth(to.before);
+    if (!last) {
+        return unreadable(InputPart::End);
     }
     recurring.from = *first;
     recurring.to = *last;
@@ -274,7 +277,7 @@ std::optional<InputError> PrepaymentError(const PlanOptions& options)
         }
         if (!IsMonth(recurring.to.month) || recurring.to < recurring.from) {
             InputError error = DatedError(recurring.field, InputReason::RecurrenceEndsBeforeStart,
-                                          recurring.from, occurrence);
+                                          recurring.from, occurrence, InputPart::End);
             error.otherDate = recurring.to;
             return error;
         }

@@ -175,7 +175,7 @@ std::string PageProblem(const InputError& e)
     const std::string other = e.otherDate ? JapaneseMonth(*e.otherDate) : "";
     switch (e.reason) {
     case InputReason::Unreadable: {
-        constexpr const char* kParts[] = {"", "日付を", "金額を", "返済方法を", "金利を", "間隔を"};
+        constexpr const char* kParts[] = {"", "日付を", "金額を", "返済方法を", "金利を", "間隔を", "終了年月を"};
         return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
     }
     case InputReason::OutOfRange:

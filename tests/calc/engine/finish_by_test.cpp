@@ -181,7 +181,7 @@ TEST(FinishBy, AMonthNoAmountReachesSaysWhy)
         {"a prepayment where no payment is", {}, Question({2045, 3}, {2024, 12}),
          Expected(F::PrepayAt, R::NoMonthlyPaymentDated).At(0, {2024, 12}).error},
         {"recurring up to a month before it", {}, Question({2045, 3}, {2030, 1}, 12, {2029, 1}),
-         Expected(F::PrepayAt, R::RecurrenceEndsBeforeStart).At(0, {2030, 1}).OtherDate({2029, 1}).error},
+         Expected(F::PrepayAt, R::RecurrenceEndsBeforeStart).At(0, {2030, 1}, InputPart::End).OtherDate({2029, 1}).error},
         {"recurring too often", {}, Question({2045, 3}, {2030, 1}, 601, {2040, 1}),
          Expected(F::PrepayAt, R::OutOfRange).At(0, {2030, 1}, InputPart::Interval).Range(1, 600).error},
     };
@@ -221,7 +221,7 @@ TEST(FinishByFromTexts, ReadsTheMonthAndTheRecurrence)
         {"2045.3", "2030.1:every:12",
          Expected(F::PrepayAt, R::Unreadable).Text("2030.1:every:12", P::Interval).error},
         {"2045.3", "2030.1:every:12:2044",
-         Expected(F::PrepayAt, R::Unreadable).Text("2030.1:every:12:2044", P::Date).error},
+         Expected(F::PrepayAt, R::Unreadable).Text("2030.1:every:12:2044", P::End).error},
         {"2045.3", "2030.1:every:0:2044.1",
          Expected(F::PrepayAt, R::OutOfRange).At(0, {2030, 1}, P::Interval).Range(1, 600).error},
     };

@@ -99,7 +99,12 @@ const Case kPlanCases[] = {
     {Expected(F::RecurringPrepayment, R::OutOfRange).At(2, {2030, 12}, P::Interval).Range(1, 600),
      "--prepay-every", "--prepay-every 2030.12: the months between prepayments must be from 1 to 600",
      "繰上げ返済（2件目）2030年12月: 1～600か月の範囲で入力してください"},
-    {Expected(F::RecurringPrepayment, R::RecurrenceEndsBeforeStart).At(1, {2030, 12}).OtherDate({2029, 12}),
+    {Expected(F::RecurringPrepayment, R::Unreadable).Text("12:2030.12:2040:100", P::End, 2),
+     "--prepay-every",
+     "--prepay-every 12:2030.12:2040:100: expected MONTHS:FROM:TO:AMOUNT[:shorten|:reduce] "
+     "(MONTHS 1 to 600, AMOUNT in 10,000 yen)",
+     "繰上げ返済（2件目）「12:2030.12:2040:100」: 終了年月を読み取れません"},
+    {Expected(F::RecurringPrepayment, R::RecurrenceEndsBeforeStart).At(1, {2030, 12}, P::End).OtherDate({2029, 12}),
      "--prepay-every",
      "--prepay-every 2030.12: the last prepayment, dated 2029.12, comes before the first",
      "繰上げ返済（1件目）2030年12月: 終了年月（2029年12月）が最初の繰上げ返済より前です"},
