@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/engine/finish_by.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/engine/plan_options.h"
@@ -20,6 +21,7 @@
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
 #include "calc/report/documents.h"
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/messages.h"
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
@@ -271,16 +273,24 @@ val ExportCalculator(const val& fields)
 // The page's fields of a plan, held as texts for the core's readers.
 struct PlanFields {
     // A prepayment's or a rate change's row: its date, its amount or rate,
-    // and a prepayment's mode, as typed.
+    // and a prepayment's mode and, when it recurs, its last month, as typed.
     struct Row {
-        std::string date, figure, mode;
+        std::string date, figure, mode, to;
     };
     RepaymentMethod method = RepaymentMethod::EqualPayment;
     std::string amount, year, month, rate, count;
     std::string bonus, bonusMonths;
     std::vector<Row> prepaymentRows, rateChangeRows;
-    std::vector<std::string> prepayments;  // "DATE:AMOUNT:MODE", as the core reads them
+    // As the core reads them: "DATE:AMOUNT:MODE" for a row made once,
+    // "MONTHS:DATE:TO:AMOUNT:MODE" for one that recurs; and the row of each.
+    std::vector<std::string> prepayments, recurringPrepayments;
+    std::vector<std::size_t> prepaymentRowOf, recurringRowOf;
     std::vector<std::string> rateChanges;  // "DATE:RATE"
+    // The question of the prepayment that finishes the loan by a month:
+    // "YYYY.M" and "DATE[:every:MONTHS:TO]"; both empty when not asked. And
+    // the prepayment's date and last month as typed.
+    std::string finishBy, prepayAt;
+    Row prepayAtRow;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal's
     std::string fee, feeRate;  // the one typed, by its unit
@@ -299,6 +309,13 @@ std::vector<val> Items(const val& list)
     return items;
 }
 
+// The months between a recurring prepayment's occurrences, as the page's
+// choice of 毎年 and 毎月 names them; empty for once.
+std::string MonthsOfRepeat(const std::string& repeat)
+{
+    return repeat == "yearly" ? "12" : repeat == "monthly" ? "1" : "";
+}
+
 PlanFields ReadPlanFields(const val& fields)
 {
     PlanFields plan;
@@ -313,12 +330,29 @@ PlanFields ReadPlanFields(const val& fields)
     plan.bonusMonths = Text(fields, "bonusMonths");
     for (const val& row : Items(fields["prepayments"])) {
         plan.prepaymentRows.push_back({Text(row, "date"), Text(row, "amount"),
-                                       Text(row, "mode") == "reduce" ? "reduce" : "shorten"});
+                                       Text(row, "mode") == "reduce" ? "reduce" : "shorten",
+                                       Text(row, "to")});
         const PlanFields::Row& typed = plan.prepaymentRows.back();
-        plan.prepayments.push_back(typed.date + ":" + typed.figure + ":" + typed.mode);
+        const std::string months = MonthsOfRepeat(Text(row, "repeat"));
+        const std::size_t index = plan.prepaymentRows.size() - 1;
+        if (months.empty()) {
+            plan.prepayments.push_back(typed.date + ":" + typed.figure + ":" + typed.mode);
+            plan.prepaymentRowOf.push_back(index);
+        } else {
+            plan.recurringPrepayments.push_back(months + ":" + typed.date + ":" + typed.to + ":" +
+                                                typed.figure + ":" + typed.mode);
+            plan.recurringRowOf.push_back(index);
+        }
     }
+    plan.finishBy = Text(fields, "finishBy");
+    const std::string at = Text(fields, "prepayAt");
+    plan.prepayAtRow = {at, "", "", Text(fields, "prepayAtTo")};
+    const std::string atMonths = MonthsOfRepeat(Text(fields, "prepayAtRepeat"));
+    plan.prepayAt = atMonths.empty() || at.empty()
+                        ? at
+                        : at + ":every:" + atMonths + ":" + Text(fields, "prepayAtTo");
     for (const val& row : Items(fields["rateChanges"])) {
-        plan.rateChangeRows.push_back({Text(row, "date"), Text(row, "rate"), ""});
+        plan.rateChangeRows.push_back({Text(row, "date"), Text(row, "rate"), "", ""});
         const PlanFields::Row& typed = plan.rateChangeRows.back();
         plan.rateChanges.push_back(typed.date + ":" + typed.figure);
     }
@@ -337,6 +371,8 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     texts.bonus = fields.bonus;
     texts.bonusMonths = fields.bonusMonths;
     texts.prepayments.assign(fields.prepayments.begin(), fields.prepayments.end());
+    texts.recurringPrepayments.assign(fields.recurringPrepayments.begin(),
+                                      fields.recurringPrepayments.end());
     texts.rateChanges.assign(fields.rateChanges.begin(), fields.rateChanges.end());
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
@@ -370,11 +406,26 @@ const char* FieldKey(InputField field)
     case InputField::Bonus: return "bonus";
     case InputField::BonusMonths: return "bonus-months";
     case InputField::Prepayment: return "prepay";
+    case InputField::RecurringPrepayment: return "prepay";
     case InputField::RateChange: return "rate-change";
     case InputField::Review: return "review";
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
     case InputField::FeeRate: return "fee";
+    case InputField::FinishBy: return "finish-by";
+    case InputField::PrepayAt: return "prepay-at";
+    // The tax credit's fields, which the page does not take yet.
+    case InputField::MoveInYear: return "move-in";
+    case InputField::Home: return "home";
+    case InputField::Standard: return "standard";
+    case InputField::YoungFamily: return "young-family";
+    case InputField::Permit: return "permit";
+    case InputField::DebtShare: return "debt-share";
+    case InputField::OwnershipShare: return "ownership-share";
+    case InputField::Price: return "price";
+    case InputField::ResidentialShare: return "residential-share";
+    case InputField::IncomeTax: return "income-tax";
+    case InputField::TaxableIncome: return "taxable-income";
     case InputField::Budget: return "budget";
     case InputField::Income: return "income";
     case InputField::Ratio: return "ratio";
@@ -390,6 +441,8 @@ const char* PartKey(InputPart part)
     case InputPart::Amount: return "amount";
     case InputPart::Mode: return "mode";
     case InputPart::Rate: return "rate";
+    case InputPart::Interval: return "repeat";
+    case InputPart::End: return "to";
     }
     return "";
 }
@@ -399,6 +452,21 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
+// A prepayment's error names its page row, whether the row is made once or
+// recurs, and counts the rows as the page shows them.
+FieldError Placed(InputError error, const PlanFields& fields)
+{
+    const std::vector<std::size_t>* rows = error.field == InputField::Prepayment ? &fields.prepaymentRowOf
+                                           : error.field == InputField::RecurringPrepayment
+                                               ? &fields.recurringRowOf
+                                               : nullptr;
+    if (rows != nullptr && error.occurrence >= 1 &&
+        static_cast<std::size_t>(error.occurrence) <= rows->size()) {
+        error.occurrence = static_cast<int32_t>((*rows)[error.occurrence - 1] + 1);
+    }
+    return Placed(error);
+}
+
 // Every option the core cannot read: each is read on its own, so that all
 // of them are marked at once, not only the first. A row's message quotes
 // the part of it that was typed, not the option's text made of its parts.
@@ -406,13 +474,14 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
 {
     const PlanTexts texts = TextsOf(fields, method);
     std::vector<FieldError> errors;
-    const auto read = [&](const PlanTexts& one, const PlanFields::Row* row, int occurrence) {
+    const auto read = [&](const PlanTexts& one, const PlanFields::Row* row, std::size_t index) {
         auto options = PlanOptionsFromTexts(method, one);
         if (auto* error = std::get_if<InputError>(&options)) {
             if (row != nullptr) {
-                error->occurrence = occurrence;
+                error->occurrence = static_cast<int32_t>(index) + 1;
                 error->text = error->part == InputPart::Date ? row->date
                               : error->part == InputPart::Mode ? row->mode
+                              : error->part == InputPart::End  ? row->to
                                                                : row->figure;
             }
             errors.push_back(Placed(*error));
@@ -425,12 +494,19 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         PlanTexts one;
         one.prepayments = {texts.prepayments[i]};
-        read(one, &fields.prepaymentRows[i], static_cast<int>(i) + 1);
+        const std::size_t row = fields.prepaymentRowOf[i];
+        read(one, &fields.prepaymentRows[row], row);
+    }
+    for (std::size_t i = 0; i < texts.recurringPrepayments.size(); ++i) {
+        PlanTexts one;
+        one.recurringPrepayments = {texts.recurringPrepayments[i]};
+        const std::size_t row = fields.recurringRowOf[i];
+        read(one, &fields.prepaymentRows[row], row);
     }
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
         PlanTexts one;
         one.rateChanges = {texts.rateChanges[i]};
-        read(one, &fields.rateChangeRows[i], static_cast<int>(i) + 1);
+        read(one, &fields.rateChangeRows[i], i);
     }
     PlanTexts fees;
     fees.fee = texts.fee;
@@ -439,10 +515,15 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
     return errors;
 }
 
-// The plan of the fields by the given method, or every term it cannot take
-// and the first option it cannot read; the options' further errors show
-// once the terms are right.
-std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const PlanFields& fields)
+// The terms and options of the fields by the given method, or every term
+// it cannot take and every option it cannot read.
+struct ReadPlan {
+    LoanTerms terms;
+    PlanOptions options;
+};
+
+std::variant<ReadPlan, std::vector<FieldError>> ReadPlanOf(RepaymentMethod method,
+                                                           const PlanFields& fields)
 {
     const LoanTerms terms =
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, fields.count});
@@ -460,16 +541,69 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const
     if (!errors.empty()) {
         return errors;
     }
-    auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
+    return ReadPlan{terms, std::get<PlanOptions>(std::move(options))};
+}
+
+// The plan of the fields by the given method, or every term it cannot take
+// and the first option it cannot read; the options' further errors show
+// once the terms are right.
+std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const PlanFields& fields)
+{
+    auto read = ReadPlanOf(method, fields);
+    if (auto* errors = std::get_if<std::vector<FieldError>>(&read)) {
+        return std::move(*errors);
+    }
+    const ReadPlan& typed = std::get<ReadPlan>(read);
+    auto plan = ComputePlan(method, typed.terms, typed.options);
     if (const auto* error = std::get_if<InputError>(&plan)) {
-        return std::vector<FieldError>{Placed(*error)};
+        return std::vector<FieldError>{Placed(*error, fields)};
     }
     return std::get<Plan>(std::move(plan));
 }
 
-std::variant<Plan, std::vector<FieldError>> PlanOf(const PlanFields& fields)
+// The page's plan: with the question of the prepayment that finishes it by
+// a month, the plan with the answer, as the command line gives it.
+struct PagePlan {
+    Plan plan;
+    std::optional<FinishByAnswer> finishBy;
+    FinishByQuestion question;
+};
+
+std::variant<PagePlan, std::vector<FieldError>> PlanOf(const PlanFields& fields)
 {
-    return PlanOf(fields.method, fields);
+    if (fields.finishBy.empty() && fields.prepayAt.empty()) {
+        auto computed = PlanOf(fields.method, fields);
+        if (auto* errors = std::get_if<std::vector<FieldError>>(&computed)) {
+            return std::move(*errors);
+        }
+        return PagePlan{std::get<Plan>(std::move(computed)), std::nullopt, {}};
+    }
+    auto read = ReadPlanOf(fields.method, fields);
+    auto question = FinishByFromTexts(fields.finishBy, fields.prepayAt);
+    if (auto* error = std::get_if<InputError>(&question)) {
+        // Quoted as typed in its field, as a row's part is.
+        if (error->field == InputField::PrepayAt && error->reason == InputReason::Unreadable) {
+            error->text = error->part == InputPart::End ? fields.prepayAtRow.to : fields.prepayAtRow.date;
+        }
+    }
+    if (auto* errors = std::get_if<std::vector<FieldError>>(&read)) {
+        if (const auto* error = std::get_if<InputError>(&question)) {
+            errors->push_back(Placed(*error));
+        }
+        return std::move(*errors);
+    }
+    if (const auto* error = std::get_if<InputError>(&question)) {
+        return std::vector<FieldError>{Placed(*error)};
+    }
+    const ReadPlan& typed = std::get<ReadPlan>(read);
+    PagePlan page{{}, std::nullopt, std::get<FinishByQuestion>(question)};
+    auto answer = FinishBy(fields.method, typed.terms, typed.options, page.question);
+    if (const auto* error = std::get_if<InputError>(&answer)) {
+        return std::vector<FieldError>{Placed(*error, fields)};
+    }
+    page.finishBy = std::get<FinishByAnswer>(std::move(answer));
+    page.plan = std::move(page.finishBy->plan);
+    return page;
 }
 
 void Card(Json& json, std::string_view label, const std::string& value)
@@ -477,11 +611,14 @@ void Card(Json& json, std::string_view label, const std::string& value)
     json.Begin('[').Value(label).Value(value).End(']');
 }
 
-void SummaryCards(Json& json, const Plan& plan)
+void SummaryCards(Json& json, const Plan& plan, const std::optional<FinishByAnswer>& finishBy)
 {
     const MethodFigures figures = FiguresOf(plan);
     const PlanSummary& summary = plan.summary;
     json.Begin('[');
+    if (finishBy) {
+        Card(json, "必要な繰上げ返済額", ManYen(finishBy->amountTenThousands * 10'000));
+    }
     Card(json, "初回返済額", ManYen(figures.firstPayment));
     Card(json, "総返済額", ManYen(summary.totalPayment));
     Card(json, "うち利息", ManYen(summary.totalInterest));
@@ -492,6 +629,9 @@ void SummaryCards(Json& json, const Plan& plan)
     }
     if (summary.unusedPrepayment > 0) {
         Card(json, "未使用の繰上げ返済額", ManYen(summary.unusedPrepayment));
+    }
+    if (summary.skippedPrepayments > 0) {
+        Card(json, "実行されなかった繰上げ返済", std::to_string(summary.skippedPrepayments) + "回");
     }
     if (summary.fees) {
         Card(json, "事務手数料", ManYen(*summary.fees));
@@ -618,7 +758,8 @@ std::string ComputePlanForPage(const val& page)
         Errors(json, *errors);
         return json.End('}').Text();
     }
-    const Plan& plan = std::get<Plan>(computed);
+    const PagePlan& answered = std::get<PagePlan>(computed);
+    const Plan& plan = answered.plan;
     Errors(json, {});
     json.Key("warning");
     if (AllSound(plan.rows)) {
@@ -627,7 +768,7 @@ std::string ComputePlanForPage(const val& page)
         json.Value(std::string(kCautionCaption) + "：" + kUnsoundRowWarning);
     }
     json.Key("summary");
-    SummaryCards(json, plan);
+    SummaryCards(json, plan, answered.finishBy);
     json.Key("rows");
     ScheduleRows(json, plan);
     json.Key("yearly");
@@ -644,15 +785,20 @@ val PlanDownload(const val& page, const std::string& kind)
 {
     const PlanFields fields = ReadPlanFields(page);
     auto computed = PlanOf(fields);
-    if (!std::holds_alternative<Plan>(computed)) {
+    if (!std::holds_alternative<PagePlan>(computed)) {
         return val::null();
     }
-    const Plan& plan = std::get<Plan>(computed);
+    const PagePlan& answered = std::get<PagePlan>(computed);
+    const Plan& plan = answered.plan;
     if (kind == "csv") {
         return File("返済予定表.csv", "text/csv", PlanCsv(plan));
     }
     if (kind == "json") {
-        return File("返済予定表.json", "application/json", PlanJson(plan));
+        std::vector<std::string> members;
+        if (answered.finishBy) {
+            members.push_back(FinishByJsonMember(*answered.finishBy, answered.question));
+        }
+        return File("返済予定表.json", "application/json", PlanJson(plan, members));
     }
     if (kind == "svg") {
         return File("返済グラフ.svg", "image/svg+xml", PlanChartSvg(plan, PlanChartTitle(plan)));
@@ -683,7 +829,7 @@ std::string CompareScenarios(const val& scenarios)
         }
         names.push_back(name);
         indices.push_back(number - 1);
-        plans.push_back(std::get<Plan>(std::move(computed)));
+        plans.push_back(std::get<PagePlan>(std::move(computed)).plan);
     }
     Json json;
     json.Begin('{');

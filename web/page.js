@@ -32,9 +32,13 @@
     ['feeUnit', 'fee-unit', 'plan-fee-unit'],
     ['bonus', 'bonus', 'plan-bonus'],
     ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
-    ['review', 'review', 'plan-review']
+    ['review', 'review', 'plan-review'],
+    ['finishBy', 'finish-by', 'plan-finish-by'],
+    ['prepayAt', 'prepay-at', 'plan-prepay-at'],
+    ['prepayAtRepeat', 'prepay-at-repeat', 'plan-prepay-at-repeat'],
+    ['prepayAtTo', 'prepay-at-to', 'plan-prepay-at-to']
   ];
-  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
+  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode', 'repeat', 'to'];
   var RATE_CHANGE_FIELDS = ['date', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
   var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
