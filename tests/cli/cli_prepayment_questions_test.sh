@@ -89,32 +89,24 @@ check "finish-by json: the plan is done by then" test "$(jq -r .summary.last_dat
 check "finish-by: a plan done by then needs 0" test "$(head -n 1 done.txt)" = '必要な繰上げ返済額：0万円'
 
 failures=(
-  "1|equal-payment $mortgage --prepay-every 0:2030.12:2040.12:100|--prepay-every 2030.12: the months between prepayments must be from 1 to 600"
-  "1|equal-payment $mortgage --prepay-every 601:2030.12:2040.12:100|--prepay-every 2030.12: the months between"
-  "1|equal-payment $mortgage --prepay-every 12:2030.12:2029.12:100|--prepay-every 2030.12: the last prepayment, dated 2029.12, comes before the first"
-  "1|equal-payment $mortgage --prepay-every 12:2024.12:2040.12:100|--prepay-every 2024.12: no payment of the monthly part is dated 2024.12"
-  "1|equal-payment $mortgage --prepay-every 12:2060.1:2070.1:100|--prepay-every 2060.1: no payment"
-  "1|equal-payment $mortgage --prepay-every 12:2025.1:2059.1:6|--prepay-every 2034.1: the prepayment does not cover the principal part of the next payment, 60100 yen"
-  "1|equal-payment $mortgage --prepay-every 12:2030.12:100|--prepay-every 12:2030.12:100: expected MONTHS:FROM:TO:AMOUNT"
-  "1|equal-payment $mortgage --prepay-every 12:2030.12:2040.12:100:|--prepay-every"
-  "1|equal-payment $mortgage --prepay-every 12:2030.12:2060.12:300 --prepay 2050.1:10|--prepay 2050.1: no payment of the monthly part is dated 2050.1"
-  "1|equal-payment $mortgage --finish-by 2029.12 --prepay-at 2030.1|--finish-by 2029.12: no prepayment can end the loan before it is made, after the payment of 2030.1"
-  "1|equal-payment $mortgage --bonus 300 --finish-by 2045.3 --prepay-at 2030.1|--finish-by 2045.3: the bonus part, which prepayments do not shorten, is repaid until 2059.12"
-  "1|equal-payment $mortgage --finish-by 2045.3 --prepay-at 2024.12|--prepay-at 2024.12: no payment of the monthly part is dated 2024.12"
-  "1|equal-payment $mortgage --finish-by 2045 --prepay-at 2030.1|--finish-by 2045: expected a month"
-  "1|equal-payment $mortgage --finish-by 2045.3 --prepay-at 2030.1:each:12:2040.1|--prepay-at 2030.1:each:12:2040.1: expected DATE[:every:MONTHS:TO]"
-  "2|equal-payment $mortgage --finish-by 2045.3|--finish-by and --prepay-at go together"
-  "2|equal-principal $mortgage --prepay-at 2030.1|--finish-by and --prepay-at go together"
-  "2|compare $mortgage --finish-by 2045.3 --prepay-at 2030.1|unknown option '--finish-by'"
+  "1|equal-payment $mortgage --prepay-every 0:2030.12:2040.12:100|pelmaro-cli: --prepay-every 2030.12: the months between prepayments must be from 1 to 600"
+  "1|equal-payment $mortgage --prepay-every 601:2030.12:2040.12:100|pelmaro-cli: --prepay-every 2030.12: the months between"
+  "1|equal-payment $mortgage --prepay-every 12:2030.12:2029.12:100|pelmaro-cli: --prepay-every 2030.12: the last prepayment, dated 2029.12, comes before the first"
+  "1|equal-payment $mortgage --prepay-every 12:2024.12:2040.12:100|pelmaro-cli: --prepay-every 2024.12: no payment of the monthly part is dated 2024.12"
+  "1|equal-payment $mortgage --prepay-every 12:2060.1:2070.1:100|pelmaro-cli: --prepay-every 2060.1: no payment"
+  "1|equal-payment $mortgage --prepay-every 12:2025.1:2059.1:6|pelmaro-cli: --prepay-every 2034.1: the prepayment does not cover the principal part of the next payment, 60100 yen"
+  "1|equal-payment $mortgage --prepay-every 12:2030.12:100|pelmaro-cli: --prepay-every 12:2030.12:100: expected MONTHS:FROM:TO:AMOUNT"
+  "1|equal-payment $mortgage --prepay-every 12:2030.12:2040.12:100:|pelmaro-cli: --prepay-every"
+  "1|equal-payment $mortgage --prepay-every 12:2030.12:2060.12:300 --prepay 2050.1:10|pelmaro-cli: --prepay 2050.1: no payment of the monthly part is dated 2050.1"
+  "1|equal-payment $mortgage --finish-by 2029.12 --prepay-at 2030.1|pelmaro-cli: --finish-by 2029.12: no prepayment can end the loan before it is made, after the payment of 2030.1"
+  "1|equal-payment $mortgage --bonus 300 --finish-by 2045.3 --prepay-at 2030.1|pelmaro-cli: --finish-by 2045.3: the bonus part, which prepayments do not shorten, is repaid until 2059.12"
+  "1|equal-payment $mortgage --finish-by 2045.3 --prepay-at 2024.12|pelmaro-cli: --prepay-at 2024.12: no payment of the monthly part is dated 2024.12"
+  "1|equal-payment $mortgage --finish-by 2045 --prepay-at 2030.1|pelmaro-cli: --finish-by 2045: expected a month"
+  "1|equal-payment $mortgage --finish-by 2045.3 --prepay-at 2030.1:each:12:2040.1|pelmaro-cli: --prepay-at 2030.1:each:12:2040.1: expected DATE[:every:MONTHS:TO]"
+  "2|equal-payment $mortgage --finish-by 2045.3|pelmaro-cli: --finish-by and --prepay-at go together"
+  "2|equal-principal $mortgage --prepay-at 2030.1|pelmaro-cli: --finish-by and --prepay-at go together"
+  "2|compare $mortgage --finish-by 2045.3 --prepay-at 2030.1|pelmaro-cli: unknown option '--finish-by'"
 )
-for row in "${failures[@]}"; do
-  IFS='|' read -r expected arguments message <<< "$row"
-  # shellcheck disable=SC2086
-  "$cli" $arguments > out.txt 2> err.txt
-  status=$?
-  check "$arguments: exits $expected" test "$status" -eq "$expected"
-  check "$arguments: says why" grep -qF -- "pelmaro-cli: $message" err.txt
-  check "$arguments: prints nothing" test ! -s out.txt
-done
+check_failures "${failures[@]}"
 
 finish

@@ -82,6 +82,31 @@ void ExpectSameRows(const std::vector<ScheduleRow>& rows, const std::vector<Sche
     }
 }
 
+// The rows, the summary and the prepayments listed in the options, in the
+// same order (as the export lists them), of a plan given recurring
+// prepayments and of the plan given the same prepayments one by one.
+void ExpectSamePlan(const Plan& recurring, const Plan& oneByOne)
+{
+    ExpectSameRows(recurring.rows, oneByOne.rows);
+    const PlanSummary& a = recurring.summary;
+    const PlanSummary& b = oneByOne.summary;
+    EXPECT_EQ(a.totalPayment, b.totalPayment);
+    EXPECT_EQ(a.totalInterest, b.totalInterest);
+    EXPECT_EQ(a.paymentCount, b.paymentCount);
+    EXPECT_EQ(a.lastDate, b.lastDate);
+    EXPECT_EQ(a.interestSaved, b.interestSaved);
+    EXPECT_EQ(a.unusedPrepayment, b.unusedPrepayment);
+    const std::vector<Prepayment>& made = recurring.options.prepayments;
+    const std::vector<Prepayment>& given = oneByOne.options.prepayments;
+    ASSERT_EQ(made.size(), given.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].date, given[i].date);
+        EXPECT_EQ(made[i].amountYen, given[i].amountYen);
+        EXPECT_EQ(made[i].mode, given[i].mode);
+    }
+    EXPECT_TRUE(recurring.options.recurringPrepayments.empty());
+}
+
 }  // namespace
 
 // Each recurring prepayment against the same prepayments typed one by one,
@@ -132,27 +157,8 @@ TEST(RecurringPrepayments, AreThePrepaymentsWrittenOutOneByOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Plan recurring = Computed(c.method, c.terms, c.recurring);
-        const Plan oneByOne = Computed(c.method, c.terms, c.oneByOne);
-        ExpectSameRows(recurring.rows, oneByOne.rows);
-        const PlanSummary& a = recurring.summary;
-        const PlanSummary& b = oneByOne.summary;
-        EXPECT_EQ(a.totalPayment, b.totalPayment);
-        EXPECT_EQ(a.totalInterest, b.totalInterest);
-        EXPECT_EQ(a.paymentCount, b.paymentCount);
-        EXPECT_EQ(a.lastDate, b.lastDate);
-        EXPECT_EQ(a.interestSaved, b.interestSaved);
-        EXPECT_EQ(a.unusedPrepayment, b.unusedPrepayment);
-        EXPECT_EQ(a.skippedPrepayments, 0);
-        // The plan's options list the same prepayments in the same order,
-        // so that the export lists them alike.
-        ASSERT_EQ(recurring.options.prepayments.size(), oneByOne.options.prepayments.size());
-        for (std::size_t i = 0; i < recurring.options.prepayments.size(); ++i) {
-            EXPECT_EQ(recurring.options.prepayments[i].date, oneByOne.options.prepayments[i].date);
-            EXPECT_EQ(recurring.options.prepayments[i].amountYen,
-                      oneByOne.options.prepayments[i].amountYen);
-            EXPECT_EQ(recurring.options.prepayments[i].mode, oneByOne.options.prepayments[i].mode);
-        }
-        EXPECT_TRUE(recurring.options.recurringPrepayments.empty());
+        ExpectSamePlan(recurring, Computed(c.method, c.terms, c.oneByOne));
+        EXPECT_EQ(recurring.summary.skippedPrepayments, 0);
     }
 }
 
@@ -192,11 +198,7 @@ TEST(RecurringPrepayments, OccurrencesAfterTheMonthlyPartEndedAreCounted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Plan recurring = Computed(kEqualPayment, mortgage, c.recurring);
-        const Plan made = Computed(kEqualPayment, mortgage, c.made);
-        ExpectSameRows(recurring.rows, made.rows);
-        EXPECT_EQ(recurring.summary.interestSaved, made.summary.interestSaved);
-        EXPECT_EQ(recurring.summary.unusedPrepayment, made.summary.unusedPrepayment);
-        EXPECT_EQ(recurring.options.prepayments.size(), made.options.prepayments.size());
+        ExpectSamePlan(recurring, Computed(kEqualPayment, mortgage, c.made));
         EXPECT_EQ(recurring.summary.skippedPrepayments, c.skipped);
     }
     // The occurrence on the last row, given alone, stays an invalid plan.
