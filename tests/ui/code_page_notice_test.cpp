@@ -7,17 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "dialog_script.h"
+#include "platform/wide_text.h"
 #include "res/resource.h"
 
 namespace {
 
 std::wstring Wide(const char* utf8)
 {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return wide;
+    return ToWide(CP_UTF8, utf8).value_or(L"(not UTF-8)");
 }
 
 std::wstring WideText(HWND window)
