@@ -129,6 +129,15 @@ std::vector<std::string> TaxCreditLines(const Plan& plan)
         Formatted("実質負担　：%s円", {TotalText(plan.summary.netCost)}),
         credit.terms.taxes ? "（税額の範囲で差し引いた概算）" : "（控除額の全額を差し引いた概算）",
     };
+    for (std::string& line : TaxCreditNotes(credit)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> TaxCreditNotes(const TaxCredit& credit)
+{
+    std::vector<std::string> lines;
     if (credit.rule.years > 0) {
         lines.push_back("借入限度額：" + ManYen(credit.capYen) +
                         (credit.youngFamilyCap ? "（子育て世帯・若者夫婦世帯）" : ""));
