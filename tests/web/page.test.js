@@ -123,6 +123,15 @@ async function download(page, selector) {
   return arriving;
 }
 
+// What a field's description says, and whether it is marked.
+function describedField(page, selector) {
+  return page.$eval(selector, (input) => ({
+    invalid: input.getAttribute('aria-invalid') === 'true',
+    text: input.getAttribute('aria-describedby').split(' ')
+      .map((id) => document.getElementById(id).textContent).join(''),
+  }));
+}
+
 function summaryOf(page) {
   return page.$eval('#plan-summary', (list) => list.innerText);
 }
@@ -292,12 +301,7 @@ describe("the borrower's plan", () => {
 
   it('explains each invalid input beside its field in the core\'s words', async () => {
     const page = await openPage(browser, server.url);
-    // What a field's description says, and whether it is marked.
-    const described = (selector) => page.$eval(selector, (input) => ({
-      invalid: input.getAttribute('aria-invalid') === 'true',
-      text: input.getAttribute('aria-describedby').split(' ')
-        .map((id) => document.getElementById(id).textContent).join(''),
-    }));
+    const described = (selector) => describedField(page, selector);
     const cases = [
       {
         name: 'every term and every unreadable option at once',
@@ -450,11 +454,7 @@ describe('the mortgage tax credit', () => {
 
   it('names each invalid input beside its field in Japanese', async () => {
     const page = await openPage(browser, server.url);
-    const described = (selector) => page.$eval(selector, (input) => ({
-      invalid: input.getAttribute('aria-invalid') === 'true',
-      text: input.getAttribute('aria-describedby').split(' ')
-        .map((id) => document.getElementById(id).textContent).join(''),
-    }));
+    const described = (selector) => describedField(page, selector);
     const cases = [
       [{ moveIn: '2026', standard: 'zeh' }, '#plan-move-in', '入居年「2026」: 控除の決まりがわかるのは2022～2025年の入居です'],
       [{ moveIn: '2024', standard: 'zeh' }, '#plan-move-in', '入居年「2024」: 借入年（2025年）より前にはできません'],
