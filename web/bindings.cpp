@@ -468,9 +468,34 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
     fees.fee = texts.fee;
     fees.feeRate = texts.feeRate;
     read(fees, nullptr, 0);
-    PlanTexts credit;
-    credit.taxCredit = texts.taxCredit;
-    read(credit, nullptr, 0);
+    // The credit's inputs each with the move-in year, the two taxes as a
+    // pair; without the year, the first input given is the one named.
+    const TaxCreditTexts& credit = texts.taxCredit;
+    if (credit.moveInYear.empty()) {
+        PlanTexts one;
+        one.taxCredit = credit;
+        read(one, nullptr, 0);
+        return errors;
+    }
+    PlanTexts year;
+    year.taxCredit.moveInYear = credit.moveInYear;
+    const std::size_t before = errors.size();
+    read(year, nullptr, 0);
+    if (errors.size() > before) {
+        return errors;  // every other input would repeat the year's error
+    }
+    for (std::string_view TaxCreditTexts::*input :
+         {&TaxCreditTexts::home, &TaxCreditTexts::standard, &TaxCreditTexts::debtShare,
+          &TaxCreditTexts::ownershipShare, &TaxCreditTexts::price,
+          &TaxCreditTexts::residentialShare}) {
+        PlanTexts one = year;
+        one.taxCredit.*input = credit.*input;
+        read(one, nullptr, 0);
+    }
+    PlanTexts taxes = year;
+    taxes.taxCredit.incomeTax = credit.incomeTax;
+    taxes.taxCredit.taxableIncome = credit.taxableIncome;
+    read(taxes, nullptr, 0);
     return errors;
 }
 

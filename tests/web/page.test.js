@@ -472,6 +472,14 @@ describe('the mortgage tax credit', () => {
       [{ standard: 'zeh' }, '#plan-standard', '住宅の性能: 入居年も入力してください'],
     ];
     await fillPlan(page, PLAN.fields);
+    // Each unreadable input is marked at once.
+    await fillCredit(page, { moveIn: '2025', standard: 'zeh', debtShare: 'half', price: '4,000' });
+    await calculatePlan(page);
+    for (const [selector, message] of [['#plan-debt-share', '負担割合「half」: 読み取れません'],
+      ['#plan-price', '取得対価「4,000」: 読み取れません']]) {
+      const field = await described(selector);
+      assert.ok(field.invalid && field.text.includes(message), `${selector} says ${field.text}`);
+    }
     for (const [fields, selector, message] of cases) {
       await fillCredit(page, fields);
       await calculatePlan(page);
