@@ -296,6 +296,7 @@ describe("the borrower's plan", () => {
     await fillPlan(page, plans[0].fields);
     await fillFinishBy(page, {});
     await calculatePlan(page);
+    assert.equal(new URL(page.url()).searchParams.has('finish-by'), false, 'a question not asked is left out');
     const again = await openPage(browser, page.url());
     assert.deepEqual(await again.$$eval('#prepayment-rows li', (rows) => rows.map((row) =>
       ['date', 'repeat', 'to'].map((name) => row.querySelector(`[name="${name}"]`).value))),
