@@ -404,12 +404,48 @@ std::string CalculatorOutput(const Plan& plan)
     return output;
 }
 
+// What makes the outputs asked for impossible before anything is written:
+// a file with no name, two outputs that are one file (standard output among
+// them), or a format that standard output cannot show beside a file printed
+// there.
+std::optional<std::string> OutputsError(const Request& request)
+{
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--export", &request.exportPath}, {"--chart", &request.chartPath}};
+    for (const auto& [option, path] : outputs) {
+        if (*path && (*path)->empty()) {
+            return std::string(option) + " names no file";
+        }
+    }
+    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
+        return "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
+               "' are one file";
+    }
+    for (const auto& [option, path] : outputs) {
+        if (!*path) {
+            continue;
+        }
+        if (**path == "-") {
+            if (request.format != "text") {
+                return std::string(option) + " - and --format " + request.format +
+                       " both print to standard output";
+            }
+            if (!request.summary.empty()) {
+                return std::string(option) + " - and --summary " + request.summary +
+                       " both print to standard output";
+            }
+        } else if (SameFile(**path, "-")) {
+            return std::string(option) + " '" + **path + "' is standard output";
+        }
+    }
+    return std::nullopt;
+}
+
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
-    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
-        return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
-                             "' are one file");
+    if (const std::optional<std::string> error = OutputsError(request)) {
+        return Failed(2, *error);
     }
 
     const std::string notes = RateNotes(request, {method});
@@ -452,6 +488,9 @@ CliOutcome ListEqualPrincipal(const Request& request)
 
 CliOutcome CompareMethods(const Request& request)
 {
+    if (const std::optional<std::string> error = OutputsError(request)) {
+        return Failed(2, *error);
+    }
     PlanTexts texts = PlanTextsOf(request);
     const std::string notes =
         RateNotes(request, {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal});

@@ -41,17 +41,12 @@ int main(int argc, char** argv)
             files.push_back({file.path, file.bytes});
         }
     }
-    // The files first, whole or not at all; standard output last, where a
-    // closed pipe ends the program as usual.
-    if (const std::optional<std::string> failure = WriteFilesSafely(files)) {
+    const StandardOutputWriter standardOutput = [&]() {
+        return toStdout != nullptr ? WriteStdoutBytes(toStdout->bytes)
+                                   : WriteStdoutText(ToConsoleText(outcome.out));
+    };
+    if (const std::optional<std::string> failure = WriteFilesSafely(files, standardOutput)) {
         PrintError(MessageLine(*failure));
-        return 1;
-    }
-    const std::optional<std::string> failure = toStdout != nullptr
-                                                   ? WriteStdoutBytes(toStdout->bytes)
-                                                   : WriteStdoutText(ToConsoleText(outcome.out));
-    if (failure) {
-        PrintError(MessageLine("cannot write to standard output: " + *failure));
         return 1;
     }
     return outcome.exitCode;

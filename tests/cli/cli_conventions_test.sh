@@ -49,7 +49,7 @@ for name in -h --help --yearly; do
   rm -- "$name"
 done
 run "equal-principal --amount 1000 --year 2004 --month 4 --rate 3 --count 12 --export= --yearly"
-check "--export= is an empty file name, not the next word" grep -qF "cannot write '': No such file or directory" err.txt
+check "--export= is an empty file name, not the next word" grep -qxF "pelmaro-cli: --export names no file" err.txt
 check "--export= takes no file from the next word" test ! -e ./--yearly
 
 # Help and the version: status 0, on standard output, nothing on standard
