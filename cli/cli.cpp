@@ -10,6 +10,7 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/report/documents.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
@@ -18,7 +19,9 @@
 #include "calc/report/plan_listing.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
+#include "calc/report/summary_lines.h"
 #include "calc/report/messages.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/help_text.h"
@@ -43,6 +46,24 @@ constexpr char kScheduleFooter[] =
     "Each value is the text typed into the calculator's field and is read the same way; "
     "an option not given is an empty field.";
 
+enum class OutputFormat { Text, Csv, Json };
+
+// A choice of an option and the word that makes it.
+template <class Choice>
+struct Word {
+    const char* word;
+    Choice choice;
+};
+
+constexpr Word<OutputFormat> kFormats[] = {
+    {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
+// One summary at a time: --summary given twice is a usage error.
+enum class Summary { None, Yearly, TaxCredit };
+constexpr Word<Summary> kSummaries[] = {{"yearly", Summary::Yearly}, {"tax-credit", Summary::TaxCredit}};
+constexpr Word<Review> kReviews[] = {{"each", Review::Each}, {"five-year", Review::FiveYear}};
+constexpr Word<InterestBasis> kInterests[] = {{"days", InterestBasis::Days},
+                                              {"twelfths", InterestBasis::Twelfths}};
+
 // What the command line asks for: the calculator's field texts, a plan's
 // option texts and the choices of output.
 struct Request {
@@ -50,11 +71,14 @@ struct Request {
     bool yearly = false;
     std::string bonus, bonusMonths;
     std::vector<std::string> prepayments, rateChanges;
-    std::string review = "each";
-    std::string interest = "days";
+    Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;
     std::string fee, feeRate;
-    std::string format = "text";
-    std::string summary;  // "yearly" or nothing
+    std::string moveIn, home, standard;
+    bool youngFamily = false, permitBy2023 = false;
+    std::string debtShare, ownershipShare, price, residentialShare, incomeTax, taxableIncome;
+    OutputFormat format = OutputFormat::Text;
+    Summary summary = Summary::None;
     std::optional<std::string> exportPath;
     std::optional<std::string> chartPath;
     std::optional<std::string> budget, income, ratio;
@@ -73,19 +97,18 @@ std::string Alternatives(const std::vector<std::string>& values)
     for (std::size_t i = 0; i < values.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == values.size() ? " or " : ", ") + values[i];
     }
-    return values.size() == 1 ? text + " only" : text;
+    return text;
 }
 
-// An option that takes one of a few words, checked in the program's words:
-// "--review 'sometimes': each or five-year". Its help shows the words.
-void AddChoice(CLI::App& command, const std::string& option, std::string& value, const char* help,
-               std::vector<std::string> values)
+// The check of an option that takes one of a few words, in the program's
+// words: "--review 'sometimes': each or five-year". The help shows the words.
+CLI::Validator OneOf(std::string option, std::vector<std::string> values)
 {
     std::string listed;
     for (const std::string& value : values) {
         listed += (listed.empty() ? "{" : ",") + value;
     }
-    const CLI::Validator check(
+    return CLI::Validator(
         [option, values](std::string& given) -> std::string {
             if (std::find(values.begin(), values.end(), given) == values.end()) {
                 throw UsageProblem(option + " '" + given + "': " + Alternatives(values));
@@ -93,7 +116,18 @@ void AddChoice(CLI::App& command, const std::string& option, std::string& value,
             return {};
         },
         listed + "}");
-    command.add_option(option, value, help)->check(check);
+}
+
+// The word that makes a choice of a table.
+template <class Choice, std::size_t N>
+const char* WordOf(const Word<Choice> (&words)[N], Choice choice)
+{
+    for (const Word<Choice>& word : words) {
+        if (word.choice == choice) {
+            return word.word;
+        }
+    }
+    return "";
 }
 
 // Each option takes one word as its value and may be given once (CLI11's
@@ -123,6 +157,23 @@ void AddFlag(CLI::App& command, const char* name, bool& flag, const char* help)
     command.add_flag(name, flag, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw)->disable_flag_override();
 }
 
+// An option that takes one of the words of a table and sets its choice.
+template <class Choice, std::size_t N>
+CLI::Option* AddChoice(CLI::App& command, const char* name, Choice& choice,
+                       const Word<Choice> (&words)[N], const char* help)
+{
+    std::vector<std::string> names;
+    for (const Word<Choice>& word : words) {
+        names.emplace_back(word.word);
+    }
+    const auto choose = [&choice, &words](const std::string& given) {
+        for (const Word<Choice>& word : words) {
+            choice = given == word.word ? word.choice : choice;
+        }
+    };
+    return command.add_option_function<std::string>(name, choose, help)->check(OneOf(name, names));
+}
+
 void AddRepeatable(CLI::App& command, const char* name, std::vector<std::string>& values,
                    const char* typeName, const char* help)
 {
@@ -143,10 +194,9 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
-    AddChoice(command, "--review", request.review,
+    AddChoice(command, "--review", request.review, kReviews,
               "when the instalment follows a new rate: at once (each), or every five "
-              "years by at most 25 % (five-year; equal payment only)",
-              {"each", "five-year"});
+              "years by at most 25 % (five-year; equal payment only)");
     command.add_option("--fee", request.fee, "fees paid at borrowing (事務手数料), in yen")
         ->type_name("YEN");
     command.add_option("--fee-rate", request.feeRate,
@@ -155,19 +205,56 @@ void AddPlanOptions(CLI::App& command, Request& request)
         ->type_name("PERCENT");
 }
 
+// The mortgage tax credit's inputs; the move-in year turns it on.
+void AddTaxCreditOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--move-in", request.moveIn,
+                       "estimate the mortgage tax credit (住宅ローン控除) of moving in this year "
+                       "(2022 to 2025) from the schedule's year-end balances")
+        ->type_name("YEAR");
+    command.add_option("--home", request.home, "new (the default, also resold renovated) or existing")
+        ->check(OneOf("--home", {"new", "existing"}));
+    command.add_option("--standard", request.standard,
+                       "the home's standard, required with --move-in: certified (長期優良住宅・"
+                       "低炭素住宅), zeh, energy-saving or other")
+        ->check(OneOf("--standard", {"certified", "zeh", "energy-saving", "other"}));
+    AddFlag(command, "--young-family", request.youngFamily,
+            "a child under 19, or a couple with either under 40 (子育て世帯・若者夫婦世帯)");
+    AddFlag(command, "--permit-by-2023", request.permitBy2023,
+            "a new home of other standard whose permit was given by 2023-12-31 "
+            "or that was built by 2024-06-30");
+    command.add_option("--debt-share", request.debtShare,
+                       "the borrower's share of a joint debt, percent (default 100)")
+        ->type_name("PERCENT");
+    command.add_option("--ownership-share", request.ownershipShare,
+                       "the borrower's share of the home, percent (default 100)")
+        ->type_name("PERCENT");
+    command.add_option("--price", request.price,
+                       "the purchase price after subsidies, in units of 10,000 yen")
+        ->type_name("AMOUNT");
+    command.add_option("--residential-share", request.residentialShare,
+                       "the part of the home lived in, percent (default 100; 90 counts as 100)")
+        ->type_name("PERCENT");
+    command.add_option("--income-tax", request.incomeTax,
+                       "the year's income tax before the credit, in yen (with --taxable-income)")
+        ->type_name("YEN");
+    command.add_option("--taxable-income", request.taxableIncome,
+                       "the income tax's taxable income, in yen (with --income-tax)")
+        ->type_name("YEN");
+}
+
 // Equal principal's interest only: the equal-payment method always charges a
 // twelfth of the yearly interest.
 void AddInterestOption(CLI::App& command, Request& request, const char* help)
 {
-    AddChoice(command, "--interest", request.interest, help, {"days", "twelfths"});
+    AddChoice(command, "--interest", request.interest, kInterests, help);
 }
 
 void AddOutputOptions(CLI::App& command, Request& request)
 {
-    AddChoice(command, "--format", request.format, "text (the listing), csv or json",
-              {"text", "csv", "json"});
-    AddChoice(command, "--summary", request.summary, "yearly: one line per calendar year",
-              {"yearly"});
+    AddChoice(command, "--format", request.format, kFormats, "text (the listing), csv or json");
+    AddChoice(command, "--summary", request.summary, kSummaries,
+              "yearly: one line per calendar year; tax-credit: the tax credit's years");
     command.add_option("--chart", request.chartPath,
                        "also draw the balance and the yearly payments as an SVG file; with - "
                        "print it instead of the listing")
@@ -178,6 +265,7 @@ void AddEqualPaymentOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
     AddPlanOptions(command, request);
+    AddTaxCreditOptions(command, request);
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -188,6 +276,7 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
                       "how interest is charged: by the days of each month (days, the "
                       "calculator's way) or a twelfth of the yearly interest a month "
@@ -205,7 +294,7 @@ void AddBorrowableOptions(CLI::App& command, Request& request)
     command.add_option("--rate", request.rate,
                        "the annual rate in percent (its first 9 characters count)");
     command.add_option("--count", request.count, "the number of monthly payments, 2 to 1000");
-    AddChoice(command, "--format", request.format, "text, csv or json", {"text", "csv", "json"});
+    AddChoice(command, "--format", request.format, kFormats, "text, csv or json");
 }
 
 void AddCompareOptions(CLI::App& command, Request& request)
@@ -213,6 +302,7 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddTermOptions(command, request,
                    "the annual rate in percent (as each method's calculator reads it)");
     AddPlanOptions(command, request);
+    AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
                       "the equal-principal side's interest: by the days of each month (days, "
                       "the calculator's way) or a twelfth of the yearly interest a month "
@@ -239,6 +329,17 @@ const char* FlagOf(InputField field)
     case InputField::Interest: return "--interest";
     case InputField::Fee: return "--fee";
     case InputField::FeeRate: return "--fee-rate";
+    case InputField::MoveInYear: return "--move-in";
+    case InputField::Home: return "--home";
+    case InputField::Standard: return "--standard";
+    case InputField::YoungFamily: return "--young-family";
+    case InputField::Permit: return "--permit-by-2023";
+    case InputField::DebtShare: return "--debt-share";
+    case InputField::OwnershipShare: return "--ownership-share";
+    case InputField::Price: return "--price";
+    case InputField::ResidentialShare: return "--residential-share";
+    case InputField::IncomeTax: return "--income-tax";
+    case InputField::TaxableIncome: return "--taxable-income";
     case InputField::Budget: return "--budget";
     case InputField::Income: return "--income";
     case InputField::Ratio: return "--ratio";
@@ -374,10 +475,14 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.bonusMonths = request.bonusMonths;
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
-    texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
-    texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
+    texts.review = request.review;
+    texts.interest = request.interest;
     texts.fee = request.fee;
     texts.feeRate = request.feeRate;
+    texts.taxCredit = {request.moveIn,         request.home,           request.standard,
+                       request.youngFamily,    request.permitBy2023,   request.debtShare,
+                       request.ownershipShare, request.price,          request.residentialShare,
+                       request.incomeTax,      request.taxableIncome};
     return texts;
 }
 
@@ -391,7 +496,9 @@ CliOutcome InvalidInput(const InputError& error, const Request& request)
     }
     const bool usage = error.reason == InputReason::TakesNoPlanOptions ||
                        error.reason == InputReason::OnlyEqualPaymentReviewed ||
-                       error.reason == InputReason::EqualPaymentChargesTwelfths;
+                       error.reason == InputReason::EqualPaymentChargesTwelfths ||
+                       error.reason == InputReason::TaxesGoTogether ||
+                       error.reason == InputReason::NeedsMoveInYear;
     return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
@@ -413,11 +520,6 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
         return InvalidInput(*error, request);
     }
     return std::get<Plan>(std::move(plan));
-}
-
-const char* JapaneseMethodName(const Plan& plan)
-{
-    return plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
 }
 
 // The calculators' warning, once, when any row makes no sense.
@@ -452,15 +554,29 @@ void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
 
 std::string PlanOutput(const Plan& plan, const Request& request)
 {
-    const bool yearly = request.summary == "yearly";
-    if (request.format == "csv") {
-        return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
+    const bool yearly = request.summary == Summary::Yearly;
+    const bool taxCredit = request.summary == Summary::TaxCredit;
+    if (request.format == OutputFormat::Csv) {
+        return yearly ? YearlyCsv(YearlySummary(plan.rows))
+               : taxCredit ? TaxCreditCsv(*plan.taxCredit)
+                           : PlanCsv(plan);
     }
-    if (request.format == "json") {
+    if (request.format == OutputFormat::Json) {
         return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
                       : PlanJson(plan);
     }
-    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
+    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n")
+           : taxCredit ? TaxCreditTable(plan, "\n")
+                       : PlanListing(plan, "\n");
+}
+
+// The tax credit's summary asks for the credit.
+std::optional<CliOutcome> SummaryWithoutCredit(const Request& request)
+{
+    if (request.summary == Summary::TaxCredit && request.moveIn.empty()) {
+        return Failed(2, "--summary tax-credit needs --move-in");
+    }
+    return std::nullopt;
 }
 
 // The calculators' listing as the calculator shows it: the lines, an empty
@@ -468,7 +584,7 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 std::string CalculatorOutput(const Plan& plan)
 {
     std::string output = CalculatorListing(plan, "\n") + "\n";
-    for (const std::string& line : CalculatorTotalLines(plan)) {
+    for (const std::string& line : TotalLines(plan)) {
         output += line + "\n";
     }
     return output;
@@ -496,13 +612,13 @@ std::optional<std::string> OutputsError(const Request& request)
             continue;
         }
         if (**path == "-") {
-            if (request.format != "text") {
-                return std::string(option) + " - and --format " + request.format +
+            if (request.format != OutputFormat::Text) {
+                return std::string(option) + " - and --format " + WordOf(kFormats, request.format) +
                        " both print to standard output";
             }
-            if (!request.summary.empty()) {
-                return std::string(option) + " - and --summary " + request.summary +
-                       " both print to standard output";
+            if (request.summary != Summary::None) {
+                return std::string(option) + " - and --summary " +
+                       WordOf(kSummaries, request.summary) + " both print to standard output";
             }
         } else if (SameFile(**path, "-")) {
             return std::string(option) + " '" + **path + "' is standard output";
@@ -513,10 +629,13 @@ std::optional<std::string> OutputsError(const Request& request)
 
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
-    const PlanTexts texts = PlanTextsOf(request);
     if (const std::optional<std::string> error = OutputsError(request)) {
         return Failed(2, *error);
     }
+    if (std::optional<CliOutcome> failed = SummaryWithoutCredit(request)) {
+        return std::move(*failed);
+    }
+    const PlanTexts texts = PlanTextsOf(request);
 
     const std::string notes = RateNotes(request, {method});
     auto computed = PlanOf(method, request, texts);
@@ -536,12 +655,11 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
     AddChart(outcome, plan, request);
-    if (planned || request.format != "text" || !request.summary.empty()) {
+    if (planned || request.format != OutputFormat::Text || request.summary != Summary::None) {
         outcome.out = PlanOutput(plan, request);
     } else if (request.exportPath != "-") {
         // The calculators' own listing, with the chart beside it.
         outcome.out = CalculatorOutput(plan);
-        outcome.listed = true;
     }
     return outcome;
 }
@@ -560,6 +678,9 @@ CliOutcome CompareMethods(const Request& request)
 {
     if (const std::optional<std::string> error = OutputsError(request)) {
         return Failed(2, *error);
+    }
+    if (std::optional<CliOutcome> failed = SummaryWithoutCredit(request)) {
+        return std::move(*failed);
     }
     PlanTexts texts = PlanTextsOf(request);
     const std::string notes =
@@ -580,29 +701,38 @@ CliOutcome CompareMethods(const Request& request)
     const Plan& payment = std::get<Plan>(equalPayment);
     const Plan& principal = std::get<Plan>(equalPrincipal);
     const Comparison comparison = Compare(payment, principal);
-    const bool yearly = request.summary == "yearly";
+    const bool yearly = request.summary == Summary::Yearly;
+    const bool taxCredit = request.summary == Summary::TaxCredit;
 
     CliOutcome outcome;
     outcome.err = notes;
     // Each method's warning says whose it is.
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
-        outcome.err += warning.empty() ? "" : JapaneseMethodName(*plan) + ("　" + warning);
-        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(*plan));
+        outcome.err += warning.empty() ? "" : JapaneseMethodName(plan->method) + ("　" + warning);
+        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(plan->method));
     }
-    if (request.format == "csv") {
-        outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),
-                                                   YearlySummary(principal.rows))
-                             : ComparisonCsv(comparison);
-    } else if (request.format == "json") {
+    if (request.format == OutputFormat::Csv) {
+        outcome.out = yearly      ? ComparisonYearlyCsv(YearlySummary(payment.rows),
+                                                        YearlySummary(principal.rows))
+                      : taxCredit ? ComparisonTaxCreditCsv(*payment.taxCredit, *principal.taxCredit)
+                                  : ComparisonCsv(comparison);
+    } else if (request.format == OutputFormat::Json) {
         outcome.out = yearly ? ComparisonJson(comparison, YearlyJsonMember(YearlySummary(payment.rows)),
                                               YearlyJsonMember(YearlySummary(principal.rows)))
                              : ComparisonJson(comparison);
     } else {
         outcome.out = ComparisonTable(comparison, "\n");
         if (yearly) {
-            outcome.out += "\n元利均等\n" + YearlyTable(YearlySummary(payment.rows), "\n") +
-                           "\n元金均等\n" + YearlyTable(YearlySummary(principal.rows), "\n");
+            for (const Plan* plan : {&payment, &principal}) {
+                outcome.out += std::string("\n") + JapaneseMethodName(plan->method) + "\n" +
+                               YearlyTable(YearlySummary(plan->rows), "\n");
+            }
+        } else if (taxCredit) {
+            for (const Plan* plan : {&payment, &principal}) {
+                outcome.out += std::string("\n") + JapaneseMethodName(plan->method) + "\n" +
+                               TaxCreditTable(*plan, "\n");
+            }
         }
     }
     if (request.chartPath) {
@@ -639,9 +769,9 @@ CliOutcome FindAmount(const Request& request)
     const Borrowable& result = std::get<Borrowable>(found);
     CliOutcome outcome;
     outcome.err = notes;
-    outcome.out = request.format == "csv"    ? BorrowableCsv(result)
-                  : request.format == "json" ? BorrowableJson(result)
-                                             : BorrowableText(result, "\n");
+    outcome.out = request.format == OutputFormat::Csv    ? BorrowableCsv(result)
+                  : request.format == OutputFormat::Json ? BorrowableJson(result)
+                                                         : BorrowableText(result, "\n");
     return outcome;
 }
 
