@@ -130,8 +130,8 @@ const char* WordOf(const Word<Choice> (&words)[N], Choice choice)
     return "";
 }
 
-// Each option takes one word as its value and may be given once (CLI11's
-// rule for a single value). An option meant to repeat binds a
+// Each option takes one word as its value and may be given once (the
+// parser's scan of the words refuses a second). An option meant to repeat binds a
 // std::vector<std::string> with ->allow_extra_args(false)->take_all(), so
 // that every occurrence takes one word.
 void AddTermOptions(CLI::App& command, Request& request, const char* rateHelp)

@@ -84,21 +84,28 @@ private:
         return method_ == RepaymentMethod::EqualPayment || options_.interest == InterestBasis::Twelfths;
     }
 
-    int64_t ByDays(int64_t balance, int32_t days) const
+    // A truncated interest, or nothing beyond 2^53, where doubles hold no
+    // exact whole number.
+    static std::optional<int64_t> Whole(double x)
     {
-        return static_cast<int64_t>(((static_cast<double>(balance) * rate_) / calendar_.daysInYear) * days);
+        return std::fabs(x) < 0x1p53 ? std::optional<int64_t>(static_cast<int64_t>(x)) : std::nullopt;
     }
 
-    int64_t MonthlyInterest(const ScheduleRow& row) const
+    std::optional<int64_t> ByDays(int64_t balance, int32_t days) const
+    {
+        return Whole(((static_cast<double>(balance) * rate_) / calendar_.daysInYear) * days);
+    }
+
+    std::optional<int64_t> MonthlyInterest(const ScheduleRow& row) const
     {
         const double yearly = static_cast<double>(monthly_.balance) * rate_;
-        return ByTwelfths() ? static_cast<int64_t>(yearly * kOneTwelfth)
+        return ByTwelfths() ? Whole(yearly * kOneTwelfth)
                             : ByDays(monthly_.balance, calendar_.DaysIn(row.month));
     }
 
     // A bonus row is charged for the months since the previous one; the
     // first for the months up to and including it.
-    int64_t BonusInterest(const ScheduleRow& row) const
+    std::optional<int64_t> BonusInterest(const ScheduleRow& row) const
     {
         const int32_t months = bonus_.paid == 0 ? row.period : bonusInterval_;
         if (!ByTwelfths()) {
@@ -109,9 +116,9 @@ private:
             return ByDays(bonus_.balance, days);
         }
         const double yearly = static_cast<double>(bonus_.balance) * rate_;
-        return static_cast<int64_t>(months < bonusInterval_ ? (yearly * kOneTwelfth) * months
-                                    : bonusInterval_ == 6   ? yearly * 0.5
-                                                            : yearly);
+        return Whole(months < bonusInterval_ ? (yearly * kOneTwelfth) * months
+                     : bonusInterval_ == 6   ? yearly * 0.5
+                                             : yearly);
     }
 
     void Spread(Part& part, double periodRate) const
@@ -168,14 +175,17 @@ private:
         }
     }
 
-    // Adds the part's row to the row; false when the part has no exact
-    // figure.
-    bool Pay(Part& part, double periodRate, int32_t rowsPerReview, int64_t interest, ExactRow& row) const
+    // Adds the part's row to the row; false when the row has no exact
+    // figure. An interest without one leaves the balance of an
+    // equal-payment part without one too.
+    bool Pay(Part& part, double periodRate, int32_t rowsPerReview, std::optional<int64_t> interest,
+             ExactRow& row) const
     {
         if (method_ == RepaymentMethod::EqualPayment) {
             Review(part, periodRate, rowsPerReview);
+            part.known = part.known && interest.has_value();
         }
-        const int64_t due = interest + part.unpaid;
+        const int64_t due = interest.value_or(0) + part.unpaid;
         int64_t payment = 0, principal = 0, charged = due;
         if (part.remaining <= 1) {
             principal = part.balance;
@@ -199,7 +209,7 @@ private:
         row.payment += payment;
         row.principal += principal;
         row.interest += charged;
-        return part.known;
+        return part.known && interest.has_value();
     }
 
     // Reducing or repaying the monthly part in full; unpaid interest is
