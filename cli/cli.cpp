@@ -590,6 +590,12 @@ std::string CalculatorOutput(const Plan& plan)
     return output;
 }
 
+// Whether two outputs are one file; paths go to the system as it spells them.
+bool SameOutput(const std::string& first, const std::string& second)
+{
+    return SameFile(Utf8ToSystemText(first), Utf8ToSystemText(second));
+}
+
 // What makes the outputs asked for impossible before anything is written:
 // a file with no name, two outputs that are one file (standard output among
 // them), or a format that standard output cannot show beside a file printed
@@ -603,7 +609,7 @@ std::optional<std::string> OutputsError(const Request& request)
             return std::string(option) + " names no file";
         }
     }
-    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
+    if (request.exportPath && request.chartPath && SameOutput(*request.exportPath, *request.chartPath)) {
         return "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
                "' are one file";
     }
@@ -620,7 +626,7 @@ std::optional<std::string> OutputsError(const Request& request)
                 return std::string(option) + " - and --summary " +
                        WordOf(kSummaries, request.summary) + " both print to standard output";
             }
-        } else if (SameFile(**path, "-")) {
+        } else if (SameOutput(**path, "-")) {
             return std::string(option) + " '" + **path + "' is standard output";
         }
     }
