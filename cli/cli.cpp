@@ -297,16 +297,35 @@ std::string RateNotes(std::string_view option, std::string_view argument, std::s
     return named;
 }
 
+// "DATE:AMOUNT[:MODE]" split at its colons: a colon after the amount calls
+// for a mode, so that "2030.1:100:" names an empty one.
+PrepaymentTexts SplitPrepayment(std::string_view word)
+{
+    PrepaymentTexts texts;
+    const std::size_t dateEnd = std::min(word.find(':'), word.size());
+    texts.date = word.substr(0, dateEnd);
+    const std::string_view rest = word.substr(std::min(dateEnd + 1, word.size()));
+    const std::size_t amountEnd = rest.find(':');
+    texts.amount = rest.substr(0, amountEnd);
+    if (amountEnd != std::string_view::npos) {
+        texts.mode = rest.substr(amountEnd + 1);
+    }
+    return texts;
+}
+
+// "DATE:RATE" split at its first colon; without one there is no rate.
+RateChangeTexts SplitRateChange(std::string_view word)
+{
+    const std::size_t colon = std::min(word.find(':'), word.size());
+    return {word.substr(0, colon), word.substr(std::min(colon + 1, word.size()))};
+}
+
 // The notes on the request's rate and on the rate of each rate change.
 std::string RateNotes(const Request& request, const std::vector<RepaymentMethod>& methods)
 {
     std::string notes = RateNotes("--rate", request.rate, request.rate, methods);
     for (const std::string& change : request.rateChanges) {
-        const std::size_t colon = change.find(':');  // DATE:RATE
-        if (colon != std::string::npos) {
-            notes += RateNotes("--rate-change", change, std::string_view(change).substr(colon + 1),
-                               methods);
-        }
+        notes += RateNotes("--rate-change", change, SplitRateChange(change).rate, methods);
     }
     return notes;
 }
@@ -333,8 +352,12 @@ PlanTexts PlanTextsOf(const Request& request)
     PlanTexts texts;
     texts.bonus = request.bonus;
     texts.bonusMonths = request.bonusMonths;
-    texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
-    texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
+    for (const std::string& word : request.prepayments) {
+        texts.prepayments.push_back(SplitPrepayment(word));
+    }
+    for (const std::string& word : request.rateChanges) {
+        texts.rateChanges.push_back(SplitRateChange(word));
+    }
     texts.review = request.review;
     texts.interest = request.interest;
     texts.fee = request.fee;
@@ -366,8 +389,16 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
         return InvalidInput(*error);
     }
     auto options = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<InputError>(&options)) {
-        return InvalidInput(*error);
+    if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
+        // The first, named by the whole word of its option.
+        InputError& error = errors->front();
+        const bool row = error.field == InputField::Prepayment || error.field == InputField::RateChange;
+        if (row) {
+            const std::vector<std::string>& words =
+                error.field == InputField::Prepayment ? request.prepayments : request.rateChanges;
+            error.text = words[static_cast<std::size_t>(error.occurrence - 1)];
+        }
+        return InvalidInput(error);
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<InputError>(&plan)) {
@@ -379,12 +410,8 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
 // The calculators' warning, once, when any row makes no sense.
 std::string Warnings(const Plan& plan)
 {
-    for (const ScheduleRow& row : plan.rows) {
-        if (!row.sound) {
-            return std::string(kCautionCaption) + ": " + kUnsoundRowWarning + "\n";
-        }
-    }
-    return {};
+    return plan.summary.allSound ? std::string()
+                                 : std::string(kCautionCaption) + ": " + kUnsoundRowWarning + "\n";
 }
 
 // Why a plan with prepayments shows no interest saved; of is the method's

@@ -173,17 +173,6 @@ val File(const std::string& name, const char* type, std::string_view bytes)
     return file;
 }
 
-// The calculators' warning, once, when any row makes no sense.
-bool AllSound(const std::vector<ScheduleRow>& rows)
-{
-    for (const ScheduleRow& row : rows) {
-        if (!row.sound) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- The calculators ---------------------------------------------------------
 
 LoanTerms CalculatorTerms(const val& fields)
@@ -233,7 +222,7 @@ std::string RunCalculator(const val& fields)
     json.End(']');
     json.Key("total").Value(TotalText(plan.summary.totalPayment));
     json.Key("warning");
-    if (AllSound(plan.rows)) {
+    if (plan.summary.allSound) {
         json.Null();
     } else {
         json.Value(kUnsoundRowWarning);
@@ -279,8 +268,6 @@ struct PlanFields {
     std::string amount, year, month, rate, count;
     std::string bonus, bonusMonths;
     std::vector<Row> prepaymentRows, rateChangeRows;
-    std::vector<std::string> prepayments;  // "DATE:AMOUNT:MODE", as the core reads them
-    std::vector<std::string> rateChanges;  // "DATE:RATE"
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal's
     std::string fee, feeRate;  // the one typed, by its unit
@@ -314,13 +301,9 @@ PlanFields ReadPlanFields(const val& fields)
     for (const val& row : Items(fields["prepayments"])) {
         plan.prepaymentRows.push_back({Text(row, "date"), Text(row, "amount"),
                                        Text(row, "mode") == "reduce" ? "reduce" : "shorten"});
-        const PlanFields::Row& typed = plan.prepaymentRows.back();
-        plan.prepayments.push_back(typed.date + ":" + typed.figure + ":" + typed.mode);
     }
     for (const val& row : Items(fields["rateChanges"])) {
         plan.rateChangeRows.push_back({Text(row, "date"), Text(row, "rate"), ""});
-        const PlanFields::Row& typed = plan.rateChangeRows.back();
-        plan.rateChanges.push_back(typed.date + ":" + typed.figure);
     }
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
@@ -336,8 +319,12 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     PlanTexts texts;
     texts.bonus = fields.bonus;
     texts.bonusMonths = fields.bonusMonths;
-    texts.prepayments.assign(fields.prepayments.begin(), fields.prepayments.end());
-    texts.rateChanges.assign(fields.rateChanges.begin(), fields.rateChanges.end());
+    for (const PlanFields::Row& row : fields.prepaymentRows) {
+        texts.prepayments.push_back({row.date, row.figure, row.mode});
+    }
+    for (const PlanFields::Row& row : fields.rateChangeRows) {
+        texts.rateChanges.push_back({row.date, row.figure});
+    }
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
     if (method == RepaymentMethod::EqualPayment) {
@@ -399,49 +386,9 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
-// Every option the core cannot read: each is read on its own, so that all
-// of them are marked at once, not only the first. A row's message quotes
-// the part of it that was typed, not the option's text made of its parts.
-std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFields& fields)
-{
-    const PlanTexts texts = TextsOf(fields, method);
-    std::vector<FieldError> errors;
-    const auto read = [&](const PlanTexts& one, const PlanFields::Row* row, int occurrence) {
-        auto options = PlanOptionsFromTexts(method, one);
-        if (auto* error = std::get_if<InputError>(&options)) {
-            if (row != nullptr) {
-                error->occurrence = occurrence;
-                error->text = error->part == InputPart::Date ? row->date
-                              : error->part == InputPart::Mode ? row->mode
-                                                               : row->figure;
-            }
-            errors.push_back(Placed(*error));
-        }
-    };
-    PlanTexts bonus;
-    bonus.bonus = texts.bonus;
-    bonus.bonusMonths = texts.bonusMonths;
-    read(bonus, nullptr, 0);
-    for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
-        PlanTexts one;
-        one.prepayments = {texts.prepayments[i]};
-        read(one, &fields.prepaymentRows[i], static_cast<int>(i) + 1);
-    }
-    for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
-        PlanTexts one;
-        one.rateChanges = {texts.rateChanges[i]};
-        read(one, &fields.rateChangeRows[i], static_cast<int>(i) + 1);
-    }
-    PlanTexts fees;
-    fees.fee = texts.fee;
-    fees.feeRate = texts.feeRate;
-    read(fees, nullptr, 0);
-    return errors;
-}
-
 // The plan of the fields by the given method, or every term it cannot take
-// and the first option it cannot read; the options' further errors show
-// once the terms are right.
+// and every option it cannot read; what makes the plan impossible shows once
+// they are right.
 std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const PlanFields& fields)
 {
     const LoanTerms terms =
@@ -452,9 +399,9 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const
     }
     const PlanTexts texts = TextsOf(fields, method);
     auto options = PlanOptionsFromTexts(method, texts);
-    if (std::holds_alternative<InputError>(options)) {
-        for (const FieldError& error : UnreadableOptions(method, fields)) {
-            errors.push_back(error);
+    if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
+        for (const InputError& error : *unreadable) {
+            errors.push_back(Placed(error));
         }
     }
     if (!errors.empty()) {
@@ -568,7 +515,7 @@ void MethodComparison(Json& json, const PlanFields& fields)
             return;
         }
         const Plan& plan = std::get<Plan>(*computed);
-        if (!AllSound(plan.rows)) {
+        if (!plan.summary.allSound) {
             warning += std::string(JapaneseMethodName(plan.method)) + "　" + kCautionCaption + "：" +
                        kUnsoundRowWarning + "\n";
         }
@@ -621,7 +568,7 @@ std::string ComputePlanForPage(const val& page)
     const Plan& plan = std::get<Plan>(computed);
     Errors(json, {});
     json.Key("warning");
-    if (AllSound(plan.rows)) {
+    if (plan.summary.allSound) {
         json.Null();
     } else {
         json.Value(std::string(kCautionCaption) + "：" + kUnsoundRowWarning);

@@ -30,6 +30,8 @@ struct PlanSummary {
     // With fees given: their sum, and the total payment plus it.
     std::optional<int64_t> fees{};
     int64_t totalCost = 0;
+    // Whether every row makes sense; else the calculators' warning is due.
+    bool allSound = true;
 };
 
 struct Plan {

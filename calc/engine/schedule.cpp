@@ -405,6 +405,7 @@ ScheduleRow Schedule::PrepaymentRow()
     row.year = year_;
     row.month = month_;
     row.kind = RowKind::Prepayment;
+    row.note.prepaymentMode = prepayment.mode;
 
     Part& part = monthly_;
     const int64_t interest = std::clamp<int64_t>(part.unpaidInterest, 0, prepayment.amountYen);
