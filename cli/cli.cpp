@@ -12,12 +12,7 @@
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
-#include "calc/report/plan_csv.h"
-#include "calc/report/plan_json.h"
-#include "calc/report/plan_listing.h"
 #include "calc/engine/plan_options.h"
-#include "calc/report/calculator_listing.h"
-#include "calc/report/summary_lines.h"
 #include "calc/report/messages.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -426,37 +421,6 @@ std::string InterestSavedNote(const Plan& plan, const std::string& of = {})
            (summary.overflowed ? "" : " without its prepayments") + " left the 32-bit range\n";
 }
 
-void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
-{
-    if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, PlanChartTitle(plan))});
-    }
-}
-
-std::string PlanOutput(const Plan& plan, const Request& request)
-{
-    const bool yearly = request.yearlySummary;
-    if (request.format == OutputFormat::Csv) {
-        return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
-    }
-    if (request.format == OutputFormat::Json) {
-        return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
-                      : PlanJson(plan);
-    }
-    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
-}
-
-// The calculators' listing as the calculator shows it: the lines, an empty
-// line and the total, then the fees.
-std::string CalculatorOutput(const Plan& plan)
-{
-    std::string output = CalculatorListing(plan, "\n") + "\n";
-    for (const std::string& line : TotalLines(plan.summary)) {
-        output += line + "\n";
-    }
-    return output;
-}
-
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
@@ -476,18 +440,23 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     CliOutcome outcome;
     outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {
-        const std::optional<std::string> document = Utf8ToCp932(ExportDocument(plan));
+        const std::optional<std::string> document =
+            Utf8ToCp932(PlanDocumentText(plan, PlanDocument::Export));
         if (!document) {
             return Failed(1, "the schedule cannot be written in Shift-JIS");
         }
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
-    AddChart(outcome, plan, request);
-    if (planned || request.format != OutputFormat::Text || request.yearlySummary) {
-        outcome.out = PlanOutput(plan, request);
-    } else if (request.exportPath != "-") {
-        // The calculators' own listing, with the chart beside it.
-        outcome.out = CalculatorOutput(plan);
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, PlanDocumentText(plan, PlanDocument::Chart)});
+    }
+    // The calculators' own listing gives way to their export on standard
+    // output; a plan's listing, or another form, is printed in any case.
+    const PlanDocument form = request.format == OutputFormat::Csv    ? PlanDocument::Csv
+                              : request.format == OutputFormat::Json ? PlanDocument::Json
+                                                                     : PlanDocument::Listing;
+    if (planned || form != PlanDocument::Listing || request.yearlySummary || request.exportPath != "-") {
+        outcome.out = PlanDocumentText(plan, form, request.yearlySummary);
     }
     return outcome;
 }
