@@ -1,7 +1,6 @@
 #include "calc/engine/plan_options.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "calc/engine/digits.h"
 
@@ -92,34 +91,6 @@ std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)
     return months;
 }
 
-// A fee's digits: more than nineteen cannot be below any amount.
-std::optional<uint64_t> ReadFeeYen(std::string_view text)
-{
-    uint64_t yen = 0;
-    if (!IsDigits(text, 19)) {
-        return std::nullopt;
-    }
-    std::from_chars(text.data(), text.data() + text.size(), yen);
-    return yen;
-}
-
-// A percent below 1000 with at most four decimals, in millionths of the
-// amount so that the fee is exact: "2.2" is 22,000.
-std::optional<uint32_t> ReadFeeMillionths(std::string_view text)
-{
-    const Split split = SplitAt(text, '.');
-    if (!IsDigits(split.before, 3) || (split.found && !IsDigits(split.after, 4))) {
-        return std::nullopt;
-    }
-    uint32_t millionths = ReadUnsignedField(split.before) * 10'000;
-    uint32_t place = 1'000;
-    for (const char digit : split.after) {
-        millionths += static_cast<uint32_t>(digit - '0') * place;
-        place /= 10;
-    }
-    return millionths;
-}
-
 // The fees, or none when neither text is given; each text that cannot be
 // read is added to errors.
 std::optional<Fees> ReadFees(const PlanTexts& texts, std::vector<InputError>& errors)
@@ -129,14 +100,16 @@ std::optional<Fees> ReadFees(const PlanTexts& texts, std::vector<InputError>& er
     }
     Fees fees;
     if (!texts.fee.empty()) {
-        const std::optional<uint64_t> yen = ReadFeeYen(texts.fee);
+        const std::optional<uint64_t> yen = ReadYenDigits(texts.fee);
         if (!yen) {
             errors.push_back(Unreadable(InputField::Fee, texts.fee));
         }
         fees.yen = yen.value_or(0);
     }
     if (!texts.feeRate.empty()) {
-        const std::optional<uint32_t> millionths = ReadFeeMillionths(texts.feeRate);
+        // A percent below 1000 with at most four decimals, in millionths of
+        // the amount so that the fee is exact: "2.2" is 22,000.
+        const std::optional<uint32_t> millionths = ReadFixedDecimal(texts.feeRate, 3, 4);
         if (!millionths) {
             errors.push_back(Unreadable(InputField::FeeRate, texts.feeRate));
         }
@@ -282,6 +255,12 @@ std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(Repaymen
         }
     }
     options.fees = ReadFees(texts, errors);
+    auto taxCredit = TaxCreditTermsFromTexts(texts.taxCredit);
+    if (auto* error = std::get_if<InputError>(&taxCredit)) {
+        errors.push_back(std::move(*error));
+    } else {
+        options.taxCredit = std::get<std::optional<TaxCreditTerms>>(taxCredit);
+    }
     if (!errors.empty()) {
         return errors;
     }

@@ -6,6 +6,7 @@
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/yearly_summary.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 std::string CalculatorOutput(const Plan& plan)
 {
     std::string output = CalculatorListing(plan, "\n") + "\n";
-    for (const std::string& line : TotalLines(plan.summary)) {
+    for (const std::string& line : TotalLines(plan)) {
         output += line + "\n";
     }
     return output;
@@ -28,15 +29,20 @@ std::string ExportDocument(const Plan& plan)
     return MakesPlan(plan.options) ? PlanExport(plan) : CalculatorExport(plan);
 }
 
-std::string PlanDocumentText(const Plan& plan, PlanDocument document, bool yearly)
+std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail detail)
 {
+    const bool yearly = detail == PlanDetail::Yearly;
+    const bool taxCredit = detail == PlanDetail::TaxCredit;
     switch (document) {
     case PlanDocument::Listing:
-        return yearly                     ? YearlyTable(YearlySummary(plan.rows), "\n")
+        return yearly                    ? YearlyTable(YearlySummary(plan.rows), "\n")
+               : taxCredit               ? TaxCreditTable(plan, "\n")
                : MakesPlan(plan.options) ? PlanListing(plan, "\n")
-                                          : CalculatorOutput(plan);
+                                         : CalculatorOutput(plan);
     case PlanDocument::Csv:
-        return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
+        return yearly      ? YearlyCsv(YearlySummary(plan.rows))
+               : taxCredit ? TaxCreditCsv(*plan.taxCredit)
+                           : PlanCsv(plan);
     case PlanDocument::Json:
         return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
                       : PlanJson(plan);

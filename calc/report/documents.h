@@ -15,11 +15,17 @@ std::string ExportDocument(const Plan& plan);
 
 enum class PlanDocument { Listing, Csv, Json, Chart, Export };
 
-// The plan as the document asked: its listing (the plan listing when its
-// options make a plan, else the calculators' listing, an empty line and
-// the total lines), CSV or JSON, each of them one line a calendar year when
-// yearly; its chart (the balance and the yearly payments, in SVG); or its
-// export document (ExportDocument), which the front end converts to code
-// page 932. Every text is UTF-8; yearly changes neither the chart nor the
-// export.
-std::string PlanDocumentText(const Plan& plan, PlanDocument document, bool yearly = false);
+// What a listing, CSV or JSON holds: a line per row, a line per calendar
+// year, or the mortgage tax credit's years (a listing or CSV of a plan
+// given the credit).
+enum class PlanDetail { Rows, Yearly, TaxCredit };
+
+// The plan as the document asked: its listing (by rows, the plan listing
+// when its options make a plan, else the calculators' listing, an empty
+// line and the total lines), CSV or JSON in the detail asked; its chart
+// (the balance and the yearly payments, in SVG); or its export document
+// (ExportDocument), which the front end converts to code page 932. Every
+// text is UTF-8; the detail changes neither the chart nor the export, nor
+// the JSON but by years.
+std::string PlanDocumentText(const Plan& plan, PlanDocument document,
+                             PlanDetail detail = PlanDetail::Rows);

@@ -44,16 +44,16 @@ TEST(PlanDocumentText, EachDocumentIsItsWritersAndTheListingFollowsThePlan)
     EXPECT_EQ(PlanDocumentText(planned, PlanDocument::Listing), PlanListing(planned, "\n"));
     EXPECT_EQ(PlanDocumentText(plain, PlanDocument::Listing),
               CalculatorListing(plain, "\n") + "\n支払合計　：1016,3239円\n");
-    EXPECT_EQ(PlanDocumentText(plain, PlanDocument::Listing, true),
+    EXPECT_EQ(PlanDocumentText(plain, PlanDocument::Listing, PlanDetail::Yearly),
               YearlyTable(YearlySummary(plain.rows), "\n"));
     for (const Plan* plan : {&plain, &planned}) {
         EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Csv), PlanCsv(*plan));
-        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Csv, true), YearlyCsv(YearlySummary(plan->rows)));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Csv, PlanDetail::Yearly), YearlyCsv(YearlySummary(plan->rows)));
         EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Json), PlanJson(*plan));
-        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Json, true),
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Json, PlanDetail::Yearly),
                   PlanJson(*plan, {YearlyJsonMember(YearlySummary(plan->rows))}));
-        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Chart, true),
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Chart, PlanDetail::Yearly),
                   PlanChartSvg(*plan, PlanChartTitle(*plan)));
-        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Export, true), ExportDocument(*plan));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Export, PlanDetail::Yearly), ExportDocument(*plan));
     }
 }
