@@ -97,6 +97,17 @@ PlanPageFields ReadPlanFields(const val& fields)
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     (Text(fields, "feeUnit") == "percent" ? plan.feeRate : plan.fee) = Text(fields, "fee");
+    plan.moveIn = Text(fields, "moveIn");
+    plan.home = Text(fields, "home");
+    plan.standard = Text(fields, "standard");
+    plan.youngFamily = Text(fields, "youngFamily") == "yes";
+    plan.permitBy2023 = Text(fields, "permit") == "yes";
+    plan.debtShare = Text(fields, "debtShare");
+    plan.ownershipShare = Text(fields, "ownershipShare");
+    plan.price = Text(fields, "price");
+    plan.residentialShare = Text(fields, "residentialShare");
+    plan.incomeTax = Text(fields, "incomeTax");
+    plan.taxableIncome = Text(fields, "taxableIncome");
     return plan;
 }
 

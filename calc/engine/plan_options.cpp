@@ -256,8 +256,8 @@ std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(Repaymen
     }
     options.fees = ReadFees(texts, errors);
     auto taxCredit = TaxCreditTermsFromTexts(texts.taxCredit);
-    if (auto* error = std::get_if<InputError>(&taxCredit)) {
-        errors.push_back(std::move(*error));
+    if (auto* unreadable = std::get_if<std::vector<InputError>>(&taxCredit)) {
+        errors.insert(errors.end(), unreadable->begin(), unreadable->end());
     } else {
         options.taxCredit = std::get<std::optional<TaxCreditTerms>>(taxCredit);
     }

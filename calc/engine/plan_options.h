@@ -98,8 +98,8 @@ struct PlanTexts {
 
 // The options, or every text that cannot be read, in the order bonus, bonus
 // months, prepayments, rate changes, fee, fee rate and the tax credit's
-// first: each with the text at fault and, for a row, its occurrence and the
-// part of it.
+// (TaxCreditTermsFromTexts): each with the text at fault and, for a row,
+// its occurrence and the part of it.
 std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(RepaymentMethod method,
                                                                         const PlanTexts& texts);
 

@@ -9,6 +9,7 @@
 #include "calc/report/messages.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/scenarios.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 
@@ -145,6 +146,10 @@ PlanTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
     }
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
+    texts.taxCredit = {fields.moveIn,         fields.home,         fields.standard,
+                       fields.youngFamily,    fields.permitBy2023, fields.debtShare,
+                       fields.ownershipShare, fields.price,        fields.residentialShare,
+                       fields.incomeTax,      fields.taxableIncome};
     if (method == RepaymentMethod::EqualPayment) {
         texts.review = fields.review;
     } else {
@@ -271,7 +276,51 @@ void SummaryCards(Json& json, const Plan& plan)
         Card(json, "事務手数料", ManYen(*summary.fees));
         Card(json, "総負担額", ManYen(summary.totalCost));
     }
+    if (summary.taxCredit) {
+        Card(json, "控除合計", ManYen(*summary.taxCredit));
+        Card(json, "実質負担", ManYen(summary.netCost));
+    }
     json.End(']');
+}
+
+// The mortgage tax credit's years and their sums, with the taxes their
+// three columns more, and its notes; null without the credit.
+void TaxCreditView(Json& json, const Plan& plan)
+{
+    if (!plan.taxCredit) {
+        json.Null();
+        return;
+    }
+    const TaxCredit& credit = *plan.taxCredit;
+    const bool taxes = credit.terms.taxes.has_value();
+    json.Begin('{').Key("columns").Begin('[');
+    for (const char* label : {"年", "年末残高", "控除対象額", "控除額"}) {
+        json.Value(label);
+    }
+    if (taxes) {
+        for (const char* label : {"所得税から", "住民税から", "控除しきれない額"}) {
+            json.Value(label);
+        }
+    }
+    json.End(']').Key("rows").Begin('[');
+    const auto row = [&](const std::string& heading, const TaxCreditYear& year, bool total) {
+        json.Begin('[').Value(heading);
+        json.Value(total ? "" : ManYen(year.yearEndBalance)).Value(total ? "" : ManYen(year.base));
+        json.Value(ManYen(year.credit));
+        if (taxes) {
+            json.Value(ManYen(year.fromIncomeTax)).Value(ManYen(year.fromResidentTax)).Value(ManYen(year.unused));
+        }
+        json.End(']');
+    };
+    for (const TaxCreditYear& year : credit.years) {
+        row(std::to_string(year.year) + "年", year, false);
+    }
+    row("合計", credit.total, true);
+    json.End(']').Key("notes").Begin('[');
+    for (const std::string& line : TaxCreditNotes(credit)) {
+        json.Value(line);
+    }
+    json.End(']').End('}');
 }
 
 const char* KindClass(RowKind kind)
@@ -450,6 +499,8 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     ScheduleRows(json, plan);
     json.Key("yearly");
     YearlyRows(json, plan);
+    json.Key("taxCredit");
+    TaxCreditView(json, plan);
     json.Key("chart").Value(PlanDocumentText(plan, PlanDocument::Chart));
     json.Key("compare");
     const RepaymentMethod other = fields.method == RepaymentMethod::EqualPayment

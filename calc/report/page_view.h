@@ -37,6 +37,10 @@ struct PlanPageFields {
     Review review = Review::Each;                  // equal payment's
     InterestBasis interest = InterestBasis::Days;  // equal principal's
     std::string fee, feeRate;  // the one typed, by its unit
+    // The mortgage tax credit's, as the command line's options spell them.
+    std::string moveIn, home, standard, debtShare, ownershipShare, price, residentialShare,
+        incomeTax, taxableIncome;
+    bool youngFamily = false, permitBy2023 = false;
 };
 
 // An offer of the offers' table: its name (empty for "シナリオN") and its plan.
@@ -60,8 +64,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
                                                         const PlanOptions&);
 
 // Everything the page shows of a plan: {"rateRead", "errors", then for a
-// plan "warning", "summary" cards, "rows", "yearly", "chart" and "compare",
-// the two methods side by side}. Each input it cannot take is an error
+// plan "warning", "summary" cards, "rows", "yearly", "taxCredit" (its
+// columns, years and notes, or null), "chart" and "compare", the two
+// methods side by side}. Each input it cannot take is an error
 // placed at its field, row and part. The plan and the other method's plan
 // are computed once each.
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
