@@ -133,8 +133,8 @@ PlanOptions MortgagePlan(RepaymentMethod method)
 {
     PlanTexts texts;
     texts.bonus = "300";
-    texts.prepayments = {"2030.1:100", "2035.1:100:reduce", "2040.1:200"};
-    texts.rateChanges = {"2032.1:2", "2037.1:2.5"};
+    texts.prepayments = {{"2030.1", "100", {}}, {"2035.1", "100", "reduce"}, {"2040.1", "200", {}}};
+    texts.rateChanges = {{"2032.1", "2"}, {"2037.1", "2.5"}};
     return std::get<PlanOptions>(PlanOptionsFromTexts(method, texts));
 }
 
