@@ -34,14 +34,6 @@
     ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
     ['review', 'review', 'plan-review']
   ];
-  // The question of the prepayment that finishes the loan by a month, kept
-  // in the address only when it is asked.
-  var QUESTION_FIELDS = [
-    ['finishBy', 'finish-by', 'plan-finish-by'],
-    ['prepayAt', 'prepay-at', 'plan-prepay-at'],
-    ['prepayAtRepeat', 'prepay-at-repeat', 'plan-prepay-at-repeat'],
-    ['prepayAtTo', 'prepay-at-to', 'plan-prepay-at-to']
-  ];
   // The mortgage tax credit's, kept in the address only when one is given.
   var CREDIT_FIELDS = [
     ['moveIn', 'move-in', 'plan-move-in'],
@@ -56,7 +48,7 @@
     ['incomeTax', 'income-tax', 'plan-income-tax'],
     ['taxableIncome', 'taxable-income', 'plan-taxable-income']
   ];
-  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode', 'repeat', 'to'];
+  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
   var RATE_CHANGE_FIELDS = ['date', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
   var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
@@ -100,7 +92,7 @@
   function readPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
-    PLAN_FIELDS.concat(QUESTION_FIELDS, CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
+    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
     fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
     fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
     return fields;
@@ -116,7 +108,7 @@
 
   function fillPlanForm(fields) {
     setChecked($('plan-form'), 'method', fields.method);
-    PLAN_FIELDS.concat(QUESTION_FIELDS, CREDIT_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
+    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
     if (hasCredit(fields)) {
       $('plan-credit').open = true;
     }
@@ -194,14 +186,9 @@
     return CREDIT_FIELDS.some(function (f) { return fields[f[0]]; });
   }
 
-  function hasQuestion(fields) {
-    return Boolean(fields.finishBy || fields.prepayAt);
-  }
-
   function planToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
-    var asked = PLAN_FIELDS.concat(hasQuestion(fields) ? QUESTION_FIELDS : [], hasCredit(fields) ? CREDIT_FIELDS : []);
-    asked.forEach(function (f) {
+    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : []).forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
     fields.prepayments.forEach(function (row) {
@@ -229,7 +216,7 @@
       return null;
     }
     var fields = { method: params.get(prefix + 'method') || 'equal-payment' };
-    PLAN_FIELDS.concat(QUESTION_FIELDS, CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
+    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
     fields.prepayments = rowsFromParams(params, prefix + 'prepay', PREPAYMENT_FIELDS);
     fields.rateChanges = rowsFromParams(params, prefix + 'rate-change', RATE_CHANGE_FIELDS);
     return fields;

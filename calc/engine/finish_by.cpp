@@ -139,6 +139,7 @@ std::variant<FinishByAnswer, InputError> FinishBy(RepaymentMethod method, const 
     Plan& plan = std::get<Plan>(given);
     if (FinishesBy(plan, question.month)) {
         answer.plan = std::move(plan);
+        answer.plan.finishBy = FinishByAnswered{question, 0};
         return answer;
     }
     if (question.month < question.prepayAt) {
@@ -191,5 +192,6 @@ std::variant<FinishByAnswer, InputError> FinishBy(RepaymentMethod method, const 
         error.otherDate = answer.plan.summary.lastDate;
         return error;
     }
+    answer.plan.finishBy = FinishByAnswered{question, high};
     return answer;
 }

@@ -11,13 +11,6 @@
 #include "calc/engine/plan.h"
 #include "calc/engine/plan_options.h"
 
-struct FinishByQuestion {
-    YearMonth month;          // the last payment dated no later than this
-    YearMonth prepayAt;       // the prepayment follows the payment of this month
-    int32_t everyMonths = 0;  // and recurs this often, when above 0,
-    YearMonth until;          // up to and including this month
-};
-
 // "2045.3" and "2030.1" or "2030.1:every:12:2040.1", or the text that
 // cannot be read.
 std::variant<FinishByQuestion, InputError> FinishByFromTexts(std::string_view month,
@@ -30,7 +23,7 @@ PlanOptions WithFinishingPrepayment(const PlanOptions& options, const FinishByQu
 
 struct FinishByAnswer {
     int64_t amountTenThousands = 0;
-    Plan plan;  // with that prepayment
+    Plan plan;  // with that prepayment, and the answer in its finishBy
     int32_t plansComputed = 0;
 };
 

@@ -38,6 +38,22 @@ struct PlanSummary {
     // total cost less it (実質負担).
     std::optional<int64_t> taxCredit{};
     int64_t netCost = 0;
+    // Whether every row makes sense; else the calculators' warning is due.
+    bool allSound = true;
+};
+
+// The question of the prepayment that finishes a plan by a month.
+struct FinishByQuestion {
+    YearMonth month;          // the last payment dated no later than this
+    YearMonth prepayAt;       // the prepayment follows the payment of this month
+    int32_t everyMonths = 0;  // and recurs this often, when above 0,
+    YearMonth until;          // up to and including this month
+};
+
+// A plan made to answer that question: the least amount, in 10,000 yen.
+struct FinishByAnswered {
+    FinishByQuestion question;
+    int64_t amountTenThousands = 0;
 };
 
 struct Plan {
@@ -49,6 +65,7 @@ struct Plan {
     std::vector<ScheduleRow> rows;
     PlanSummary summary;
     std::optional<TaxCredit> taxCredit;
+    std::optional<FinishByAnswered> finishBy{};
 };
 
 // Every row of the plan and its summary, or what makes the plan invalid:

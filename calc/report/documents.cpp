@@ -1,9 +1,66 @@
 #include "calc/report/documents.h"
 
+#include "calc/report/finish_by_answer.h"
+
 #include "calc/report/calculator_listing.h"
+#include "calc/report/chart_svg.h"
+#include "calc/report/plan_csv.h"
+#include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
+#include "calc/report/yearly_summary.h"
+
+namespace {
+
+// The calculators' listing as the calculator shows it: the lines, an empty
+// line and the total, then the fees.
+std::string CalculatorOutput(const Plan& plan)
+{
+    std::string output = CalculatorListing(plan, "\n") + "\n";
+    for (const std::string& line : TotalLines(plan)) {
+        output += line + "\n";
+    }
+    return output;
+}
+
+}  // namespace
 
 std::string ExportDocument(const Plan& plan)
 {
     return MakesPlan(plan.options) ? PlanExport(plan) : CalculatorExport(plan);
+}
+
+std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail detail)
+{
+    const bool yearly = detail == PlanDetail::Yearly;
+    const bool taxCredit = detail == PlanDetail::TaxCredit;
+    switch (document) {
+    case PlanDocument::Listing:
+        // A finish-by answer comes first, then the plan made with it.
+        return (plan.finishBy ? FinishByLine(*plan.finishBy) + "\n\n" : "") +
+               (yearly                    ? YearlyTable(YearlySummary(plan.rows), "\n")
+                : taxCredit               ? TaxCreditTable(plan, "\n")
+                : MakesPlan(plan.options) || plan.finishBy ? PlanListing(plan, "\n")
+                                          : CalculatorOutput(plan));
+    case PlanDocument::Csv:
+        return yearly      ? YearlyCsv(YearlySummary(plan.rows))
+               : taxCredit ? TaxCreditCsv(*plan.taxCredit)
+                           : PlanCsv(plan);
+    case PlanDocument::Json: {
+        std::vector<std::string> members;
+        if (plan.finishBy) {
+            members.push_back(FinishByJsonMember(*plan.finishBy));
+        }
+        if (yearly) {
+            members.push_back(YearlyJsonMember(YearlySummary(plan.rows)));
+        }
+        return PlanJson(plan, members);
+    }
+    case PlanDocument::Chart:
+        return PlanChartSvg(plan, PlanChartTitle(plan));
+    case PlanDocument::Export:
+        return ExportDocument(plan);
+    }
+    return {};
 }

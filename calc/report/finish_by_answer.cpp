@@ -2,15 +2,16 @@
 
 #include "calc/report/text_format.h"
 
-std::string FinishByLine(const FinishByAnswer& answer)
+std::string FinishByLine(const FinishByAnswered& answer)
 {
     std::string line;
     AppendFormatted(line, "必要な繰上げ返済額：%d万円", {answer.amountTenThousands});
     return line;
 }
 
-std::string FinishByJsonMember(const FinishByAnswer& answer, const FinishByQuestion& question)
+std::string FinishByJsonMember(const FinishByAnswered& answer)
 {
+    const FinishByQuestion& question = answer.question;
     std::string member;
     AppendFormatted(member, "\"finish_by\": {\"amount\": %d, \"month\": \"%s\", \"prepay_at\": \"%s\"",
                     {answer.amountTenThousands * 10'000, IsoMonth(question.month),

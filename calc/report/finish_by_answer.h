@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "calc/engine/finish_by.h"
+#include "calc/engine/plan.h"
 
 // "必要な繰上げ返済額：1500万円".
-std::string FinishByLine(const FinishByAnswer& answer);
+std::string FinishByLine(const FinishByAnswered& answer);
 
 // The JSON member `"finish_by": {"amount": ..., "month": ..., "prepay_at": ...}`
 // with the amount in yen, as every JSON amount is, and for a recurring
 // prepayment its "every" (months) and "to".
-std::string FinishByJsonMember(const FinishByAnswer& answer, const FinishByQuestion& question);
+std::string FinishByJsonMember(const FinishByAnswered& answer);

@@ -23,17 +23,44 @@ struct Texts {
     std::vector<std::string> prepayments, recurring, rateChanges;
 };
 
+// A word split at its colons, as the command line splits its options.
+std::vector<std::string_view> Parts(std::string_view word)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t colon; (colon = word.find(':')) != std::string_view::npos;) {
+        parts.push_back(word.substr(0, colon));
+        word.remove_prefix(colon + 1);
+    }
+    parts.push_back(word);
+    return parts;
+}
+
+std::optional<std::string_view> PartAt(const std::vector<std::string_view>& parts, std::size_t i)
+{
+    return i < parts.size() ? std::optional<std::string_view>(parts[i]) : std::nullopt;
+}
+
 std::variant<Plan, InputError> PlanOfTexts(RepaymentMethod method, const LoanTerms& terms,
                                            const Texts& texts)
 {
     PlanTexts plan;
     plan.bonus = texts.bonus;
-    plan.prepayments.assign(texts.prepayments.begin(), texts.prepayments.end());
-    plan.recurringPrepayments.assign(texts.recurring.begin(), texts.recurring.end());
-    plan.rateChanges.assign(texts.rateChanges.begin(), texts.rateChanges.end());
+    for (const std::string& word : texts.prepayments) {
+        const auto p = Parts(word);
+        plan.prepayments.push_back({p[0], PartAt(p, 1).value_or(""), PartAt(p, 2)});
+    }
+    for (const std::string& word : texts.recurring) {
+        const auto p = Parts(word);
+        plan.recurringPrepayments.push_back({p[0], PartAt(p, 1).value_or(""), PartAt(p, 2).value_or(""),
+                                             PartAt(p, 3).value_or(""), PartAt(p, 4)});
+    }
+    for (const std::string& word : texts.rateChanges) {
+        const auto p = Parts(word);
+        plan.rateChanges.push_back({p[0], PartAt(p, 1).value_or("")});
+    }
     auto options = PlanOptionsFromTexts(method, plan);
-    if (auto* error = std::get_if<InputError>(&options)) {
-        return *error;
+    if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
+        return errors->front();
     }
     return ComputePlan(method, terms, std::get<PlanOptions>(options));
 }
@@ -238,17 +265,17 @@ TEST(RecurringPrepayments, InvalidPlansNameTheOption)
         // A single prepayment after the end stays invalid.
         {{"", {"2050.1:10"}, {"12:2030.12:2060.12:300"}, {}},
          Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(1, {2050, 1}).error},
-        // Unreadable texts.
+        // Unreadable texts, each naming the part typed.
         {{"", {}, {"x:2030.12:2040.12:100"}, {}},
-         Expected(F::RecurringPrepayment, R::Unreadable).Text("x:2030.12:2040.12:100", P::Interval, 1).error},
+         Expected(F::RecurringPrepayment, R::Unreadable).Text("x", P::Interval, 1).error},
         {{"", {}, {"12:2030.12:2040.13:100"}, {}},
-         Expected(F::RecurringPrepayment, R::Unreadable).Text("12:2030.12:2040.13:100", P::End, 1).error},
+         Expected(F::RecurringPrepayment, R::Unreadable).Text("2040.13", P::End, 1).error},
         {{"", {}, {"12:2030.12:100"}, {}},
-         Expected(F::RecurringPrepayment, R::Unreadable).Text("12:2030.12:100", P::End, 1).error},
+         Expected(F::RecurringPrepayment, R::Unreadable).Text("100", P::End, 1).error},
         {{"", {}, {"12:2030.12:2040.12:0"}, {}},
-         Expected(F::RecurringPrepayment, R::Unreadable).Text("12:2030.12:2040.12:0", P::Amount, 1).error},
+         Expected(F::RecurringPrepayment, R::Unreadable).Text("0", P::Amount, 1).error},
         {{"", {}, {"12:2030.12:2040.12:100:"}, {}},
-         Expected(F::RecurringPrepayment, R::Unreadable).Text("12:2030.12:2040.12:100:", P::Mode, 1).error},
+         Expected(F::RecurringPrepayment, R::Unreadable).Text("", P::Mode, 1).error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.recurring.back());
