@@ -431,6 +431,8 @@ void CheckWrittenOut(const Plan& plan, const PlanOptions& given)
                 plan.summary.interestSaved == oneByOne.summary.interestSaved &&
                 plan.summary.unusedPrepayment == oneByOne.summary.unusedPrepayment,
             "a recurring prepayment is the prepayments it made, one by one");
+}
+
 // The credit changes no row; each year's figures follow from its year-end
 // balance; the taxes take no more than the credit and their limits.
 void CheckTaxCredit(const Plan& plan)
