@@ -4,7 +4,8 @@
 # The same commit gives the same bytes in any folder at any time: the
 # programs are built for release in folders of their own (build/dist/), and
 # every file and archive member is dated SOURCE_DATE_EPOCH (the last commit's
-# time unless it is set) and comes in a fixed order.
+# time unless it is set) and comes in a fixed order. A `git archive` export
+# builds the same bytes: it holds the commit's time in packaging/commit-time.
 #
 # Each download is a line of `downloads` below: its file name and the
 # function that makes it from the built programs. A new download is one more
@@ -24,7 +25,21 @@ while (( $# )); do
 done
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+
+# The last commit's time: git's, in a clone; in an export, what `git archive`
+# wrote into packaging/commit-time (export-subst in .gitattributes).
+commit_time() {
+  if [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$(pwd -P)" ]]; then
+    git log -1 --format=%ct
+  else
+    cat packaging/commit-time
+  fi
+}
+: "${SOURCE_DATE_EPOCH:=$(commit_time)}"
+if [[ ! $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]]; then
+  echo "$0: no commit time: set SOURCE_DATE_EPOCH, or build from a clone or a git archive export" >&2
+  exit 1
+fi
 export SOURCE_DATE_EPOCH
 export TZ=UTC LC_ALL=C.UTF-8
 umask 022  # the modes of the files made below
