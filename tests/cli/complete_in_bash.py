@@ -14,6 +14,7 @@ import pty
 import select
 import struct
 import sys
+import tempfile
 import termios
 import time
 
@@ -38,13 +39,16 @@ def main():
     if len(sys.argv) < 4 or len(sys.argv) % 2:
         sys.exit(__doc__)
     completion, requests = sys.argv[1], sys.argv[2:]
+    # No one's readline settings, and no history kept.
+    inputrc = tempfile.NamedTemporaryFile(prefix="inputrc-")
     pid, terminal = pty.fork()
     if pid == 0:
-        os.environ.update(TERM="dumb", PS1="", PS2="", INPUTRC="/dev/null", HISTFILE="/dev/null")
-        os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+        os.environ.update(TERM="dumb", PS1="", PS2="", INPUTRC=inputrc.name)
+        os.environ.pop("HISTFILE", None)
+        os.execvp("bash", ["bash", "--norc", "--noprofile", "+o", "history", "-i"])
     # Wide enough that no line wraps.
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 4000, 0, 0))
-    setup = (f"bind 'set bell-style none'; bind 'set enable-bracketed-paste off'; "
+    setup = (f"unset HISTFILE; bind 'set bell-style none'; bind 'set enable-bracketed-paste off'; "
              f"source '{completion}'; printf '%s%s\\n' @@ @@\n")
     os.write(terminal, setup.encode())
     read_until(terminal, b"\n" + END.encode())
