@@ -3,10 +3,12 @@
 #   downloads_test.sh --dist DIR --native BUILD --win32 BUILD
 # The Windows ZIP is unpacked into a temporary folder and its programs run
 # from there under Wine; the Debian package is unpacked with dpkg-deb (never
-# installed), its program run and its manual page rendered, and lintian
-# checks it; the page's folder is unpacked and opened in chromium. The
-# version every one of them shows is the build's own (NATIVE/version.txt);
-# the listings must be the native build's, byte for byte.
+# installed), its program run, its completion driven in bash and its manual
+# page rendered and held against what the program writes, and lintian
+# checks it; the page's folder is unpacked and opened in chromium. Each
+# download must carry the licence texts of what it contains. The version
+# every one of them shows is the build's own (NATIVE/version.txt); the
+# listings must be the native build's, byte for byte.
 set -u
 
 usage() {
