@@ -183,36 +183,43 @@ check "the manual page says the locale is not read" \
 plan=(--amount 3000 --year 2025 --month 1 --rate 3.1415926 --count 420 --bonus 300
       --prepay 2030.12:300 --rate-change 2035.1:2.5 --fee 55000 --fee-rate 2.2)
 requests=(
-  "equal-payment ${plan[*]}"
-  "equal-principal ${plan[*]} --interest twelfths --review five-year"
+  "equal-payment ${plan[*]} --review five-year"
+  "equal-principal ${plan[*]} --interest twelfths"
   "compare ${plan[*]}"
   "borrowable --income 500 --ratio 35 --rate 1 --count 420"
 )
-for request in "${requests[@]}"; do
+# Each request in each format, the schedules also with --summary yearly,
+# into outputs/FORMAT.N.
+mkdir "$work/outputs"
+n=0
+for request in "${requests[@]}" "${requests[@]:0:3}"; do
   read -ra words <<<"$request"
-  "$cli" "${words[@]}" --format json --summary yearly 2>/dev/null
-done | jq -r '[paths | .[] | strings] | unique | .[]' | sort -u >"$work/members.txt"
-check "the program writes JSON members" test -s "$work/members.txt"
+  (( n++ < ${#requests[@]} )) || words+=(--summary yearly)
+  for format in text csv json; do
+    "$cli" "${words[@]}" --format "$format" >"$work/outputs/$format.$n" 2>/dev/null
+    check "pelmaro-cli ${words[*]} --format $format runs" test $? -eq 0
+  done
+done
+cat "$work/outputs"/json.* | jq -r '[paths | .[] | strings] | unique | .[]' | sort -u >"$work/members.txt"
+check "the program writes the JSON member unused_prepayment" grep -qx unused_prepayment "$work/members.txt"
 while read -r member; do
   check "the manual page has the JSON member $member" grep -qw -- "$member" "$work/man.txt"
 done <"$work/members.txt"
-for request in "${requests[@]}"; do
-  read -ra words <<<"$request"
-  "$cli" "${words[@]}" --format csv 2>/dev/null | head -n 1
-  "$cli" "${words[@]}" --format csv --summary yearly 2>/dev/null | head -n 1
-  "$cli" "${words[@]}" --format csv 2>/dev/null | tail -n +2 | cut -d, -f1 | grep '^[a-z]'
+# A CSV header's columns, and the names of the comparison's lines.
+for file in "$work/outputs"/csv.*; do
+  head -n 1 "$file"
+  tail -n +2 "$file" | cut -d, -f1 | grep '^[a-z]'
 done | tr -d '\r' | tr ',' '\n' | sort -u >"$work/columns.txt"
 while read -r column; do
   check "the manual page has the CSV column $column" grep -qw -- "$column" "$work/man.txt"
 done <"$work/columns.txt"
 # A summary line is its label, up to the full-width colon; a yearly
 # heading's are between its bars.
-for request in "${requests[@]}"; do
-  read -ra words <<<"$request"
-  "$cli" "${words[@]}" 2>/dev/null | grep '：' | sed 's/：.*//'
-  "$cli" "${words[@]}" --summary yearly 2>/dev/null | grep -m 1 '|' | tr '|' '\n'
+for file in "$work/outputs"/text.*; do
+  grep '：' "$file" | sed 's/：.*//'
+  grep -m 1 '|' "$file" | grep -v '年.月' | tr '|' '\n'
 done | sed 's/[　 ]//g' | grep -v '^$' | sort -u >"$work/labels.txt"
-check "the listings have summary lines" grep -qx 未使用の繰上げ返済額 "$work/labels.txt"
+check "the listings have the summary line 未使用の繰上げ返済額" grep -qx 未使用の繰上げ返済額 "$work/labels.txt"
 while read -r label; do
   check "the manual page has the summary line $label" grep -qF -- "$label" "$work/man.txt"
 done <"$work/labels.txt"
