@@ -124,6 +124,12 @@ web_zip() {  # OUTPUT
   python3 scripts/make-zip.py "$1" "$SOURCE_DATE_EPOCH" "${members[@]}"
 }
 
+# A text as the copyright format folds it: every line indented, an empty
+# line as " .".
+copyright_folded() {
+  sed 's/^$/./; s/^/ /'
+}
+
 debian_package() {  # OUTPUT
   # dpkg-shlibdeps reads debian/control and wants the files under
   # debian/PACKAGE, as in a source package.
@@ -143,13 +149,12 @@ debian_package() {  # OUTPUT
   fill packaging/debian/README VERSION="$version" | gzip -9n >"$dir/$doc/README.gz"
   gzip -9n <NEWS >"$dir/$doc/NEWS.gz"
   install -m 0644 packaging/debian/pelmaro-cli.bash-completion "$dir/$completions/pelmaro-cli"
-  # The licences' own texts, as the copyright format folds them: every line
-  # indented, an empty line as " .". A notice's licence follows its
-  # copyright lines and an empty line.
+  # The licences' own texts; a notice's licence follows its copyright line
+  # and an empty line.
   fill packaging/debian/copyright.in COPYRIGHT="$(sed -n 's/^Copyright (c) //p' LICENSE)" \
-    LICENSE="$(sed -n '/^Permission/,$p' LICENSE | sed 's/^$/./; s/^/ /')" \
+    LICENSE="$(sed -n '/^Permission/,$p' LICENSE | copyright_folded)" \
     CLI11_COPYRIGHT="$(notice cli11 | sed -n 's/^Copyright //p')" \
-    CLI11_LICENSE="$(notice cli11 | sed '1,/^Copyright/d' | sed '1d; s/^$/./; s/^/ /')" >"$dir/$doc/copyright"
+    CLI11_LICENSE="$(notice cli11 | sed '1,/^Copyright/d' | tail -n +2 | copyright_folded)" >"$dir/$doc/copyright"
 
   local depends size
   depends=$(cd "$stage" && dpkg-shlibdeps -O debian/pelmaro-cli/usr/bin/pelmaro-cli)
