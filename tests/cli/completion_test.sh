@@ -32,7 +32,11 @@ cases=(
 # The commands and, for each command and for none, the options its help
 # lists; an option of fixed values lists them as TEXT:{a,b}.
 help_options() {  # [COMMAND]
-  "$cli" "$@" --help | sed -nE 's/^  (-[a-zA-Z],)?(--[a-z][a-z-]*).*/\1\2/p' | tr ',' '\n' | sort -u
+  "$cli" "$@" --help | sed -nE 's/^  (-[a-zA-Z],)?(--[a-z][a-z0-9-]*).*/\1\2/p' | tr ',' '\n' | sort -u
+}
+# The options that take no value: no type name after them.
+help_flags() {  # COMMAND
+  "$cli" "$1" --help | sed -nE 's/^  (-[a-zA-Z],)?(--[a-z][a-z0-9-]*)( {2,}.*)?$/\2/p'
 }
 help_values() {  # OPTION [COMMAND]
   local option=$1
@@ -50,6 +54,10 @@ done
 requests+=(--all "pelmaro-cli " --all "pelmaro-cli -")
 for command in $commands; do
   requests+=(--all "pelmaro-cli $command -")
+  # After a flag comes an option, not the flag's value.
+  for flag in $(help_flags "$command"); do
+    requests+=(--tab "pelmaro-cli $command $flag --for")
+  done
   for option in $(help_options "$command"); do
     [[ -n $(help_values "$option" "$command") ]] && requests+=(--all "pelmaro-cli $command $option ")
   done
@@ -96,6 +104,11 @@ same_words "pelmaro-cli's options" "$(help_options)" "$REPLY"
 for command in $commands; do
   answer
   same_words "$command's options" "$(help_options "$command")" "${REPLY#"$command" }"
+  for flag in $(help_flags "$command"); do
+    answer
+    check "the completion takes $command's $flag for a flag (got '$REPLY')" \
+      test "$REPLY" == "$command $flag --format"
+  done
   for option in $(help_options "$command"); do
     values=$(help_values "$option" "$command")
     [[ -n $values ]] || continue

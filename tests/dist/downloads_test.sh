@@ -161,9 +161,9 @@ commands=$("$cli" --help | awk '/^Commands:/ { listed = 1; next } listed && /^  
 check "the program's help lists its commands" test -n "$commands"
 for command in $commands; do
   check "the manual page has the command $command" grep -qw -- "$command" "$work/man.txt"
-  for option in $("$cli" "$command" --help | grep -oE -- '(^| |,)--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+  for option in $("$cli" "$command" --help | grep -oE -- '(^| |,)--?[a-z][a-z0-9-]*' | tr -d ' ,' | sort -u); do
     check "the manual page has $command's option $option" \
-      grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" "$work/man.txt"
+      grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" "$work/man.txt"
   done
 done
 for status in 0 1 2; do
@@ -175,29 +175,37 @@ for section in NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS OUTPUT 'EXIT STATUS' E
   check "the manual page has the section $section" grep -qx -- "$section" "$work/man.txt"
 done
 check "the manual page says the locale is not read" \
-  bash -c "sed -n '/^ENVIRONMENT/,/^[A-Z]/p' '$work/man.txt' | grep -q 'locale is not read'"
+  bash -c "sed -n '/^ENVIRONMENT/,/^[A-Z]/p' '$work/man.txt' | grep -qE 'locale +is +not +read'"
 
 # Every JSON member, CSV column and summary line the program writes for a
 # plan (with every kind of option), a comparison and a borrowable amount
 # is in the manual page.
 plan=(--amount 3000 --year 2025 --month 1 --rate 3.1415926 --count 420 --bonus 300
-      --prepay 2030.12:300 --rate-change 2035.1:2.5 --fee 55000 --fee-rate 2.2)
+      --prepay 2030.12:300 --rate-change 2035.1:2.5 --fee 55000 --fee-rate 2.2
+      --move-in 2025 --standard zeh --young-family --price 4000 --income-tax 300000
+      --taxable-income 4000000)
 requests=(
   "equal-payment ${plan[*]} --review five-year"
   "equal-principal ${plan[*]} --interest twelfths"
   "compare ${plan[*]}"
   "borrowable --income 500 --ratio 35 --rate 1 --count 420"
 )
-# Each request in each format, the schedules also with --summary yearly,
-# into outputs/FORMAT.N.
+# Each request in each format, the schedules also with each summary, into
+# outputs/FORMAT.N.
 mkdir "$work/outputs"
 n=0
-for request in "${requests[@]}" "${requests[@]:0:3}"; do
-  read -ra words <<<"$request"
-  (( n++ < ${#requests[@]} )) || words+=(--summary yearly)
-  for format in text csv json; do
-    "$cli" "${words[@]}" --format "$format" >"$work/outputs/$format.$n" 2>/dev/null
-    check "pelmaro-cli ${words[*]} --format $format runs" test $? -eq 0
+for request in "${requests[@]}"; do
+  for summary in '' yearly tax-credit; do
+    read -ra words <<<"$request"
+    if [[ -n $summary ]]; then
+      [[ $request == borrowable* ]] && continue
+      words+=(--summary "$summary")
+    fi
+    n=$((n + 1))
+    for format in text csv json; do
+      "$cli" "${words[@]}" --format "$format" >"$work/outputs/$format.$n" 2>/dev/null
+      check "pelmaro-cli ${words[*]} --format $format runs" test $? -eq 0
+    done
   done
 done
 cat "$work/outputs"/json.* | jq -r '[paths | .[] | strings] | unique | .[]' | sort -u >"$work/members.txt"
