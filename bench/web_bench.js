@@ -28,12 +28,14 @@ const BATCH = 5;
 const RUNS = [
   {
     name: '計算を実行, 元利均等, 1000 payments',
+    short: 'calculator click',
     query: 'ep.amount=3000&ep.year=2025&ep.month=1&ep.rate=1.5&ep.count=1000',
     button: '#calc-ep [name="calculate"]',
     table: '#calc-ep table',
   },
   {
     name: '計算, a plan of 1000 payments with bonus, prepayment, rate change',
+    short: 'plan click',
     query: 'method=equal-payment&amount=3000&year=2025&month=1&rate=1.5&count=1000&count-unit=payments' +
       '&bonus=300&bonus-months=6%2C12&prepay-date=2030.12&prepay-amount=100&prepay-mode=reduce' +
       '&rate-change-date=2035.1&rate-change-rate=2',
@@ -146,19 +148,19 @@ async function measure(browser, sites) {
       await timeClicks(page, run);  // warm up
       pages.push(page);
     }
-    const samples = sites.map(() => ({ drawn: [], handler: 0, rows: 0 }));
+    const samples = sites.map(() => ({ drawn: [], handler: [], rows: 0 }));
     for (let s = 0; s < SAMPLES; ++s) {
       for (let i = 0; i < sites.length; ++i) {
         const sample = await timeClicks(pages[i], run);
         samples[i].drawn.push(sample.drawn);
-        samples[i].handler = Math.max(samples[i].handler, sample.handler);
+        samples[i].handler.push(sample.handler);
         samples[i].rows = sample.rows;
       }
     }
     for (let i = 0; i < sites.length; ++i) {
       const longTasks = await pages[i].evaluate(() => window.longTasks);
       figures[i][run.name] = {
-        drawn: median(samples[i].drawn), handler: samples[i].handler, rows: samples[i].rows, longTasks,
+        drawn: median(samples[i].drawn), handler: median(samples[i].handler), rows: samples[i].rows, longTasks,
       };
       await pages[i].close();
     }
@@ -215,11 +217,12 @@ function rows(figure) {
   const lines = [];
   for (const run of RUNS) {
     const click = figure[run.name];
-    const longTasks = click.longTasks.length ? `${click.longTasks.length}, the longest ${Math.max(...click.longTasks)
-      .toFixed(0)} ms` : 'none';
-    lines.push([`${run.name}: to the second frame, ${click.rows} rows`, `${click.drawn.toFixed(1)} ms`, click.drawn]);
-    lines.push(['  its longest click handler', `${click.handler.toFixed(1)} ms`, click.handler]);
-    lines.push(['  tasks of 50 ms or more', longTasks, click.longTasks.length]);
+    const longTasks = click.longTasks.length
+      ? `${click.longTasks.length} (${Math.max(...click.longTasks).toFixed(0)} ms)` : 'none';
+    lines.push([`${run.short}, to the second frame (${click.rows} rows)`, `${click.drawn.toFixed(1)} ms`,
+      click.drawn]);
+    lines.push(["  the click's own task, the longest of a sample", `${click.handler.toFixed(1)} ms`, click.handler]);
+    lines.push(['  tasks of 50 ms or more (the longest)', longTasks, click.longTasks.length]);
   }
   const ratio = (a, b) => [`${(a / b).toFixed(2)}×`, a / b];
   lines.push(['painted form', `${figure.painted.toFixed(0)} ms`, figure.painted]);
@@ -257,6 +260,9 @@ async function main() {
   for (const site of sites) {
     site.bare = bareCopy(site.folder);
     console.log(`${site.label}: ${urlOf(site.folder)}`);
+  }
+  for (const run of RUNS) {
+    console.log(`${run.short}: ${run.name}`);
   }
   console.log(`medians of ${SAMPLES} samples, a click sample timing ${BATCH} clicks`);
   const browser = await launch();

@@ -7,9 +7,9 @@
   'use strict';
 
   var MAX_SCENARIOS = 4;
-  // The core loads after the page is painted; until then the forms take
-  // typing, and what is asked for is kept in the address and shown once
-  // the core has loaded.
+  // The core loads after this script has wired the forms; until then they
+  // take typing, and what is asked for is kept in the address and shown
+  // once the core has loaded.
   var CORE_SCRIPT = 'pelmaro-core.js';
   var core = null;
   var exportAsked = null;  // a calculator's export asked for before then
@@ -281,10 +281,8 @@
   }
 
   // A table's rows, drawn at once in groups of GROUP_ROWS, each its own
-  // <tbody> that the browser lays out only once it scrolls into view: a
-  // group is about as tall as a table's box, so that little more than what
-  // shows is laid out.
-  var GROUP_ROWS = 25;
+  // <tbody> that the browser lays out only once it scrolls into view.
+  var GROUP_ROWS = 100;
 
   function setBodies(table, html) {
     Array.prototype.slice.call(table.tBodies).forEach(function (tbody) { tbody.remove(); });
@@ -638,9 +636,13 @@
   }
 
   start();
-  var script = document.createElement('script');
-  script.src = CORE_SCRIPT;
-  script.onload = function () { PelmaroCore().then(ready, failed); };
-  script.onerror = function () { failed(CORE_SCRIPT); };
-  document.body.appendChild(script);
+  // The core's script, fetched while the page was read, runs after this
+  // one and before the document counts as loaded.
+  document.addEventListener('DOMContentLoaded', function () {
+    if (typeof PelmaroCore !== 'function') {
+      failed(CORE_SCRIPT);
+      return;
+    }
+    PelmaroCore().then(ready, failed);
+  });
 })();

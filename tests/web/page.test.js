@@ -422,7 +422,10 @@ describe('the page', () => {
       }
       await request.continue();
     });
-    await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+    const loading = page.goto(server.url);
+    // The page's script has wired the forms once it has chosen the
+    // method's choices.
+    await page.waitForFunction(() => document.getElementById('plan-interest')?.disabled);
     await fillCalculator(page, '#calc-ep', TYPICAL);
     await page.evaluate(() => {
       window.draws = 0;
@@ -437,6 +440,7 @@ describe('the page', () => {
     assert.equal(await page.$eval('#calc-ep [name="amount"]', (input) => input.value), TYPICAL.amount);
 
     release();
+    await loading;
     await page.waitForSelector('html[data-ready]');
     const expected = listingCells(cli(calculatorArgs('equal-payment', TYPICAL)).toString());
     assert.deepEqual(await tableCells(page, '#calc-ep table'), expected.rows);
