@@ -19,11 +19,13 @@
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/report/documents.h"
 #include "calc/report/messages.h"
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/scenarios.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "platform/encoding.h"
@@ -79,13 +81,6 @@ public:
     {
         Separate();
         text_ += "null";
-        return *this;
-    }
-    // A JSON text made elsewhere, as the value.
-    Json& Raw(std::string_view json)
-    {
-        Separate();
-        text_ += json;
         return *this;
     }
     const std::string& Text() const { return text_; }
@@ -290,6 +285,11 @@ struct PlanFields {
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal's
     std::string fee, feeRate;  // the one typed, by its unit
+    // The mortgage tax credit's, as the command line's options spell them;
+    // the two choices are "yes" or empty.
+    std::string moveIn, home, standard, debtShare, ownershipShare, price, residentialShare,
+        incomeTax, taxableIncome;
+    bool youngFamily = false, permitBy2023 = false;
 };
 
 // The items of a page array; anything else has none.
@@ -331,6 +331,17 @@ PlanFields ReadPlanFields(const val& fields)
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     (Text(fields, "feeUnit") == "percent" ? plan.feeRate : plan.fee) = Text(fields, "fee");
+    plan.moveIn = Text(fields, "moveIn");
+    plan.home = Text(fields, "home");
+    plan.standard = Text(fields, "standard");
+    plan.youngFamily = Text(fields, "youngFamily") == "yes";
+    plan.permitBy2023 = Text(fields, "permit") == "yes";
+    plan.debtShare = Text(fields, "debtShare");
+    plan.ownershipShare = Text(fields, "ownershipShare");
+    plan.price = Text(fields, "price");
+    plan.residentialShare = Text(fields, "residentialShare");
+    plan.incomeTax = Text(fields, "incomeTax");
+    plan.taxableIncome = Text(fields, "taxableIncome");
     return plan;
 }
 
@@ -346,6 +357,10 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     texts.rateChanges.assign(fields.rateChanges.begin(), fields.rateChanges.end());
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
+    texts.taxCredit = {fields.moveIn,         fields.home,         fields.standard,
+                       fields.youngFamily,    fields.permitBy2023, fields.debtShare,
+                       fields.ownershipShare, fields.price,        fields.residentialShare,
+                       fields.incomeTax,      fields.taxableIncome};
     if (method == RepaymentMethod::EqualPayment) {
         texts.review = fields.review;
     } else {
@@ -381,6 +396,17 @@ const char* FieldKey(InputField field)
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
     case InputField::FeeRate: return "fee";
+    case InputField::MoveInYear: return "move-in";
+    case InputField::Home: return "home";
+    case InputField::Standard: return "standard";
+    case InputField::YoungFamily: return "young-family";
+    case InputField::Permit: return "permit";
+    case InputField::DebtShare: return "debt-share";
+    case InputField::OwnershipShare: return "ownership-share";
+    case InputField::Price: return "price";
+    case InputField::ResidentialShare: return "residential-share";
+    case InputField::IncomeTax: return "income-tax";
+    case InputField::TaxableIncome: return "taxable-income";
     case InputField::Budget: return "budget";
     case InputField::Income: return "income";
     case InputField::Ratio: return "ratio";
@@ -442,6 +468,34 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
     fees.fee = texts.fee;
     fees.feeRate = texts.feeRate;
     read(fees, nullptr, 0);
+    // The credit's inputs each with the move-in year, the two taxes as a
+    // pair; without the year, the first input given is the one named.
+    const TaxCreditTexts& credit = texts.taxCredit;
+    if (credit.moveInYear.empty()) {
+        PlanTexts one;
+        one.taxCredit = credit;
+        read(one, nullptr, 0);
+        return errors;
+    }
+    PlanTexts year;
+    year.taxCredit.moveInYear = credit.moveInYear;
+    const std::size_t before = errors.size();
+    read(year, nullptr, 0);
+    if (errors.size() > before) {
+        return errors;  // every other input would repeat the year's error
+    }
+    for (std::string_view TaxCreditTexts::*input :
+         {&TaxCreditTexts::home, &TaxCreditTexts::standard, &TaxCreditTexts::debtShare,
+          &TaxCreditTexts::ownershipShare, &TaxCreditTexts::price,
+          &TaxCreditTexts::residentialShare}) {
+        PlanTexts one = year;
+        one.taxCredit.*input = credit.*input;
+        read(one, nullptr, 0);
+    }
+    PlanTexts taxes = year;
+    taxes.taxCredit.incomeTax = credit.incomeTax;
+    taxes.taxCredit.taxableIncome = credit.taxableIncome;
+    read(taxes, nullptr, 0);
     return errors;
 }
 
@@ -503,7 +557,51 @@ void SummaryCards(Json& json, const Plan& plan)
         Card(json, "事務手数料", ManYen(*summary.fees));
         Card(json, "総負担額", ManYen(summary.totalCost));
     }
+    if (summary.taxCredit) {
+        Card(json, "控除合計", ManYen(*summary.taxCredit));
+        Card(json, "実質負担", ManYen(summary.netCost));
+    }
     json.End(']');
+}
+
+// The mortgage tax credit's years and their sums, with the taxes their
+// three columns more, and its notes; null without the credit.
+void TaxCreditView(Json& json, const Plan& plan)
+{
+    if (!plan.taxCredit) {
+        json.Null();
+        return;
+    }
+    const TaxCredit& credit = *plan.taxCredit;
+    const bool taxes = credit.terms.taxes.has_value();
+    json.Begin('{').Key("columns").Begin('[');
+    for (const char* label : {"年", "年末残高", "控除対象額", "控除額"}) {
+        json.Value(label);
+    }
+    if (taxes) {
+        for (const char* label : {"所得税から", "住民税から", "控除しきれない額"}) {
+            json.Value(label);
+        }
+    }
+    json.End(']').Key("rows").Begin('[');
+    const auto row = [&](const std::string& heading, const TaxCreditYear& year, bool total) {
+        json.Begin('[').Value(heading);
+        json.Value(total ? "" : ManYen(year.yearEndBalance)).Value(total ? "" : ManYen(year.base));
+        json.Value(ManYen(year.credit));
+        if (taxes) {
+            json.Value(ManYen(year.fromIncomeTax)).Value(ManYen(year.fromResidentTax)).Value(ManYen(year.unused));
+        }
+        json.End(']');
+    };
+    for (const TaxCreditYear& year : credit.years) {
+        row(std::to_string(year.year) + "年", year, false);
+    }
+    row("合計", credit.total, true);
+    json.End(']').Key("notes").Begin('[');
+    for (const std::string& line : TaxCreditNotes(credit)) {
+        json.Value(line);
+    }
+    json.End(']').End('}');
 }
 
 const char* KindClass(RowKind kind)
@@ -560,11 +658,6 @@ void ScenarioRows(Json& json, const std::vector<Plan>& plans)
     json.End(']');
 }
 
-const char* MethodWord(RepaymentMethod method)
-{
-    return method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
-}
-
 // The same loan repaid both ways, as the command line's compare takes it.
 void MethodComparison(Json& json, const PlanFields& fields)
 {
@@ -580,7 +673,7 @@ void MethodComparison(Json& json, const PlanFields& fields)
         }
         const Plan& plan = std::get<Plan>(*computed);
         if (!AllSound(plan.rows)) {
-            warning += std::string(MethodWord(plan.method)) + "　" + kCautionCaption + "：" +
+            warning += std::string(JapaneseMethodName(plan.method)) + "　" + kCautionCaption + "：" +
                        kUnsoundRowWarning + "\n";
         }
     }
@@ -643,6 +736,8 @@ std::string ComputePlanForPage(const val& page)
     ScheduleRows(json, plan);
     json.Key("yearly");
     YearlyRows(json, plan);
+    json.Key("taxCredit");
+    TaxCreditView(json, plan);
     json.Key("chart").Value(PlanChartSvg(plan, PlanChartTitle(plan)));
     json.Key("compare");
     MethodComparison(json, fields);

@@ -22,16 +22,7 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd);
 // "、"); one entry per row, empty where nothing did.
 std::vector<std::string> PlanRowNotes(const Plan& plan);
 
-// "諸費用　　：66,0000円" and "総負担額　：<total payment plus fees>円" when
-// the plan was given fees, else none: what follows a total line.
-std::vector<std::string> FeeLines(const PlanSummary& summary);
-
 // The export document: the terms as the calculators summarise them, the
 // method line, the plan's options, then the listing; every line is ended by
 // CRLF.
 std::string PlanExport(const Plan& plan);
-
-// The document a plan is saved as: its export when its options make a plan
-// (MakesPlan), else the calculators' own document of its rows, byte for
-// byte as they save it, followed by its fee lines (CalculatorExport).
-std::string ExportDocument(const Plan& plan);
