@@ -94,36 +94,10 @@ std::string Heading(const ListingWidths& widths)
     return heading;
 }
 
-// The mode of the option that made a prepayment row: the k-th prepayment row
-// of a month is the k-th prepayment option of that month. Rows come in date
-// order, so the options in date order (those of a month as given) are
-// matched in one pass.
-std::vector<PrepaymentMode> PrepaymentModes(const Plan& plan)
-{
-    std::vector<Prepayment> options = plan.options.prepayments;
-    std::stable_sort(options.begin(), options.end(),
-                     [](const Prepayment& a, const Prepayment& b) { return a.date < b.date; });
-    std::vector<PrepaymentMode> modes;
-    auto option = options.cbegin();
-    for (const ScheduleRow& row : plan.rows) {
-        if (row.kind != RowKind::Prepayment) {
-            continue;
-        }
-        const YearMonth date{row.year, row.month};
-        while (option != options.cend() && option->date < date) {
-            ++option;
-        }
-        const bool found = option != options.cend() && option->date == date;
-        modes.push_back(found ? option->mode : PrepaymentMode::Shorten);  // the option's default
-        option += found ? 1 : 0;
-    }
-    return modes;
-}
-
-std::string PrepaymentNote(const ScheduleRow& row, PrepaymentMode mode)
+std::string PrepaymentNote(const ScheduleRow& row)
 {
     std::string note;
-    if (mode == PrepaymentMode::Shorten) {
+    if (row.note.prepaymentMode == PrepaymentMode::Shorten) {
         note = "繰上げ返済 期間短縮";
         if (row.note.shortenedBy > 0) {
             AppendFormatted(note, " %d回", {int64_t{row.note.shortenedBy}});
@@ -145,9 +119,8 @@ bool HasNotes(const ScheduleRow& row)
            row.note.newBonusInstalment > 0 || row.unpaidInterest > 0;
 }
 
-// What happened at the row, its notes joined by "、"; a prepayment row's
-// own note comes from its option's mode.
-std::string Notes(const ScheduleRow& row, PrepaymentMode mode)
+// What happened at the row, its notes joined by "、".
+std::string Notes(const ScheduleRow& row)
 {
     std::string notes;
     const auto add = [&notes](std::string_view note) {
@@ -158,7 +131,7 @@ std::string Notes(const ScheduleRow& row, PrepaymentMode mode)
         add("ボーナス");
     }
     if (row.kind == RowKind::Prepayment) {
-        add(PrepaymentNote(row, mode));
+        add(PrepaymentNote(row));
     }
     if (row.note.rateChanged) {
         add("金利変更 " + FormatRatePercent(row.note.annualRate) + "％");
@@ -178,7 +151,7 @@ std::string Notes(const ScheduleRow& row, PrepaymentMode mode)
 // Writes the row's line straight into the text, its notes after it when it
 // has any.
 void AppendRowLine(TextInPlace& text, RowLines& lines, const ScheduleRow& row, int dateWidth,
-                   PrepaymentMode mode, std::string_view lineEnd)
+                   std::string_view lineEnd)
 {
     char* const out = text.Room(kRowLineRoom);
     char* const end = lines.Write(out, row, dateWidth - DateLength(row));
@@ -189,7 +162,7 @@ void AppendRowLine(TextInPlace& text, RowLines& lines, const ScheduleRow& row, i
     }
     text.Commit(static_cast<std::size_t>(end - out));
     text.Append("　");
-    text.Append(Notes(row, mode));
+    text.Append(Notes(row));
     text.Append(lineEnd);
 }
 
@@ -277,15 +250,10 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 
 std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
-    const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
     std::vector<std::string> notes(plan.rows.size());
-    std::size_t prepayments = 0;
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
-        const ScheduleRow& row = plan.rows[i];
-        const PrepaymentMode mode =
-            row.kind == RowKind::Prepayment ? modes[prepayments++] : PrepaymentMode::Shorten;
-        if (HasNotes(row)) {
-            notes[i] = Notes(row, mode);
+        if (HasNotes(plan.rows[i])) {
+            notes[i] = Notes(plan.rows[i]);
         }
     }
     return notes;
@@ -294,17 +262,13 @@ std::vector<std::string> PlanRowNotes(const Plan& plan)
 std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 {
     const ListingWidths widths = WidestFigures(plan.rows);
-    const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
     // Most lines are 50 to 70 bytes; the notes are rare.
     TextInPlace listing((80 + lineEnd.size()) * (plan.rows.size() + 10));
     listing.Append(Heading(widths));
     listing.Append(lineEnd);
     RowLines lines(widths.numbers);
-    std::size_t prepayments = 0;
     for (const ScheduleRow& row : plan.rows) {
-        const PrepaymentMode mode =
-            row.kind == RowKind::Prepayment ? modes[prepayments++] : PrepaymentMode::Shorten;
-        AppendRowLine(listing, lines, row, widths.date, mode, lineEnd);
+        AppendRowLine(listing, lines, row, widths.date, lineEnd);
     }
     std::string summary(lineEnd);
     AppendLines(summary, SummaryLines(plan), lineEnd);
