@@ -14,6 +14,7 @@
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/report/messages.h"
@@ -42,7 +43,8 @@ struct Request {
     std::string amount, year, month, rate, count;
     bool yearly = false;
     std::string bonus, bonusMonths;
-    std::vector<std::string> prepayments, rateChanges;
+    std::vector<std::string> prepayments, rateChanges, rateShifts;
+    std::string rise, riseFrom, riseStep, riseEvery, riseTimes;
     std::string review = "each";
     std::string interest = "days";
     std::string fee, feeRate;
@@ -100,6 +102,9 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
+    AddRepeatable(command, "--rate-shift", request.rateShifts, "DATE:POINTS",
+                  "charge the rate before DATE plus POINTS (+1, -0.25) from the payment\n"
+                  "of DATE on; may be repeated");
     command.add_option("--review", request.review,
                        "when the instalment follows a new rate: at once (each), or every five\n"
                        "years by at most 25 % (five-year; equal payment only)")
@@ -133,10 +138,31 @@ void AddOutputOptions(CLI::App& command, Request& request)
         ->type_name("FILE.svg");
 }
 
+// Rise scenarios, side by side: a method command's, not the comparison's.
+void AddRiseOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--rise", request.rise,
+                       "compute the plan once for each rise of its rates, in points (0 to 10,\n"
+                       "at most four), such as 0,0.5,1,2")
+        ->type_name("P1,P2,...");
+    command.add_option("--rise-from", request.riseFrom,
+                       "the payment from which the rates rise (YYYY.M or YYYY-MM)")
+        ->type_name("DATE");
+    command.add_option("--rise-step", request.riseStep,
+                       "a staircase beside the plan: the rate rises by these points at\n"
+                       "--rise-from, then every --rise-every months, --rise-times times in all")
+        ->type_name("POINTS");
+    command.add_option("--rise-every", request.riseEvery, "months between the staircase's steps")
+        ->type_name("MONTHS");
+    command.add_option("--rise-times", request.riseTimes, "the staircase's steps in all")
+        ->type_name("COUNT");
+}
+
 void AddEqualPaymentOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
     AddPlanOptions(command, request);
+    AddRiseOptions(command, request);
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -147,6 +173,7 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddRiseOptions(command, request);
     AddInterestOption(command, request,
                       "how interest is charged: by the days of each month (days, the\n"
                       "calculator's way) or a twelfth of the yearly interest a month\n"
@@ -195,6 +222,7 @@ const char* FlagOf(InputField field)
     case InputField::BonusMonths: return "--bonus-months";
     case InputField::Prepayment: return "--prepay";
     case InputField::RateChange: return "--rate-change";
+    case InputField::RateShift: return "--rate-shift";
     case InputField::Review: return "--review";
     case InputField::Interest: return "--interest";
     case InputField::Fee: return "--fee";
@@ -202,6 +230,11 @@ const char* FlagOf(InputField field)
     case InputField::Budget: return "--budget";
     case InputField::Income: return "--income";
     case InputField::Ratio: return "--ratio";
+    case InputField::Rise: return "--rise";
+    case InputField::RiseFrom: return "--rise-from";
+    case InputField::RiseStep: return "--rise-step";
+    case InputField::RiseEvery: return "--rise-every";
+    case InputField::RiseTimes: return "--rise-times";
     }
     return "";
 }
@@ -304,6 +337,7 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.bonusMonths = request.bonusMonths;
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
+    texts.rateShifts.assign(request.rateShifts.begin(), request.rateShifts.end());
     texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
     texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     texts.fee = request.fee;
@@ -404,6 +438,63 @@ std::string CalculatorOutput(const Plan& plan)
     return output;
 }
 
+RiseTexts RiseTextsOf(const Request& request)
+{
+    return {request.rise, request.riseFrom, request.riseStep, request.riseEvery, request.riseTimes};
+}
+
+// The plan once for each rise, side by side, in the format asked for.
+CliOutcome ListRiseScenarios(RepaymentMethod method, const Request& request, std::string notes)
+{
+    const LoanTerms terms = ReadTerms(method, request);
+    if (const std::optional<InputError> error = TermsError(terms)) {
+        return InvalidInput(*error);
+    }
+    auto options = PlanOptionsFromTexts(method, PlanTextsOf(request));
+    if (const auto* error = std::get_if<InputError>(&options)) {
+        return InvalidInput(*error);
+    }
+    auto rise = RiseRequestFromTexts(method, RiseTextsOf(request));
+    if (const auto* error = std::get_if<InputError>(&rise)) {
+        return InvalidInput(*error);
+    }
+    const RiseRequest& riseRequest = std::get<RiseRequest>(rise);
+    auto computed = ComputeRiseScenarios(method, terms, std::get<PlanOptions>(options), riseRequest);
+    if (const auto* error = std::get_if<InputError>(&computed)) {
+        return InvalidInput(*error);
+    }
+    const auto& scenarios = std::get<std::vector<RiseScenario>>(computed);
+    CliOutcome outcome;
+    outcome.err = std::move(notes);
+    // Each scenario's warning says whose it is.
+    for (const RiseScenario& scenario : scenarios) {
+        const std::string warning = Warnings(scenario.plan);
+        outcome.err += warning.empty() ? "" : RiseHeading(scenario) + "　" + warning;
+    }
+    if (request.exportPath) {
+        const std::optional<std::string> document =
+            Utf8ToCp932(RiseExport(riseRequest, scenarios, terms));
+        if (!document) {
+            return Failed(1, "the scenarios cannot be written in Shift-JIS");
+        }
+        outcome.files.push_back({*request.exportPath, std::move(*document)});
+    }
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, RiseChartSvg(riseRequest, scenarios)});
+    }
+    const bool yearly = request.summary == "yearly";
+    if (request.format == "csv") {
+        outcome.out = yearly ? RiseYearlyCsv(scenarios) : RiseCsv(scenarios);
+    } else if (request.format == "json") {
+        outcome.out = RiseJson(riseRequest, scenarios, yearly);
+    } else {
+        const Review review = std::get<PlanOptions>(options).review;
+        outcome.out = RiseTable(scenarios, review, "\n") +
+                      (yearly ? RiseYearlyTables(scenarios, "\n") : std::string());
+    }
+    return outcome;
+}
+
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
     const PlanTexts texts = PlanTextsOf(request);
@@ -413,6 +504,13 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     }
 
     const std::string notes = RateNotes(request, {method});
+    if (RiseTextsOf(request).Given()) {
+        auto outcome = ListRiseScenarios(method, request, notes);
+        if (outcome.exitCode != 0) {
+            outcome.err.insert(0, notes);
+        }
+        return outcome;
+    }
     auto computed = PlanOf(method, request, texts);
     if (auto* failed = std::get_if<CliOutcome>(&computed)) {
         failed->err.insert(0, notes);

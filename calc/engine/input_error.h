@@ -25,6 +25,7 @@ enum class InputField {
     BonusMonths,
     Prepayment,
     RateChange,
+    RateShift,
     Review,
     Interest,
     Fee,
@@ -33,6 +34,12 @@ enum class InputField {
     Budget,
     Income,
     Ratio,
+    // Rise scenarios'.
+    Rise,
+    RiseFrom,
+    RiseStep,
+    RiseEvery,
+    RiseTimes,
 };
 
 constexpr bool IsLoanTerm(InputField field) { return field <= InputField::Count; }
@@ -61,6 +68,11 @@ enum class InputReason {
     NextPrincipalNotCovered,  // figure: the next payment's principal part, in yen
     FeesAboveAmount,          // most: the amount, in yen
     BudgetTooSmall,           // figure: the budget, in yen
+    RateTooLong,              // most: the characters a rate field keeps
+    RiseRepeated,             // a rise given twice
+    TooManyScenarios,         // most: the scenarios side by side
+    NotGiven,                 // a rise without its date, a staircase without a part
+    NothingToRise,            // a date to rise from, but no rise
 };
 
 struct InputError {

@@ -74,11 +74,30 @@ std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std:
     if (!date) {
         return Unreadable(InputField::RateChange, text, InputPart::Date, occurrence);
     }
-    const double rate = ReadRatePercent(split.after, RateBufferSize(method) - 1);
-    if (!(rate > 0.0)) {
+    const RateReading rate = ReadRate(split.after, RateBufferSize(method) - 1);
+    if (!(rate.annualRate > 0.0)) {
         return Unreadable(InputField::RateChange, text, InputPart::Rate, occurrence);
     }
-    return RateChange{*date, rate};
+    return RateChange{*date, rate.annualRate, rate.percent.value_or(ExactDecimal{})};
+}
+
+// A shift's points are read as the method's rate field reads a rate, sign
+// included, and must be read whole: a shift is added, so nothing of it may
+// be left out unseen.
+std::variant<RateShift, InputError> ReadRateShift(RepaymentMethod method, std::string_view text,
+                                                  int32_t occurrence)
+{
+    const Split split = SplitAt(text, ':');
+    const std::optional<YearMonth> date = ReadYearMonth(split.before);
+    if (!date) {
+        return Unreadable(InputField::RateShift, text, InputPart::Date, occurrence);
+    }
+    const std::size_t kept = RateBufferSize(method) - 1;
+    const RateReading points = ReadRate(split.after, kept);
+    if (points.used == 0 || !points.percent || !ReadsWholeRate(split.after, kept)) {
+        return Unreadable(InputField::RateShift, text, InputPart::Rate, occurrence);
+    }
+    return RateShift{*date, *points.percent};
 }
 
 std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)
@@ -239,7 +258,7 @@ std::optional<InputError> PrepaymentError(const PlanOptions& options)
 bool MakesPlan(const PlanOptions& options)
 {
     return options.bonusYen > 0 || !options.prepayments.empty() || !options.rateChanges.empty() ||
-           options.interest == InterestBasis::Twelfths;
+           !options.rateShifts.empty() || options.interest == InterestBasis::Twelfths;
 }
 
 std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
@@ -276,6 +295,13 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
             return std::move(*error);
         }
         options.rateChanges.push_back(std::get<RateChange>(read));
+    }
+    for (std::size_t i = 0; i < texts.rateShifts.size(); ++i) {
+        auto read = ReadRateShift(method, texts.rateShifts[i], static_cast<int32_t>(i + 1));
+        if (auto* error = std::get_if<InputError>(&read)) {
+            return std::move(*error);
+        }
+        options.rateShifts.push_back(std::get<RateShift>(read));
     }
     auto fees = ReadFees(texts);
     if (auto* error = std::get_if<InputError>(&fees)) {

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/engine/exact_decimal.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/year_month.h"
@@ -28,6 +29,19 @@ struct Prepayment {
 struct RateChange {
     YearMonth date;          // the first row charged the new rate
     double annualRate = 0.0; // a fraction, read as the method's rate field
+    // The rate in percent as its reader keeps it, for a later shift to add
+    // to; PlanOptionsFromTexts sets it.
+    ExactDecimal percent{};
+    // A step of a rising staircase: taken at the first payment on or after
+    // its date, and dropped when the plan has ended before it.
+    bool fromNextPayment = false;
+};
+
+// From the payment of the date on, the rate charged before it plus so many
+// points (a negative shift lowers it).
+struct RateShift {
+    YearMonth date;
+    ExactDecimal points;
 };
 
 // When the equal-payment instalment follows a new rate: at once, or every
@@ -52,13 +66,15 @@ struct PlanOptions {
     std::vector<int32_t> bonusMonths{6, 12};
     std::vector<Prepayment> prepayments;
     std::vector<RateChange> rateChanges;
+    std::vector<RateShift> rateShifts;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal only
     std::optional<Fees> fees;  // none given: no fee lines in the summary
 };
 
 // Whether the options make a plan rather than the calculators' schedule: a
-// bonus part above 0, a prepayment, a rate change or interest by twelfths.
+// bonus part above 0, a prepayment, a rate change or shift, or interest by
+// twelfths.
 // The review, the bonus months and the fees change no row by themselves. A
 // plan is listed in the plan listing, the calculators' schedule in their
 // own; a yearly schedule takes no plan.
@@ -72,6 +88,7 @@ struct PlanTexts {
     std::string_view bonusMonths;  // "M1,M2" or "M"; empty for 6 and 12
     std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
     std::vector<std::string_view> rateChanges;  // "DATE:RATE"
+    std::vector<std::string_view> rateShifts;   // "DATE:POINTS", "2030.4:+1", "2030.4:-0.25"
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
     std::string_view fee;      // yen, digits only; empty for none

@@ -26,6 +26,14 @@ std::vector<std::string> PlanRowNotes(const Plan& plan);
 // the plan was given fees, else none: what follows a total line.
 std::vector<std::string> FeeLines(const PlanSummary& summary);
 
+// One line per option the plan was given, in the order they were given:
+// "ボーナス返済分：300,0000円", "金利変更　　　：2035年1月 2.5％",
+// "金利の増減　　：2030年4月 +1％", ...
+std::vector<std::string> PlanOptionLines(const Plan& plan);
+
+// Appends each line and lineEnd after it.
+void AppendLines(std::string& text, const std::vector<std::string>& lines, std::string_view lineEnd);
+
 // The export document: the terms as the calculators summarise them, the
 // method line, the plan's options, then the listing; every line is ended by
 // CRLF.

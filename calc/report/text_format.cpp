@@ -209,3 +209,10 @@ void AppendFormatted(std::string& out, std::string_view format,
         ++i;
     }
 }
+
+std::string SignedPoints(const ExactDecimal& points)
+{
+    // Points are read from a rate field's few characters, so they always fit.
+    const std::string text = PlainText(points, 64).value_or("");
+    return points.mantissa < 0 ? text : "+" + text;
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/engine/exact_decimal.h"
 #include "calc/report/line_writer.h"  // kMaxSpaceRun, the longest run of spaces
 
 // pad[2i] goes before the i-th column label and pad[2i + 1] after it.
@@ -42,6 +43,10 @@ std::string TotalText(int64_t total);
 // annualRate x 100 in six decimals with trailing zeros and a trailing "."
 // removed: 0.03 -> "3", 0.025 -> "2.5".
 std::string FormatRatePercent(double annualRate);
+
+// Points of a rate's rise or shift with their sign, in plain decimals:
+// "+1", "-0.25", "+0".
+std::string SignedPoints(const ExactDecimal& points);
 
 // count spaces, clamped to 0..kMaxSpaceRun; the view lives as long as the
 // program.

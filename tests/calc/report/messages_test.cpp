@@ -194,11 +194,13 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Amount, "借入額"},         {F::Year, "借入年月"},       {F::Month, "借入年月"},
         {F::Rate, "金利"},             {F::Count, "返済回数"},       {F::Yearly, "返済の周期"},
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
-        {F::RateChange, "金利の変化"}, {F::Review, "見直し"},        {F::Interest, "利息の計算"},
-        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},   {F::Budget, "月々の予算"},
-        {F::Income, "年収"},           {F::Ratio, "返済負担率"},
+        {F::RateChange, "金利の変化"}, {F::RateShift, "金利の変化"}, {F::Review, "見直し"},
+        {F::Interest, "利息の計算"},   {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},
+        {F::Budget, "月々の予算"},     {F::Income, "年収"},           {F::Ratio, "返済負担率"},
+        {F::Rise, "金利の上昇幅"},     {F::RiseFrom, "上昇の開始"},   {F::RiseStep, "1回の上昇幅"},
+        {F::RiseEvery, "上昇の間隔"},  {F::RiseTimes, "上昇の回数"},
     };
-    static_assert(std::size(labels) == static_cast<std::size_t>(F::Ratio) + 1, "every field");
+    static_assert(std::size(labels) == static_cast<std::size_t>(F::RiseTimes) + 1, "every field");
     for (const auto& l : labels) {
         EXPECT_STREQ(FieldLabel(l.field), l.label);
     }
@@ -208,8 +210,8 @@ TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
 {
     // A message box and the export's edge convert to code page 932: no
     // wording may hold a character it lacks, or be empty.
-    for (int field = 0; field <= static_cast<int>(F::Ratio); ++field) {
-        for (int reason = 0; reason <= static_cast<int>(R::BudgetTooSmall); ++reason) {
+    for (int field = 0; field <= static_cast<int>(F::RiseTimes); ++field) {
+        for (int reason = 0; reason <= static_cast<int>(R::NothingToRise); ++reason) {
             for (const bool dated : {false, true}) {
                 Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));
                 error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1});
