@@ -377,6 +377,7 @@ const char* FieldKey(InputField field)
     case InputField::BonusMonths: return "bonus-months";
     case InputField::Prepayment: return "prepay";
     case InputField::RateChange: return "rate-change";
+    case InputField::RateShift: return "rate-change";  // the same row, by its 増減幅
     case InputField::Review: return "review";
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
@@ -384,6 +385,11 @@ const char* FieldKey(InputField field)
     case InputField::Budget: return "budget";
     case InputField::Income: return "income";
     case InputField::Ratio: return "ratio";
+    case InputField::Rise: return "rise";
+    case InputField::RiseFrom: return "rise-from";
+    case InputField::RiseStep: return "rise-step";
+    case InputField::RiseEvery: return "rise-every";
+    case InputField::RiseTimes: return "rise-times";
     }
     return "";
 }

@@ -265,6 +265,6 @@ std::string RiseChartSvg(const RiseRequest& request, const std::vector<RiseScena
         plans.push_back({RiseHeading(scenario), &scenario.plan});
     }
     const std::string title =
-        PlanChartTitle(scenarios.front().plan) + "　" + JapaneseMonth(request.from) + "から";
+        PlanChartTitle(scenarios.front().plan) + "　" + JapaneseMonth(request.from) + "から金利上昇";
     return PaymentLinesChartSvg(plans, title);
 }

@@ -58,5 +58,5 @@ std::string RiseExport(const RiseRequest& request, const std::vector<RiseScenari
 std::string RiseYearlyTables(const std::vector<RiseScenario>& scenarios, std::string_view lineEnd);
 
 // Each scenario's payments as a labelled line, titled as the plan's chart
-// with the month the rise starts: "元利均等　3000万円　年利 1.5％　420回　2030年4月から".
+// with the month the rise starts: "元利均等　3000万円　年利 1.5％　420回　2030年4月から金利上昇".
 std::string RiseChartSvg(const RiseRequest& request, const std::vector<RiseScenario>& scenarios);
