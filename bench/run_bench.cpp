@@ -16,6 +16,7 @@
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/engine/schedule.h"
@@ -188,10 +189,33 @@ void ComparedMortgage(benchmark::State& state)
     }
 }
 
+// The plan with its rates risen from 2030.4 on by each of the rises, side
+// by side in the table: four scenarios cost about four plans.
+void RiseScenariosOf(benchmark::State& state, const char* rises)
+{
+    const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
+    const PlanOptions options = MortgagePlan(RepaymentMethod::EqualPayment);
+    RiseTexts texts;
+    texts.rises = rises;
+    texts.from = "2030.4";
+    const RiseRequest request =
+        std::get<RiseRequest>(RiseRequestFromTexts(RepaymentMethod::EqualPayment, texts));
+    for (auto _ : state) {
+        const auto scenarios = std::get<std::vector<RiseScenario>>(
+            ComputeRiseScenarios(RepaymentMethod::EqualPayment, terms, options, request));
+        benchmark::DoNotOptimize(RiseTable(scenarios, options.review, "\n"));
+    }
+}
+
+void OneRiseScenario(benchmark::State& state) { RiseScenariosOf(state, "1"); }
+void FourRiseScenarios(benchmark::State& state) { RiseScenariosOf(state, "0,0.5,1,2"); }
+
 BENCHMARK(PlainMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainMortgagePlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneRiseScenario)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FourRiseScenarios)->Unit(benchmark::kMicrosecond);
 
 // The many-option plans' terms: 1,000,000,000 yen by equal principal over
 // 1000 monthly payments from 2004/1.
