@@ -8,6 +8,7 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/report/documents.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
@@ -17,6 +18,7 @@
 #include "calc/report/rise_table.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
+#include "calc/report/summary_lines.h"
 #include "calc/report/messages.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -37,6 +39,22 @@ constexpr char kScheduleFooter[] =
     "Each value is the text typed into the calculator's field and is read the same way;\n"
     "an option not given is an empty field.";
 
+enum class OutputFormat { Text, Csv, Json };
+
+// A choice of an option and the word that makes it.
+template <class Choice>
+struct Word {
+    const char* word;
+    Choice choice;
+};
+
+constexpr Word<OutputFormat> kFormats[] = {
+    {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
+constexpr Word<bool> kSummaries[] = {{"yearly", true}};
+constexpr Word<Review> kReviews[] = {{"each", Review::Each}, {"five-year", Review::FiveYear}};
+constexpr Word<InterestBasis> kInterests[] = {{"days", InterestBasis::Days},
+                                              {"twelfths", InterestBasis::Twelfths}};
+
 // What the command line asks for: the calculator's field texts, a plan's
 // option texts and the choices of output.
 struct Request {
@@ -45,11 +63,11 @@ struct Request {
     std::string bonus, bonusMonths;
     std::vector<std::string> prepayments, rateChanges, rateShifts;
     std::string rise, riseFrom, riseStep, riseEvery, riseTimes;
-    std::string review = "each";
-    std::string interest = "days";
+    Review review = Review::Each;
+    InterestBasis interest = InterestBasis::Days;
     std::string fee, feeRate;
-    std::string format = "text";
-    std::string summary;  // "yearly" or nothing
+    OutputFormat format = OutputFormat::Text;
+    bool yearlySummary = false;  // --summary yearly
     std::optional<std::string> exportPath;
     std::optional<std::string> chartPath;
     std::optional<std::string> budget, income, ratio;
@@ -82,6 +100,24 @@ void AddFlag(CLI::App& command, const char* name, bool& flag, const char* help)
     command.add_flag(name, flag, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw)->disable_flag_override();
 }
 
+// An option that takes one of the words of a table and sets its choice.
+template <class Choice, std::size_t N>
+CLI::Option* AddChoice(CLI::App& command, const char* name, Choice& choice,
+                       const Word<Choice> (&words)[N], const char* help)
+{
+    std::vector<std::string> names;
+    for (const Word<Choice>& word : words) {
+        names.emplace_back(word.word);
+    }
+    const auto choose = [&choice, &words](const std::string& given) {
+        for (const Word<Choice>& word : words) {
+            choice = given == word.word ? word.choice : choice;
+        }
+    };
+    return command.add_option_function<std::string>(name, choose, help)
+        ->check(CLI::IsMember(names));
+}
+
 void AddRepeatable(CLI::App& command, const char* name, std::vector<std::string>& values,
                    const char* typeName, const char* help)
 {
@@ -105,10 +141,9 @@ void AddPlanOptions(CLI::App& command, Request& request)
     AddRepeatable(command, "--rate-shift", request.rateShifts, "DATE:POINTS",
                   "charge the rate before DATE plus POINTS (+1, -0.25) from the payment\n"
                   "of DATE on; may be repeated");
-    command.add_option("--review", request.review,
-                       "when the instalment follows a new rate: at once (each), or every five\n"
-                       "years by at most 25 % (five-year; equal payment only)")
-        ->check(CLI::IsMember({"each", "five-year"}));
+    AddChoice(command, "--review", request.review, kReviews,
+              "when the instalment follows a new rate: at once (each), or every five\n"
+              "years by at most 25 % (five-year; equal payment only)");
     command.add_option("--fee", request.fee, "fees paid at borrowing (事務手数料), in yen")
         ->type_name("YEN");
     command.add_option("--fee-rate", request.feeRate,
@@ -121,17 +156,14 @@ void AddPlanOptions(CLI::App& command, Request& request)
 // twelfth of the yearly interest.
 void AddInterestOption(CLI::App& command, Request& request, const char* help)
 {
-    command.add_option("--interest", request.interest, help)
-        ->check(CLI::IsMember({"days", "twelfths"}));
+    AddChoice(command, "--interest", request.interest, kInterests, help);
 }
 
 void AddOutputOptions(CLI::App& command, Request& request)
 {
-    command.add_option("--format", request.format,
-                       "text (the listing), csv or json")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
-    command.add_option("--summary", request.summary, "yearly: one line per calendar year")
-        ->check(CLI::IsMember({"yearly"}));
+    AddChoice(command, "--format", request.format, kFormats, "text (the listing), csv or json");
+    AddChoice(command, "--summary", request.yearlySummary, kSummaries,
+              "yearly: one line per calendar year");
     command.add_option("--chart", request.chartPath,
                        "also draw the balance and the yearly payments as an SVG file;\n"
                        "- prints it instead of the listing")
@@ -191,8 +223,7 @@ void AddBorrowableOptions(CLI::App& command, Request& request)
     command.add_option("--rate", request.rate,
                        "the annual rate in percent (its first 9 characters count)");
     command.add_option("--count", request.count, "the number of monthly payments, 2 to 1000");
-    command.add_option("--format", request.format, "text, csv or json")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
+    AddChoice(command, "--format", request.format, kFormats, "text, csv or json");
 }
 
 void AddCompareOptions(CLI::App& command, Request& request)
@@ -338,8 +369,8 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
     texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
     texts.rateShifts.assign(request.rateShifts.begin(), request.rateShifts.end());
-    texts.review = request.review == "five-year" ? Review::FiveYear : Review::Each;
-    texts.interest = request.interest == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
+    texts.review = request.review;
+    texts.interest = request.interest;
     texts.fee = request.fee;
     texts.feeRate = request.feeRate;
     return texts;
@@ -379,11 +410,6 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     return std::get<Plan>(std::move(plan));
 }
 
-const char* JapaneseMethodName(const Plan& plan)
-{
-    return plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
-}
-
 // The calculators' warning, once, when any row makes no sense.
 std::string Warnings(const Plan& plan)
 {
@@ -416,11 +442,11 @@ void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
 
 std::string PlanOutput(const Plan& plan, const Request& request)
 {
-    const bool yearly = request.summary == "yearly";
-    if (request.format == "csv") {
+    const bool yearly = request.yearlySummary;
+    if (request.format == OutputFormat::Csv) {
         return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
     }
-    if (request.format == "json") {
+    if (request.format == OutputFormat::Json) {
         return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
                       : PlanJson(plan);
     }
@@ -432,7 +458,7 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 std::string CalculatorOutput(const Plan& plan)
 {
     std::string output = CalculatorListing(plan, "\n") + "\n";
-    for (const std::string& line : CalculatorTotalLines(plan)) {
+    for (const std::string& line : TotalLines(plan.summary)) {
         output += line + "\n";
     }
     return output;
@@ -482,10 +508,10 @@ CliOutcome ListRiseScenarios(RepaymentMethod method, const Request& request, std
     if (request.chartPath) {
         outcome.files.push_back({*request.chartPath, RiseChartSvg(riseRequest, scenarios)});
     }
-    const bool yearly = request.summary == "yearly";
-    if (request.format == "csv") {
+    const bool yearly = request.yearlySummary;
+    if (request.format == OutputFormat::Csv) {
         outcome.out = yearly ? RiseYearlyCsv(scenarios) : RiseCsv(scenarios);
-    } else if (request.format == "json") {
+    } else if (request.format == OutputFormat::Json) {
         outcome.out = RiseJson(riseRequest, scenarios, yearly);
     } else {
         const Review review = std::get<PlanOptions>(options).review;
@@ -528,12 +554,11 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
     AddChart(outcome, plan, request);
-    if (planned || request.format != "text" || !request.summary.empty()) {
+    if (planned || request.format != OutputFormat::Text || request.yearlySummary) {
         outcome.out = PlanOutput(plan, request);
     } else if (request.exportPath != "-") {
         // The calculators' own listing, with the chart beside it.
         outcome.out = CalculatorOutput(plan);
-        outcome.listed = true;
     }
     return outcome;
 }
@@ -569,29 +594,31 @@ CliOutcome CompareMethods(const Request& request)
     const Plan& payment = std::get<Plan>(equalPayment);
     const Plan& principal = std::get<Plan>(equalPrincipal);
     const Comparison comparison = Compare(payment, principal);
-    const bool yearly = request.summary == "yearly";
+    const bool yearly = request.yearlySummary;
 
     CliOutcome outcome;
     outcome.err = notes;
     // Each method's warning says whose it is.
     for (const Plan* plan : {&payment, &principal}) {
         const std::string warning = Warnings(*plan);
-        outcome.err += warning.empty() ? "" : JapaneseMethodName(*plan) + ("　" + warning);
-        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(*plan));
+        outcome.err += warning.empty() ? "" : JapaneseMethodName(plan->method) + ("　" + warning);
+        outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(plan->method));
     }
-    if (request.format == "csv") {
+    if (request.format == OutputFormat::Csv) {
         outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),
                                                    YearlySummary(principal.rows))
                              : ComparisonCsv(comparison);
-    } else if (request.format == "json") {
+    } else if (request.format == OutputFormat::Json) {
         outcome.out = yearly ? ComparisonJson(comparison, YearlyJsonMember(YearlySummary(payment.rows)),
                                               YearlyJsonMember(YearlySummary(principal.rows)))
                              : ComparisonJson(comparison);
     } else {
         outcome.out = ComparisonTable(comparison, "\n");
         if (yearly) {
-            outcome.out += "\n元利均等\n" + YearlyTable(YearlySummary(payment.rows), "\n") +
-                           "\n元金均等\n" + YearlyTable(YearlySummary(principal.rows), "\n");
+            for (const Plan* plan : {&payment, &principal}) {
+                outcome.out += std::string("\n") + JapaneseMethodName(plan->method) + "\n" +
+                               YearlyTable(YearlySummary(plan->rows), "\n");
+            }
         }
     }
     if (request.chartPath) {
@@ -625,9 +652,9 @@ CliOutcome FindAmount(const Request& request)
     const Borrowable& result = std::get<Borrowable>(found);
     CliOutcome outcome;
     outcome.err = notes;
-    outcome.out = request.format == "csv"    ? BorrowableCsv(result)
-                  : request.format == "json" ? BorrowableJson(result)
-                                             : BorrowableText(result, "\n");
+    outcome.out = request.format == OutputFormat::Csv    ? BorrowableCsv(result)
+                  : request.format == OutputFormat::Json ? BorrowableJson(result)
+                                                         : BorrowableText(result, "\n");
     return outcome;
 }
 

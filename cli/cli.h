@@ -17,7 +17,6 @@ struct OutputFile {
 struct CliOutcome {
     int exitCode = 0;
     std::string out;  // UTF-8 text for standard output: the listing, the help or the version
-    bool listed = false;  // out is the calculators' listing of a schedule
     std::string err;  // UTF-8 text for standard error
     std::vector<OutputFile> files;  // at most one of them goes to standard output
 };

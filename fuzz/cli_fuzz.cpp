@@ -41,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     Require(toStdout <= 1, "at most one file goes to standard output");
     Require(!outcome.out.empty() || toStdout == 1, "success prints something");
-    if (outcome.listed) {
-        const std::string_view out = outcome.out;
+    // The calculators' listing is the one whose heading ends at its last
+    // column; the plan listing's goes on to 備考.
+    const std::string_view out = outcome.out;
+    const std::string_view heading = out.substr(0, out.find('\n'));
+    if (heading.find("年.月") != std::string_view::npos && !heading.empty() && heading.back() == '|') {
         Require(out.find("\n\n支払合計　：") != std::string_view::npos &&
                     out.substr(out.size() - 4) == "円\n",
                 "the listing ends with the total line");

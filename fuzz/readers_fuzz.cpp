@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "calc/engine/calendar.h"
+#include "calc/engine/digits.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/schedule.h"
 #include "fuzz/require.h"

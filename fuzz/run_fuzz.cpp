@@ -19,6 +19,8 @@
 #include "calc/engine/calendar.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/report/calculator_listing.h"
+#include "calc/report/messages.h"
+#include "calc/report/summary_lines.h"
 #include "calc/engine/plan.h"
 #include "calc/engine/schedule.h"
 #include "calc/report/text_format.h"

@@ -6,7 +6,7 @@
 
 #include "calc/engine/loan_terms.h"
 #include "calc/report/calculator_listing.h"
-#include "calc/report/messages.h"  // kInvalidInputMessage
+#include "calc/report/messages.h"
 #include "res/resource.h"
 #include "ui/ansi_text.h"
 #include "ui/save_export.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/report/calculator_listing.h"
+#include "calc/report/messages.h"
 #include "ui/ansi_text.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/report/documents.h"
 #include "calc/report/messages.h"
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
@@ -79,13 +80,6 @@ public:
     {
         Separate();
         text_ += "null";
-        return *this;
-    }
-    // A JSON text made elsewhere, as the value.
-    Json& Raw(std::string_view json)
-    {
-        Separate();
-        text_ += json;
         return *this;
     }
     const std::string& Text() const { return text_; }
@@ -566,11 +560,6 @@ void ScenarioRows(Json& json, const std::vector<Plan>& plans)
     json.End(']');
 }
 
-const char* MethodWord(RepaymentMethod method)
-{
-    return method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
-}
-
 // The same loan repaid both ways, as the command line's compare takes it.
 void MethodComparison(Json& json, const PlanFields& fields)
 {
@@ -586,7 +575,7 @@ void MethodComparison(Json& json, const PlanFields& fields)
         }
         const Plan& plan = std::get<Plan>(*computed);
         if (!AllSound(plan.rows)) {
-            warning += std::string(MethodWord(plan.method)) + "　" + kCautionCaption + "：" +
+            warning += std::string(JapaneseMethodName(plan.method)) + "　" + kCautionCaption + "：" +
                        kUnsoundRowWarning + "\n";
         }
     }

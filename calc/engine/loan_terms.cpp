@@ -5,16 +5,10 @@
 #include <string>
 
 #include "calc/engine/decimal_text.h"
+#include "calc/engine/digits.h"
 #include "calc/engine/yen.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool IsExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
 
@@ -107,32 +101,6 @@ Decimal ReadDecimal(std::string_view text)
 
 }  // namespace
 
-std::optional<uint32_t> ReadUnsignedNumber(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    uint64_t value = 0;
-    for (const char c : text) {
-        if (!IsDigit(c)) {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > UINT32_MAX) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<uint32_t>(value);
-}
-
-uint32_t ReadUnsignedField(std::string_view text) { return ReadUnsignedNumber(text).value_or(0); }
-
 std::string PaymentCountFromYears(std::string_view yearsText)
 {
     if (yearsText.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) {
@@ -186,19 +154,6 @@ LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)
     terms.periodMode =
         method == RepaymentMethod::EqualPrincipal ? fields.periodMode : PeriodMode::Monthly;
     return terms;
-}
-
-bool IsDigits(std::string_view text, std::size_t most)
-{
-    if (text.empty() || text.size() > most) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::vector<InputError> TermsErrors(const LoanTerms& terms)

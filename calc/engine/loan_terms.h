@@ -54,23 +54,11 @@ struct FieldTexts {
 // the same loan wherever it is typed.
 LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields);
 
-// Reads an unsigned decimal number ("0".."4294967295") between optional
-// blanks. Anything else (a sign, a comma, a unit, an exponent, digits out of
-// range) is no number.
-std::optional<uint32_t> ReadUnsignedNumber(std::string_view text);
-
-// The calculators' reading of a whole-number field: no number reads as 0, so
-// that it fails validation rather than being read as a different number.
-uint32_t ReadUnsignedField(std::string_view text);
-
 // The payment-count text of a term typed in years, as lenders ask for it:
 // "35" -> "420", read as the count field reads it. An empty text stays empty
 // and one that is no number gives "0", so that either fails validation as
 // that count would.
 std::string PaymentCountFromYears(std::string_view yearsText);
-
-// Whether text is 1 to most decimal digits and nothing else.
-bool IsDigits(std::string_view text, std::size_t most);
 
 // The amount field is in units of 10,000 yen. A product that does not fit is
 // held as a value above 1,000,000,000 so that validation rejects it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "calc/engine/digits.h"
+
 namespace {
 
 // Splits at the first separator; found says whether there was one.

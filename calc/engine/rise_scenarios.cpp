@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/engine/digits.h"
 #include "calc/engine/rate_timeline.h"
 
 namespace {

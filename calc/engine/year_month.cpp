@@ -1,6 +1,6 @@
 #include "calc/engine/year_month.h"
 
-#include "calc/engine/loan_terms.h"  // IsDigits, ReadUnsignedField
+#include "calc/engine/digits.h"
 
 std::optional<YearMonth> ReadYearMonth(std::string_view text)
 {

@@ -1,45 +1,11 @@
-// How much can I borrow: the largest amount, in units of 10,000 yen, whose
-// equal-payment instalment fits a monthly budget.
+// How much can I borrow, written out: the text, CSV and JSON of the
+// amount the engine finds (calc/engine/borrowable.h).
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "calc/engine/input_error.h"
-
-constexpr int32_t kMaxBorrowableTenThousands = 100'000;
-
-// The budget typed in yen a month, a whole number read as the calculators
-// read theirs, at most 2,147,483,647 (no instalment is larger). Anything
-// else is an error, never a budget of 0.
-std::variant<int64_t, InputError> BudgetFromField(std::string_view budgetText);
-
-// income (10,000 yen a year) x 10,000 x ratio / 100 / 12, rounded down in
-// integer arithmetic. Both texts are whole numbers read as the calculators
-// read theirs: the income at most 100,000, the ratio a whole percent ("35")
-// at most 100.
-std::variant<int64_t, InputError> BudgetFromIncome(std::string_view incomeText,
-                                                   std::string_view ratioText);
-
-struct Borrowable {
-    int64_t budgetYen = 0;
-    int32_t amountTenThousands = 0;  // 1 .. kMaxBorrowableTenThousands
-    int32_t instalment = 0;
-    // The instalment of one unit more, which exceeds the budget; none at the
-    // upper limit, or when that amount's instalment leaves 32 bits.
-    std::optional<int32_t> nextInstalment;
-    int64_t total = 0;  // the sum of the amount's payments
-};
-
-// rateText (percent) and countText are read as the equal-payment calculator
-// reads its fields; the count must be 2 to 1000. An amount fits when its
-// instalment is at most the budget. A budget too small for 10,000 yen is an
-// error.
-std::variant<Borrowable, InputError> FindBorrowable(int64_t budgetYen, std::string_view rateText,
-                                                   std::string_view countText);
+#include "calc/engine/borrowable.h"
 
 // 月々の予算, 借入可能額 (万円), 毎月の返済額, 次の金額の返済額 and 支払合計,
 // amounts grouped by four digits; each line ended by lineEnd.

@@ -4,15 +4,13 @@
 #include <cstring>
 #include <memory>
 
-#include "calc/report/plan_listing.h"  // FeeLines
-#include "calc/report/row_line.h"
 #include "calc/engine/schedule.h"
+#include "calc/report/messages.h"
+#include "calc/report/row_line.h"
+#include "calc/report/summary_lines.h"
 #include "calc/report/text_format.h"
 
 const char kInvalidInputHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
-const char kCautionCaption[] = "注意";
-const char kUnsoundRowWarning[] =
-    "あなたが入力したデータではおかしい数字になるようです。\n→返済回数を減らしてみてください。";
 const char kEqualPaymentSaveName[] = "元利均等返済";
 const char kEqualPrincipalSaveName[] = "元金均等返済";
 
@@ -20,7 +18,7 @@ namespace {
 
 // What differs between the two methods' listings.
 struct MethodListing {
-    const char* summaryLine;
+    RepaymentMethod method;
     const char* saveName;
     const char* headingFormat;
     // Equal payment pads its principal column to the payment's width; the
@@ -29,14 +27,14 @@ struct MethodListing {
 };
 
 constexpr MethodListing kEqualPayment{
-    "(元利均等)",
+    RepaymentMethod::EqualPayment,
     kEqualPaymentSaveName,
     "%s年.月%s%s%s|%s返金%s|%s%s元金%s|%s利息%s|%s残金%s|",
     true,
 };
 
 constexpr MethodListing kEqualPrincipal{
-    "(元金均等)",
+    RepaymentMethod::EqualPrincipal,
     kEqualPrincipalSaveName,
     "%s年.月%s%s%s|%s返金%s|%s元金%s|%s利息%s|%s残金%s|",
     false,
@@ -50,17 +48,6 @@ constexpr std::size_t kSummaryReserve = 500;
 const MethodListing& ListingOf(RepaymentMethod method)
 {
     return method == RepaymentMethod::EqualPayment ? kEqualPayment : kEqualPrincipal;
-}
-
-std::string Summary(const MethodListing& method, const LoanTerms& terms)
-{
-    std::string summary;
-    AppendFormatted(summary, "借りたお金：%s円\r\n年利　　　：%s％\r\n返済回数　：%d回\r\n\r\n",
-                    {GroupedYen(terms.amountYen), FormatRatePercent(terms.annualRate),
-                     int64_t{terms.paymentCount}});
-    summary += method.summaryLine;
-    summary += "\r\n";
-    return summary;
 }
 
 // Single-digit months are followed by one space and short years by up to
@@ -182,7 +169,7 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
     const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
     ExportDocument document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
     if (exporting) {
-        document.Append(Summary(method, terms));
+        document.Append(TermsSummary(method.method, terms));
     }
 
     char line[kRowLineRoom];  // a row's line when only listing
@@ -228,18 +215,6 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
 
 }  // namespace
 
-std::string TotalLine(std::string_view totalText)
-{
-    std::string line;
-    AppendFormatted(line, "支払合計　：%s円", {totalText});
-    return line;
-}
-
-std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
-{
-    return Summary(ListingOf(method), terms);
-}
-
 std::string CalculatorListing(const Plan& plan, std::string_view lineEnd)
 {
     std::string listing;
@@ -247,20 +222,11 @@ std::string CalculatorListing(const Plan& plan, std::string_view lineEnd)
     return listing;
 }
 
-std::vector<std::string> CalculatorTotalLines(const Plan& plan)
-{
-    std::vector<std::string> lines{TotalLine(TotalText(plan.summary.totalPayment))};
-    for (std::string& line : FeeLines(plan.summary)) {
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 std::string CalculatorExport(const Plan& plan)
 {
-    std::string document = Summary(ListingOf(plan.method), plan.terms);
+    std::string document = TermsSummary(plan.method, plan.terms);
     AppendListing(document, plan.method, plan.rows, "\r\n");
-    for (const std::string& line : CalculatorTotalLines(plan)) {
+    for (const std::string& line : TotalLines(plan.summary)) {
         document += "\r\n";
         document += line;
     }

@@ -27,32 +27,19 @@ public:
 
 // The only line listed when the terms are invalid.
 extern const char kInvalidInputHeading[];
-extern const char kCautionCaption[];
-extern const char kUnsoundRowWarning[];
 extern const char kEqualPaymentSaveName[];
 extern const char kEqualPrincipalSaveName[];
-
-// The last line of the export document: "支払合計　：<totalText>円".
-std::string TotalLine(std::string_view totalText);
-
-// The export document's summary of the terms, its method line included,
-// each line ended by CRLF: "借りたお金：1000,0000円\r\n年利　　　：3％\r\n...".
-std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms);
 
 // The heading and one line per row, each ended by lineEnd ("\n" or "\r\n"):
 // "   年.月   |   返金   |   元金   |   利息  |    残金   |", then
 // "　2004.4 　|　846936　|　821936　|　25000　|　9178064　|", ... Every sound
 // row is aligned under the first row's widths, an unsound one listed bare.
-// An empty line and CalculatorTotalLines follow it.
+// An empty line and the total lines (TotalLines) follow it.
 std::string CalculatorListing(const Plan& plan, std::string_view lineEnd);
 
-// The total line, "支払合計　：1016,3239円", then with fees their two lines
-// (諸費用, 総負担額).
-std::vector<std::string> CalculatorTotalLines(const Plan& plan);
-
 // The export document the calculator saves: TermsSummary, the listing with
-// CRLF line ends, an empty line and the total lines, the last without a
-// line end.
+// CRLF line ends, an empty line and TotalLines, the last without a line
+// end.
 std::string CalculatorExport(const Plan& plan);
 
 // The dialogs' run: lists the schedule of validated terms by the given

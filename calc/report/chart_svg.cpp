@@ -417,8 +417,7 @@ std::string PlanChartTitle(const Plan& plan)
 {
     std::string title;
     AppendFormatted(title, "%s　%s万円　年利 %s％　%d回",
-                    {plan.method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等",
-                     GroupedYen(plan.terms.amountYen / 10'000),
+                    {JapaneseMethodName(plan.method), GroupedYen(plan.terms.amountYen / 10'000),
                      FormatRatePercent(plan.terms.annualRate), int64_t{plan.terms.paymentCount}});
     return title;
 }
@@ -426,8 +425,9 @@ std::string PlanChartTitle(const Plan& plan)
 std::string CompareChartTitle(const Plan& plan)
 {
     std::string title;
-    AppendFormatted(title, "元利均等と元金均等　%s万円　%d回",
-                    {GroupedYen(plan.terms.amountYen / 10'000), int64_t{plan.terms.paymentCount}});
+    AppendFormatted(title, "%sと%s　%s万円　%d回",
+                    {JapaneseMethodName(RepaymentMethod::EqualPayment),
+                     JapaneseMethodName(RepaymentMethod::EqualPrincipal), GroupedYen(plan.terms.amountYen / 10'000), int64_t{plan.terms.paymentCount}});
     return title;
 }
 
@@ -441,9 +441,9 @@ std::string PlanChartSvg(const Plan& plan, std::string_view title)
 std::string CompareChartSvg(const Plan& equalPayment, const Plan& equalPrincipal,
                             std::string_view title)
 {
-    return ChartSvg({{"元利均等", equalPayment.terms.amountYen, YearlySummary(equalPayment.rows),
+    return ChartSvg({{JapaneseMethodName(RepaymentMethod::EqualPayment), equalPayment.terms.amountYen, YearlySummary(equalPayment.rows),
                       "#4e79a7", "#a0cbe8", "#c0392b", ""},
-                     {"元金均等", equalPrincipal.terms.amountYen,
+                     {JapaneseMethodName(RepaymentMethod::EqualPrincipal), equalPrincipal.terms.amountYen,
                       YearlySummary(equalPrincipal.rows), "#59a14f", "#8cd17d", "#7b3294", "6 4"}},
                     title);
 }

@@ -107,7 +107,7 @@ Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal)
 std::string ComparisonTable(const Comparison& comparison, std::string_view lineEnd)
 {
     constexpr int kLabelBytes = 12;   // a row's label
-    constexpr int kMethodBytes = 8;   // "元利均等", "元金均等"
+    constexpr int kMethodBytes = 8;   // JapaneseMethodName in Shift-JIS
     constexpr int kGap = 2;
     const std::vector<TableRow> rows = TableRows(comparison);
     int width = kMethodBytes;  // both columns alike, so that they read as a pair
@@ -116,9 +116,9 @@ std::string ComparisonTable(const Comparison& comparison, std::string_view lineE
     }
 
     std::string table(SpaceRun(kLabelBytes));
-    for (const char* method : {"元利均等", "元金均等"}) {
+    for (const RepaymentMethod method : {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal}) {
         table += SpaceRun(kGap + width - kMethodBytes);
-        table += method;
+        table += JapaneseMethodName(method);
     }
     table += lineEnd;
     for (const TableRow& row : rows) {

@@ -5,6 +5,9 @@
 #include "calc/report/text_format.h"
 
 const char kInvalidInputMessage[] = "「不正な入力」または「入力されていない項目」があります！";
+const char kUnsoundRowWarning[] =
+    "あなたが入力したデータではおかしい数字になるようです。\n→返済回数を減らしてみてください。";
+const char kCautionCaption[] = "注意";
 
 namespace {
 

@@ -16,6 +16,11 @@
 // validation, whichever term it is.
 extern const char kInvalidInputMessage[];
 
+// The calculators' warning of a row that makes no sense, and the caption of
+// their messages.
+extern const char kUnsoundRowWarning[];
+extern const char kCautionCaption[];
+
 // The page's label of a field: "借入額", "繰上げ返済", "事務手数料", ...
 const char* FieldLabel(InputField field);
 

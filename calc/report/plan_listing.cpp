@@ -6,7 +6,7 @@
 #include "calc/report/line_writer.h"
 #include "calc/report/output_names.h"
 #include "calc/report/row_line.h"
-#include "calc/report/calculator_listing.h"  // TermsSummary
+#include "calc/report/summary_lines.h"
 #include "calc/report/text_format.h"
 
 namespace {
@@ -162,10 +162,7 @@ constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
 std::vector<std::string> SummaryLines(const Plan& plan)
 {
     const PlanSummary& summary = plan.summary;
-    std::vector<std::string> lines{Formatted("支払合計　：%s円", {TotalText(summary.totalPayment)})};
-    for (std::string& line : FeeLines(summary)) {
-        lines.push_back(std::move(line));
-    }
+    std::vector<std::string> lines = TotalLines(summary);
     lines.push_back(Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}));
     lines.push_back(Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}));
     lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
@@ -241,14 +238,6 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
     }
 }
 
-std::vector<std::string> FeeLines(const PlanSummary& summary)
-{
-    if (!summary.fees) {
-        return {};
-    }
-    return {Formatted("諸費用　　：%s円", {GroupedYen(*summary.fees)}),
-            Formatted("総負担額　：%s円", {TotalText(summary.totalCost)})};
-}
 
 std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
@@ -291,9 +280,4 @@ std::string PlanExport(const Plan& plan)
     }
     document += PlanListing(plan, "\r\n");
     return document;
-}
-
-std::string ExportDocument(const Plan& plan)
-{
-    return MakesPlan(plan.options) ? PlanExport(plan) : CalculatorExport(plan);
 }

@@ -22,10 +22,6 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd);
 // "、"); one entry per row, empty where nothing did.
 std::vector<std::string> PlanRowNotes(const Plan& plan);
 
-// "諸費用　　：66,0000円" and "総負担額　：<total payment plus fees>円" when
-// the plan was given fees, else none: what follows a total line.
-std::vector<std::string> FeeLines(const PlanSummary& summary);
-
 // One line per option the plan was given, in the order they were given:
 // "ボーナス返済分：300,0000円", "金利変更　　　：2035年1月 2.5％",
 // "金利の増減　　：2030年4月 +1％", ...
@@ -38,8 +34,3 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 // method line, the plan's options, then the listing; every line is ended by
 // CRLF.
 std::string PlanExport(const Plan& plan);
-
-// The document a plan is saved as: its export when its options make a plan
-// (MakesPlan), else the calculators' own document of its rows, byte for
-// byte as they save it, followed by its fee lines (CalculatorExport).
-std::string ExportDocument(const Plan& plan);

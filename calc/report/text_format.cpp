@@ -85,6 +85,11 @@ std::string_view SpaceRun(int count)
     return kSpaces.substr(0, static_cast<std::size_t>(SpaceRunLength(count)));
 }
 
+const char* JapaneseMethodName(RepaymentMethod method)
+{
+    return method == RepaymentMethod::EqualPayment ? "元利均等" : "元金均等";
+}
+
 void GroupDigits(std::string& text)
 {
     // From the right: a comma goes in front of every complete group of four

@@ -11,12 +11,16 @@
 #include <string_view>
 
 #include "calc/engine/exact_decimal.h"
+#include "calc/engine/loan_terms.h"  // RepaymentMethod
 #include "calc/report/line_writer.h"  // kMaxSpaceRun, the longest run of spaces
 
 // pad[2i] goes before the i-th column label and pad[2i + 1] after it.
 struct HeadingPads {
     std::array<std::string, 10> pad;
 };
+
+// "元利均等" or "元金均等": the method's name wherever a text names it.
+const char* JapaneseMethodName(RepaymentMethod method);
 
 // Inserts "," after every four characters counted from the right, as long as
 // another character follows: amounts are grouped by four digits (myriads).

@@ -224,7 +224,6 @@ TEST(ScheduleListing, TotalsBeyond2To31AreShownTruthfully)
     // 8,335,306,762 yen, which 32 bits would wrap to -254,627,830.
     EXPECT_EQ(RunRequest({false, "100000", "10", 1000, 2004, 1}).total, "83,3530,6762");
     EXPECT_EQ(TotalText(-1), " ");
-    EXPECT_EQ(TotalLine(" "), "支払合計　： 円");
 }
 
 TEST(ExportDocument, TheTypicalRequestByteForByte)
@@ -348,11 +347,7 @@ TEST(CalculatorWriters, FeesFollowTheTotalLine)
     const LoanTerms terms = TermsOf(kTypical);
     const Plan plain = PlainPlan(RepaymentMethod::EqualPayment, terms);
     const Plan withFees = PlanWithFees(RepaymentMethod::EqualPayment, terms, {33'000, 0});
-    const std::vector<std::string> expected = {"支払合計　：1016,3239円", "諸費用　　：3,3000円",
-                                               "総負担額　：1019,6239円"};
-    EXPECT_EQ(CalculatorTotalLines(withFees), expected);
-    EXPECT_EQ(CalculatorTotalLines(plain), std::vector<std::string>{expected[0]});
     EXPECT_EQ(CalculatorListing(withFees, "\n"), CalculatorListing(plain, "\n"));
     EXPECT_EQ(CalculatorExport(withFees),
-              CalculatorExport(plain) + "\r\n" + expected[1] + "\r\n" + expected[2]);
+              CalculatorExport(plain) + "\r\n諸費用　　：3,3000円\r\n総負担額　：1019,6239円");
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/report/calculator_listing.h"
+#include "calc/report/summary_lines.h"
 #include "platform/encoding.h"
 #include "plan_fixtures.h"
 
@@ -268,24 +269,10 @@ TEST(PlanListing, FeesFollowTheTotalLine)
                            "総負担額　：1019,6239円\nうち利息　：16,3239円\n"),
               std::string::npos)
         << listing;
-    EXPECT_EQ(FeeLines(plan.summary),
-              (std::vector<std::string>{"諸費用　　：3,3000円", "総負担額　：1019,6239円"}));
     // Apart from its summary the listing is that of the plain plan.
     const std::string plain = PlanListing(TypicalPlan(), "\n");
     const std::size_t summary = plain.find("\n\n");
     EXPECT_EQ(listing.substr(0, summary), plain.substr(0, summary));
-    EXPECT_TRUE(FeeLines(TypicalPlan().summary).empty());
-
-    // No fees given is none to show; fees of 0 yen are shown as given.
-    const Plan noFee = PlanWithFees(RepaymentMethod::EqualPayment,
-                                    Terms(10'000'000, 0.03, 12, 2004, 4), {0, 0});
-    EXPECT_EQ(FeeLines(noFee.summary),
-              (std::vector<std::string>{"諸費用　　：0円", "総負担額　：1016,3239円"}));
-    // A total cost below 0, which only nonsensical rows can make, is blank
-    // as the total is.
-    PlanSummary nonsense = plan.summary;
-    nonsense.totalCost = -1;
-    EXPECT_EQ(FeeLines(nonsense)[1], "総負担額　： 円");
 }
 
 TEST(PlanExport, TermsOptionsListingWithCrlf)
@@ -357,28 +344,4 @@ TEST(PlanExport, TermsOptionsListingWithCrlf)
         EXPECT_FALSE(bytes.empty());
     }
     EXPECT_NE(PlanExport(onceAYear).find("\r\nボーナス月　　：12月\r\n"), std::string::npos);
-}
-
-TEST(ExportDocument, APlanItsExportPlainTermsTheCalculatorsDocumentAndTheirFees)
-{
-    const LoanTerms terms = Terms(10'000'000, 0.03, 12, 2004, 4);
-    struct Saving : RunOperations {
-        std::string document;
-        void ClearList() override {}
-        void AddLine(std::string_view) override {}
-        void SetTotalText(std::string_view) override {}
-        void ShowWarning(std::string_view, std::string_view) override {}
-        void SaveExport(std::string_view text, std::string_view) override { document = text; }
-    } calculator;
-    bool exportRequested = true;
-    RunCalculation(RepaymentMethod::EqualPayment, terms, exportRequested, calculator);
-
-    EXPECT_EQ(ExportDocument(TypicalPlan()), calculator.document);
-    EXPECT_EQ(ExportDocument(PlanWithFees(RepaymentMethod::EqualPayment, terms, {33'000, 0})),
-              calculator.document + "\r\n諸費用　　：3,3000円\r\n総負担額　：1019,6239円");
-    // A review changes no row by itself: still the calculators' document.
-    Plan reviewed = TypicalPlan();
-    reviewed.options.review = Review::FiveYear;
-    EXPECT_EQ(ExportDocument(reviewed), calculator.document);
-    EXPECT_EQ(ExportDocument(BonusPrepayRatePlan()), PlanExport(BonusPrepayRatePlan()));
 }
