@@ -13,6 +13,7 @@
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/engine/plan_options.h"
+#include "calc/engine/rise_scenarios.h"
 #include "calc/engine/schedule.h"
 #include "calc/engine/year_month.h"
 #include "calc/report/borrowable.h"
@@ -24,6 +25,7 @@
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/report/scenarios.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -270,10 +272,11 @@ val ExportCalculator(const val& fields)
 
 // The page's fields of a plan, held as texts for the core's readers.
 struct PlanFields {
-    // A prepayment's or a rate change's row: its date, its amount or rate,
-    // and a prepayment's mode, as typed.
+    // A prepayment's or a rate change's row: its date, its amount or rate
+    // (or a shift's points), and a prepayment's mode, as typed.
     struct Row {
         std::string date, figure, mode;
+        bool shift = false;  // the rate row's 増減幅（±）
     };
     RepaymentMethod method = RepaymentMethod::EqualPayment;
     std::string amount, year, month, rate, count;
@@ -281,6 +284,10 @@ struct PlanFields {
     std::vector<Row> prepaymentRows, rateChangeRows;
     std::vector<std::string> prepayments;  // "DATE:AMOUNT:MODE", as the core reads them
     std::vector<std::string> rateChanges;  // "DATE:RATE"
+    std::vector<std::string> rateShifts;   // "DATE:POINTS"
+    // The row of each rate change and of each shift, counted from 0.
+    std::vector<int> rateChangeRowOf, rateShiftRowOf;
+    std::string rise, riseFrom, riseStep, riseEvery, riseTimes;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal's
     std::string fee, feeRate;  // the one typed, by its unit
@@ -318,10 +325,18 @@ PlanFields ReadPlanFields(const val& fields)
         plan.prepayments.push_back(typed.date + ":" + typed.figure + ":" + typed.mode);
     }
     for (const val& row : Items(fields["rateChanges"])) {
-        plan.rateChangeRows.push_back({Text(row, "date"), Text(row, "rate"), ""});
+        const bool shift = Text(row, "kind") == "shift";
+        plan.rateChangeRows.push_back({Text(row, "date"), Text(row, "rate"), "", shift});
         const PlanFields::Row& typed = plan.rateChangeRows.back();
-        plan.rateChanges.push_back(typed.date + ":" + typed.figure);
+        const int index = static_cast<int>(plan.rateChangeRows.size()) - 1;
+        (shift ? plan.rateShifts : plan.rateChanges).push_back(typed.date + ":" + typed.figure);
+        (shift ? plan.rateShiftRowOf : plan.rateChangeRowOf).push_back(index);
     }
+    plan.rise = Text(fields, "rise");
+    plan.riseFrom = Text(fields, "riseFrom");
+    plan.riseStep = Text(fields, "riseStep");
+    plan.riseEvery = Text(fields, "riseEvery");
+    plan.riseTimes = Text(fields, "riseTimes");
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     (Text(fields, "feeUnit") == "percent" ? plan.feeRate : plan.fee) = Text(fields, "fee");
@@ -338,6 +353,7 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     texts.bonusMonths = fields.bonusMonths;
     texts.prepayments.assign(fields.prepayments.begin(), fields.prepayments.end());
     texts.rateChanges.assign(fields.rateChanges.begin(), fields.rateChanges.end());
+    texts.rateShifts.assign(fields.rateShifts.begin(), fields.rateShifts.end());
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
     if (method == RepaymentMethod::EqualPayment) {
@@ -405,6 +421,20 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
+// A rate change's or a shift's error goes beside its row among the rate
+// rows, where both kinds are mixed.
+FieldError PlacedInPlan(const InputError& error, const PlanFields& fields)
+{
+    FieldError placed = Placed(error);
+    const std::vector<int>* rows = error.field == InputField::RateChange  ? &fields.rateChangeRowOf
+                                   : error.field == InputField::RateShift ? &fields.rateShiftRowOf
+                                                                          : nullptr;
+    if (rows != nullptr && placed.row >= 0 && static_cast<std::size_t>(placed.row) < rows->size()) {
+        placed.row = (*rows)[static_cast<std::size_t>(placed.row)];
+    }
+    return placed;
+}
+
 // Every option the core cannot read: each is read on its own, so that all
 // of them are marked at once, not only the first. A row's message quotes
 // the part of it that was typed, not the option's text made of its parts.
@@ -433,10 +463,12 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
         one.prepayments = {texts.prepayments[i]};
         read(one, &fields.prepaymentRows[i], static_cast<int>(i) + 1);
     }
-    for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
+    for (std::size_t i = 0; i < fields.rateChangeRows.size(); ++i) {
+        const PlanFields::Row& row = fields.rateChangeRows[i];
+        const std::string text = row.date + ":" + row.figure;
         PlanTexts one;
-        one.rateChanges = {texts.rateChanges[i]};
-        read(one, &fields.rateChangeRows[i], static_cast<int>(i) + 1);
+        (row.shift ? one.rateShifts : one.rateChanges) = {text};
+        read(one, &row, static_cast<int>(i) + 1);
     }
     PlanTexts fees;
     fees.fee = texts.fee;
@@ -468,7 +500,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method, const
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<InputError>(&plan)) {
-        return std::vector<FieldError>{Placed(*error)};
+        return std::vector<FieldError>{PlacedInPlan(*error, fields)};
     }
     return std::get<Plan>(std::move(plan));
 }
@@ -547,10 +579,10 @@ void YearlyRows(Json& json, const Plan& plan)
 
 // Columns of plans side by side, each figure with its difference to the
 // first column's.
-void ScenarioRows(Json& json, const std::vector<Plan>& plans)
+void ScenarioRowsJson(Json& json, const std::vector<ScenarioRow>& rows)
 {
     json.Begin('[');
-    for (const ScenarioRow& row : ScenarioTable(plans)) {
+    for (const ScenarioRow& row : rows) {
         json.Begin('{').Key("label").Value(row.label).Key("cells").Begin('[');
         for (const ScenarioCell& cell : row.cells) {
             json.Begin('{').Key("value").Value(cell.value).Key("difference").Value(cell.difference).End('}');
@@ -558,6 +590,11 @@ void ScenarioRows(Json& json, const std::vector<Plan>& plans)
         json.End(']').End('}');
     }
     json.End(']');
+}
+
+void ScenarioRows(Json& json, const std::vector<Plan>& plans)
+{
+    ScenarioRowsJson(json, ScenarioTable(plans));
 }
 
 // The same loan repaid both ways, as the command line's compare takes it.
@@ -604,6 +641,55 @@ void Errors(Json& json, const std::vector<FieldError>& errors)
     json.End(']');
 }
 
+RiseTexts RiseTextsOf(const PlanFields& fields)
+{
+    return {fields.rise, fields.riseFrom, fields.riseStep, fields.riseEvery, fields.riseTimes};
+}
+
+// The plan with its rates risen, side by side: the table, the chart and
+// each scenario as an offer (its rates written out as the loan's rate and
+// rate changes); null when no rise is asked for.
+void RiseScenariosForPage(Json& json, const PlanFields& fields, const Plan& plan)
+{
+    const RiseTexts texts = RiseTextsOf(fields);
+    if (!texts.Given()) {
+        json.Null();
+        return;
+    }
+    json.Begin('{');
+    auto request = RiseRequestFromTexts(fields.method, texts);
+    std::variant<std::vector<RiseScenario>, InputError> computed =
+        std::holds_alternative<InputError>(request)
+            ? std::get<InputError>(request)
+            : ComputeRiseScenarios(fields.method, plan.terms, plan.options,
+                                   std::get<RiseRequest>(request));
+    if (const auto* error = std::get_if<InputError>(&computed)) {
+        Errors(json, {PlacedInPlan(*error, fields)});
+        json.End('}');
+        return;
+    }
+    Errors(json, {});
+    const auto& scenarios = std::get<std::vector<RiseScenario>>(computed);
+    json.Key("rows");
+    ScenarioRowsJson(json, RiseRows(scenarios, plan.options.review));
+    json.Key("chart").Value(RiseChartSvg(std::get<RiseRequest>(request), scenarios));
+    json.Key("offers").Begin('[');
+    for (const RiseScenario& scenario : scenarios) {
+        const WrittenRates written = WrittenOut(scenario);
+        json.Begin('{').Key("name").Value(RiseHeading(scenario)).Key("rate").Value(written.rate);
+        json.Key("rateChanges").Begin('[');
+        for (const auto& [date, rate] : written.changes) {
+            json.Begin('{').Key("date").Value(date).Key("kind").Value("rate").Key("rate").Value(rate).End('}');
+        }
+        json.End(']').End('}');
+    }
+    json.End(']');
+    InputError tooMany{InputField::Rise, InputReason::TooManyScenarios};
+    tooMany.most = 4;
+    json.Key("tooMany").Value(PageMessage(tooMany));
+    json.End('}');
+}
+
 // Everything the page shows of a plan: its summary, schedule, years, chart
 // and the two methods compared; or each input it cannot take.
 std::string ComputePlanForPage(const val& page)
@@ -615,7 +701,11 @@ std::string ComputePlanForPage(const val& page)
     RateRead(json, fields.method, fields.rate);
     json.Key("rateChanges").Begin('[');
     for (const PlanFields::Row& change : fields.rateChangeRows) {
-        RateRead(json, fields.method, change.figure);
+        if (change.shift) {
+            json.Null();  // points are read whole or not at all
+        } else {
+            RateRead(json, fields.method, change.figure);
+        }
     }
     json.End(']').End('}');
 
@@ -641,6 +731,8 @@ std::string ComputePlanForPage(const val& page)
     json.Key("chart").Value(PlanChartSvg(plan, PlanChartTitle(plan)));
     json.Key("compare");
     MethodComparison(json, fields);
+    json.Key("rise");
+    RiseScenariosForPage(json, fields, plan);
     return json.End('}').Text();
 }
 

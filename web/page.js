@@ -32,10 +32,15 @@
     ['feeUnit', 'fee-unit', 'plan-fee-unit'],
     ['bonus', 'bonus', 'plan-bonus'],
     ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
-    ['review', 'review', 'plan-review']
+    ['review', 'review', 'plan-review'],
+    ['rise', 'rise', 'plan-rise'],
+    ['riseFrom', 'rise-from', 'plan-rise-from'],
+    ['riseStep', 'rise-step', 'plan-rise-step'],
+    ['riseEvery', 'rise-every', 'plan-rise-every'],
+    ['riseTimes', 'rise-times', 'plan-rise-times']
   ];
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
-  var RATE_CHANGE_FIELDS = ['date', 'rate'];
+  var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
   var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
 
@@ -399,7 +404,51 @@
     $('plan-compare').tBodies[0].innerHTML = result.compare.error ? ''
       : comparisonRows(result.compare.rows);
     showWarning($('plan-compare-warning'), result.compare.error || result.compare.warning);
+    showRise(form, result.rise);
     results.hidden = false;
+  }
+
+  // The rise scenarios side by side, their chart, and the offers they make.
+  var riseOffers = null;
+
+  function showRise(form, rise) {
+    var part = $('plan-rise-results');
+    $('plan-rise-offers-error').textContent = '';
+    riseOffers = null;
+    if (rise) {
+      rise.errors.forEach(function (error) { showFieldError(form, 'plan-', error); });
+    }
+    if (!rise || rise.errors.length) {
+      part.hidden = true;
+      return;
+    }
+    var headings = rise.rows[0].cells;
+    var html = ['<thead><tr><th scope="col">項目</th>'];
+    headings.forEach(function (cell) { html.push('<th scope="col">', escapeHtml(cell.value), '</th>'); });
+    html.push('</tr></thead><tbody>', comparisonRows(rise.rows.slice(1)), '</tbody>');
+    $('plan-rise-table').innerHTML = html.join('');
+    $('plan-rise-chart').innerHTML = rise.chart;
+    riseOffers = rise;
+    part.hidden = false;
+  }
+
+  // Each scenario joins the offers as the plan with its rates written out.
+  function addRiseOffers() {
+    if (!riseOffers || !shown.plan) {
+      return;
+    }
+    if (shown.scenarios.length + riseOffers.offers.length > MAX_SCENARIOS) {
+      $('plan-rise-offers-error').textContent = riseOffers.tooMany;
+      return;
+    }
+    var offers = riseOffers.offers.map(function (offer) {
+      var fields = Object.assign({}, shown.plan, {
+        rate: offer.rate, rateChanges: offer.rateChanges,
+        rise: '', riseFrom: '', riseStep: '', riseEvery: '', riseTimes: ''
+      });
+      return { name: offer.name, fields: fields };
+    });
+    commit({ scenarios: shown.scenarios.concat(offers) });
   }
 
   function showScenarios(scenarios) {
@@ -528,6 +577,7 @@
         save(core.planDownload(shown.plan, kind));
       }
     });
+    $('rise-offers').addEventListener('click', addRiseOffers);
     $('scenario-form').addEventListener('submit', function (event) {
       event.preventDefault();
       if (!shown.plan || shown.scenarios.length >= MAX_SCENARIOS) {

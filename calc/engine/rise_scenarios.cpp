@@ -271,7 +271,7 @@ std::variant<std::vector<RiseScenario>, InputError> ComputeRiseScenarios(
 
     std::vector<RiseScenario> scenarios;
     for (const Wanted& w : wanted) {
-        RiseScenario scenario{w.staircase, w.rise, 0, {}};
+        RateTimeline charged = rates;
         std::variant<Plan, InputError> plan;
         if (request.from < firstRow || w.steps.empty()) {
             return noPayment;
@@ -288,11 +288,16 @@ std::variant<std::vector<RiseScenario>, InputError> ComputeRiseScenarios(
                 return error;
             }
             plan = ComputePlanAt(method, terms, options, *risen);
+            charged = *risen;
         }
         if (auto* error = std::get_if<InputError>(&plan)) {
             return std::move(*error);
         }
+        RiseScenario scenario;
+        scenario.staircase = w.staircase;
+        scenario.rise = w.rise;
         scenario.plan = std::get<Plan>(std::move(plan));
+        scenario.rates = std::move(charged);
         if (!PaysIn(scenario.plan, request.from)) {
             return noPayment;
         }

@@ -12,6 +12,7 @@
 
 #include "calc/engine/exact_decimal.h"
 #include "calc/engine/plan.h"
+#include "calc/engine/rate_timeline.h"
 
 // At most this many scenarios side by side, the plan as given counted once.
 constexpr std::size_t kMostRiseScenarios = 4;
@@ -55,6 +56,9 @@ struct RiseScenario {
     ExactDecimal rise;          // the points of a rise, or the staircase's step
     int32_t stepsApplied = 0;   // of a staircase: those dated up to its last payment
     Plan plan;
+    // The rates the scenario charges, for a front end that writes them out
+    // as the loan's rate and rate changes.
+    RateTimeline rates;
 };
 
 // One scenario per rise in the order given, then the staircase; or what

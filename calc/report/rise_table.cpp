@@ -268,3 +268,65 @@ std::string RiseChartSvg(const RiseRequest& request, const std::vector<RiseScena
         PlanChartTitle(scenarios.front().plan) + "　" + JapaneseMonth(request.from) + "から金利上昇";
     return PaymentLinesChartSvg(plans, title);
 }
+
+std::vector<ScenarioRow> RiseRows(const std::vector<RiseScenario>& scenarios, Review review)
+{
+    struct Amount {
+        const char* label;
+        int64_t (*of)(const RiseFigures&);
+        bool shown;
+    };
+    const Amount amounts[] = {
+        {"初回返済額", [](const RiseFigures& f) { return int64_t{f.firstPayment}; }, true},
+        {"最大返済額", [](const RiseFigures& f) { return int64_t{f.largestPayment}; }, true},
+        {"総返済額", [](const RiseFigures& f) { return f.summary.totalPayment; }, true},
+        {"うち利息", [](const RiseFigures& f) { return f.summary.totalInterest; }, true},
+        {"未払利息の最大", [](const RiseFigures& f) { return int64_t{f.largestUnpaidInterest}; },
+         review == Review::FiveYear},
+        {"最終返済額", [](const RiseFigures& f) { return int64_t{f.lastPayment}; }, true},
+    };
+    const std::vector<RiseFigures> figures = FiguresOf(scenarios);
+    std::vector<ScenarioRow> rows;
+    ScenarioRow headings{"", {}};
+    ScenarioRow largestDate{"最大返済年月", {}};
+    ScenarioRow last{"完済年月", {}};
+    for (const RiseFigures& f : figures) {
+        headings.cells.push_back({f.heading, ""});
+        largestDate.cells.push_back({JapaneseMonth(f.largestPaymentDate), ""});
+        const int64_t months = MonthsBetween(figures.front().summary.lastDate, f.summary.lastDate);
+        last.cells.push_back({JapaneseMonth(f.summary.lastDate),
+                              last.cells.empty() ? ""
+                                                 : (months > 0 ? "+" : "") + std::to_string(months) + "か月"});
+    }
+    rows.push_back(std::move(headings));
+    for (const Amount& amount : amounts) {
+        if (!amount.shown) {
+            continue;
+        }
+        ScenarioRow row{amount.label, {}};
+        for (const RiseFigures& f : figures) {
+            const int64_t yen = amount.of(f);
+            row.cells.push_back(
+                {ManYen(yen), row.cells.empty() ? "" : SignedManYen(yen - amount.of(figures.front()))});
+        }
+        rows.push_back(std::move(row));
+        if (rows.size() == 3) {
+            rows.push_back(largestDate);  // beside the largest payment
+        }
+    }
+    rows.push_back(std::move(last));
+    return rows;
+}
+
+WrittenRates WrittenOut(const RiseScenario& scenario)
+{
+    // A rate the field keeps has few characters; 64 is room for any.
+    WrittenRates written{PlainText(scenario.rates.first.percent, 64).value_or(""), {}};
+    for (const TimedRate& rate : scenario.rates.later) {
+        if (!(scenario.plan.summary.lastDate < rate.date)) {
+            written.changes.push_back(
+                {DottedMonth(rate.date), PlainText(rate.rate.percent, 64).value_or("")});
+        }
+    }
+    return written;
+}

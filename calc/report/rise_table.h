@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/engine/rise_scenarios.h"
+#include "calc/report/scenarios.h"  // ScenarioRow
 #include "calc/report/yearly_summary.h"
 
 // One scenario's figures. Payments are the rows that are not prepayments.
@@ -60,3 +61,15 @@ std::string RiseYearlyTables(const std::vector<RiseScenario>& scenarios, std::st
 // Each scenario's payments as a labelled line, titled as the plan's chart
 // with the month the rise starts: "元利均等　3000万円　年利 1.5％　420回　2030年4月から金利上昇".
 std::string RiseChartSvg(const RiseRequest& request, const std::vector<RiseScenario>& scenarios);
+
+// The page's table: the same rows, amounts in lenders' words (ManYen), each
+// beside its difference to the first scenario.
+std::vector<ScenarioRow> RiseRows(const std::vector<RiseScenario>& scenarios, Review review);
+
+// A scenario written out as the loan's rate and rate changes that charge
+// its rates up to its last payment: "1.7" and {"2030.4", "2.2"}, ...
+struct WrittenRates {
+    std::string rate;
+    std::vector<std::pair<std::string, std::string>> changes;  // date, rate
+};
+WrittenRates WrittenOut(const RiseScenario& scenario);
