@@ -209,6 +209,29 @@ void RiseScenariosOf(benchmark::State& state, const char* rises)
 
 void OneRiseScenario(benchmark::State& state) { RiseScenariosOf(state, "1"); }
 void FourRiseScenarios(benchmark::State& state) { RiseScenariosOf(state, "0,0.5,1,2"); }
+// 3,000万円 from 2025/1 at 1.5 % over 1000 payments, computed and listed,
+// with the mortgage tax credit of a new ZEH home moved into in 2025 and its
+// taxes, or without it: the credit's cost beside the plan's.
+void ThousandPaymentsCredit(benchmark::State& state, bool withCredit)
+{
+    const LoanTerms terms =
+        TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "1", "1.5", "1000"});
+    PlanTexts texts;
+    if (withCredit) {
+        texts.taxCredit.moveInYear = "2025";
+        texts.taxCredit.standard = "zeh";
+        texts.taxCredit.incomeTax = "150000";
+        texts.taxCredit.taxableIncome = "2000000";
+    }
+    const PlanOptions options = std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts));
+    for (auto _ : state) {
+        const Plan plan = ComputedPlan(RepaymentMethod::EqualPayment, terms, options);
+        benchmark::DoNotOptimize(PlanListing(plan, "\n"));
+    }
+}
+
+void ThousandPaymentsWithCredit(benchmark::State& state) { ThousandPaymentsCredit(state, true); }
+void ThousandPaymentsWithoutCredit(benchmark::State& state) { ThousandPaymentsCredit(state, false); }
 
 BENCHMARK(PlainMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainMortgagePlan)->Unit(benchmark::kMicrosecond);
@@ -216,6 +239,8 @@ BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneRiseScenario)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FourRiseScenarios)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ThousandPaymentsWithoutCredit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ThousandPaymentsWithCredit)->Unit(benchmark::kMicrosecond);
 
 // The many-option plans' terms: 1,000,000,000 yen by equal principal over
 // 1000 monthly payments from 2004/1.

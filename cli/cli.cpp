@@ -20,6 +20,7 @@
 #include "calc/report/calculator_listing.h"
 #include "calc/report/summary_lines.h"
 #include "calc/report/messages.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/printable_text.h"
@@ -50,7 +51,9 @@ struct Word {
 
 constexpr Word<OutputFormat> kFormats[] = {
     {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
-constexpr Word<bool> kSummaries[] = {{"yearly", true}};
+// One summary at a time: --summary given twice is a usage error.
+enum class Summary { None, Yearly, TaxCredit };
+constexpr Word<Summary> kSummaries[] = {{"yearly", Summary::Yearly}, {"tax-credit", Summary::TaxCredit}};
 constexpr Word<Review> kReviews[] = {{"each", Review::Each}, {"five-year", Review::FiveYear}};
 constexpr Word<InterestBasis> kInterests[] = {{"days", InterestBasis::Days},
                                               {"twelfths", InterestBasis::Twelfths}};
@@ -66,8 +69,11 @@ struct Request {
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
     std::string fee, feeRate;
+    std::string moveIn, home, standard;
+    bool youngFamily = false, permitBy2023 = false;
+    std::string debtShare, ownershipShare, price, residentialShare, incomeTax, taxableIncome;
     OutputFormat format = OutputFormat::Text;
-    bool yearlySummary = false;  // --summary yearly
+    Summary summary = Summary::None;
     std::optional<std::string> exportPath;
     std::optional<std::string> chartPath;
     std::optional<std::string> budget, income, ratio;
@@ -152,6 +158,44 @@ void AddPlanOptions(CLI::App& command, Request& request)
         ->type_name("PERCENT");
 }
 
+// The mortgage tax credit's inputs; the move-in year turns it on.
+void AddTaxCreditOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--move-in", request.moveIn,
+                       "estimate the mortgage tax credit (住宅ローン控除) of moving in this year\n"
+                       "(2022 to 2025) from the schedule's year-end balances")
+        ->type_name("YEAR");
+    command.add_option("--home", request.home, "new (the default, also resold renovated) or existing")
+        ->check(CLI::IsMember({"new", "existing"}));
+    command.add_option("--standard", request.standard,
+                       "the home's standard, required with --move-in: certified (長期優良住宅・\n"
+                       "低炭素住宅), zeh, energy-saving or other")
+        ->check(CLI::IsMember({"certified", "zeh", "energy-saving", "other"}));
+    AddFlag(command, "--young-family", request.youngFamily,
+            "a child under 19, or a couple with either under 40 (子育て世帯・若者夫婦世帯)");
+    AddFlag(command, "--permit-by-2023", request.permitBy2023,
+            "a new home of other standard whose permit was given by 2023-12-31\n"
+            "or that was built by 2024-06-30");
+    command.add_option("--debt-share", request.debtShare,
+                       "the borrower's share of a joint debt, percent (default 100)")
+        ->type_name("PERCENT");
+    command.add_option("--ownership-share", request.ownershipShare,
+                       "the borrower's share of the home, percent (default 100)")
+        ->type_name("PERCENT");
+    command.add_option("--price", request.price,
+                       "the purchase price after subsidies, in units of 10,000 yen")
+        ->type_name("AMOUNT");
+    command.add_option("--residential-share", request.residentialShare,
+                       "the part of the home lived in, percent (default 100; 90 counts as 100)")
+        ->type_name("PERCENT");
+    command.add_option("--income-tax", request.incomeTax,
+                       "the year's income tax before the credit, in yen (with --taxable-income)")
+        ->type_name("YEN");
+    command.add_option("--taxable-income", request.taxableIncome,
+                       "the income tax's taxable income, in yen (with --income-tax)")
+        ->type_name("YEN");
+}
+
 // Equal principal's interest only: the equal-payment method always charges a
 // twelfth of the yearly interest.
 void AddInterestOption(CLI::App& command, Request& request, const char* help)
@@ -162,8 +206,8 @@ void AddInterestOption(CLI::App& command, Request& request, const char* help)
 void AddOutputOptions(CLI::App& command, Request& request)
 {
     AddChoice(command, "--format", request.format, kFormats, "text (the listing), csv or json");
-    AddChoice(command, "--summary", request.yearlySummary, kSummaries,
-              "yearly: one line per calendar year");
+    AddChoice(command, "--summary", request.summary, kSummaries,
+              "yearly: one line per calendar year; tax-credit: the tax credit's years");
     command.add_option("--chart", request.chartPath,
                        "also draw the balance and the yearly payments as an SVG file;\n"
                        "- prints it instead of the listing")
@@ -195,6 +239,7 @@ void AddEqualPaymentOptions(CLI::App& command, Request& request)
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
     AddPlanOptions(command, request);
     AddRiseOptions(command, request);
+    AddTaxCreditOptions(command, request);
     AddOutputOptions(command, request);
     AddExportOption(command, request);
 }
@@ -206,6 +251,7 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
     AddRiseOptions(command, request);
+    AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
                       "how interest is charged: by the days of each month (days, the\n"
                       "calculator's way) or a twelfth of the yearly interest a month\n"
@@ -231,6 +277,7 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddTermOptions(command, request,
                    "the annual rate in percent (as each method's calculator reads it)");
     AddPlanOptions(command, request);
+    AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
                       "the equal-principal side's interest: by the days of each month (days,\n"
                       "the calculator's way) or a twelfth of the yearly interest a month\n"
@@ -258,6 +305,17 @@ const char* FlagOf(InputField field)
     case InputField::Interest: return "--interest";
     case InputField::Fee: return "--fee";
     case InputField::FeeRate: return "--fee-rate";
+    case InputField::MoveInYear: return "--move-in";
+    case InputField::Home: return "--home";
+    case InputField::Standard: return "--standard";
+    case InputField::YoungFamily: return "--young-family";
+    case InputField::Permit: return "--permit-by-2023";
+    case InputField::DebtShare: return "--debt-share";
+    case InputField::OwnershipShare: return "--ownership-share";
+    case InputField::Price: return "--price";
+    case InputField::ResidentialShare: return "--residential-share";
+    case InputField::IncomeTax: return "--income-tax";
+    case InputField::TaxableIncome: return "--taxable-income";
     case InputField::Budget: return "--budget";
     case InputField::Income: return "--income";
     case InputField::Ratio: return "--ratio";
@@ -373,6 +431,10 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.interest = request.interest;
     texts.fee = request.fee;
     texts.feeRate = request.feeRate;
+    texts.taxCredit = {request.moveIn,         request.home,           request.standard,
+                       request.youngFamily,    request.permitBy2023,   request.debtShare,
+                       request.ownershipShare, request.price,          request.residentialShare,
+                       request.incomeTax,      request.taxableIncome};
     return texts;
 }
 
@@ -386,7 +448,9 @@ CliOutcome InvalidInput(const InputError& error)
     }
     const bool usage = error.reason == InputReason::TakesNoPlanOptions ||
                        error.reason == InputReason::OnlyEqualPaymentReviewed ||
-                       error.reason == InputReason::EqualPaymentChargesTwelfths;
+                       error.reason == InputReason::EqualPaymentChargesTwelfths ||
+                       error.reason == InputReason::TaxesGoTogether ||
+                       error.reason == InputReason::NeedsMoveInYear;
     return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
@@ -442,15 +506,29 @@ void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
 
 std::string PlanOutput(const Plan& plan, const Request& request)
 {
-    const bool yearly = request.yearlySummary;
+    const bool yearly = request.summary == Summary::Yearly;
+    const bool taxCredit = request.summary == Summary::TaxCredit;
     if (request.format == OutputFormat::Csv) {
-        return yearly ? YearlyCsv(YearlySummary(plan.rows)) : PlanCsv(plan);
+        return yearly ? YearlyCsv(YearlySummary(plan.rows))
+               : taxCredit ? TaxCreditCsv(*plan.taxCredit)
+                           : PlanCsv(plan);
     }
     if (request.format == OutputFormat::Json) {
         return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
                       : PlanJson(plan);
     }
-    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n") : PlanListing(plan, "\n");
+    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n")
+           : taxCredit ? TaxCreditTable(plan, "\n")
+                       : PlanListing(plan, "\n");
+}
+
+// The tax credit's summary asks for the credit.
+std::optional<CliOutcome> SummaryWithoutCredit(const Request& request)
+{
+    if (request.summary == Summary::TaxCredit && request.moveIn.empty()) {
+        return Failed(2, "--summary tax-credit needs --move-in");
+    }
+    return std::nullopt;
 }
 
 // The calculators' listing as the calculator shows it: the lines, an empty
@@ -458,7 +536,7 @@ std::string PlanOutput(const Plan& plan, const Request& request)
 std::string CalculatorOutput(const Plan& plan)
 {
     std::string output = CalculatorListing(plan, "\n") + "\n";
-    for (const std::string& line : TotalLines(plan.summary)) {
+    for (const std::string& line : TotalLines(plan)) {
         output += line + "\n";
     }
     return output;
@@ -508,7 +586,7 @@ CliOutcome ListRiseScenarios(RepaymentMethod method, const Request& request, std
     if (request.chartPath) {
         outcome.files.push_back({*request.chartPath, RiseChartSvg(riseRequest, scenarios)});
     }
-    const bool yearly = request.yearlySummary;
+    const bool yearly = request.summary == Summary::Yearly;
     if (request.format == OutputFormat::Csv) {
         outcome.out = yearly ? RiseYearlyCsv(scenarios) : RiseCsv(scenarios);
     } else if (request.format == OutputFormat::Json) {
@@ -523,6 +601,9 @@ CliOutcome ListRiseScenarios(RepaymentMethod method, const Request& request, std
 
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
+    if (std::optional<CliOutcome> failed = SummaryWithoutCredit(request)) {
+        return std::move(*failed);
+    }
     const PlanTexts texts = PlanTextsOf(request);
     if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
         return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
@@ -554,7 +635,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
     AddChart(outcome, plan, request);
-    if (planned || request.format != OutputFormat::Text || request.yearlySummary) {
+    if (planned || request.format != OutputFormat::Text || request.summary != Summary::None) {
         outcome.out = PlanOutput(plan, request);
     } else if (request.exportPath != "-") {
         // The calculators' own listing, with the chart beside it.
@@ -575,6 +656,9 @@ CliOutcome ListEqualPrincipal(const Request& request)
 
 CliOutcome CompareMethods(const Request& request)
 {
+    if (std::optional<CliOutcome> failed = SummaryWithoutCredit(request)) {
+        return std::move(*failed);
+    }
     PlanTexts texts = PlanTextsOf(request);
     const std::string notes =
         RateNotes(request, {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal});
@@ -594,7 +678,8 @@ CliOutcome CompareMethods(const Request& request)
     const Plan& payment = std::get<Plan>(equalPayment);
     const Plan& principal = std::get<Plan>(equalPrincipal);
     const Comparison comparison = Compare(payment, principal);
-    const bool yearly = request.yearlySummary;
+    const bool yearly = request.summary == Summary::Yearly;
+    const bool taxCredit = request.summary == Summary::TaxCredit;
 
     CliOutcome outcome;
     outcome.err = notes;
@@ -605,9 +690,10 @@ CliOutcome CompareMethods(const Request& request)
         outcome.err += InterestSavedNote(*plan, std::string(" for ") + JapaneseMethodName(plan->method));
     }
     if (request.format == OutputFormat::Csv) {
-        outcome.out = yearly ? ComparisonYearlyCsv(YearlySummary(payment.rows),
-                                                   YearlySummary(principal.rows))
-                             : ComparisonCsv(comparison);
+        outcome.out = yearly      ? ComparisonYearlyCsv(YearlySummary(payment.rows),
+                                                        YearlySummary(principal.rows))
+                      : taxCredit ? ComparisonTaxCreditCsv(*payment.taxCredit, *principal.taxCredit)
+                                  : ComparisonCsv(comparison);
     } else if (request.format == OutputFormat::Json) {
         outcome.out = yearly ? ComparisonJson(comparison, YearlyJsonMember(YearlySummary(payment.rows)),
                                               YearlyJsonMember(YearlySummary(principal.rows)))
@@ -618,6 +704,11 @@ CliOutcome CompareMethods(const Request& request)
             for (const Plan* plan : {&payment, &principal}) {
                 outcome.out += std::string("\n") + JapaneseMethodName(plan->method) + "\n" +
                                YearlyTable(YearlySummary(plan->rows), "\n");
+            }
+        } else if (taxCredit) {
+            for (const Plan* plan : {&payment, &principal}) {
+                outcome.out += std::string("\n") + JapaneseMethodName(plan->method) + "\n" +
+                               TaxCreditTable(*plan, "\n");
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "calc/engine/digits.h"
 
+#include <charconv>
+
 std::optional<uint32_t> ReadUnsignedNumber(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front())) {
@@ -37,4 +39,33 @@ bool IsDigits(std::string_view text, std::size_t most)
         }
     }
     return true;
+}
+
+std::optional<uint64_t> ReadYenDigits(std::string_view text)
+{
+    uint64_t yen = 0;
+    if (!IsDigits(text, 19)) {
+        return std::nullopt;
+    }
+    std::from_chars(text.data(), text.data() + text.size(), yen);
+    return yen;
+}
+
+std::optional<uint32_t> ReadFixedDecimal(std::string_view text, std::size_t wholeDigits,
+                                         std::size_t decimals)
+{
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (!IsDigits(whole, wholeDigits) ||
+        (point != std::string_view::npos && !IsDigits(fraction, decimals))) {
+        return std::nullopt;
+    }
+    uint32_t value = ReadUnsignedField(whole);
+    for (std::size_t place = 0; place < decimals; ++place) {
+        value = value * 10 +
+                (place < fraction.size() ? static_cast<uint32_t>(fraction[place] - '0') : 0);
+    }
+    return value;
 }

@@ -26,3 +26,13 @@ uint32_t ReadUnsignedField(std::string_view text);
 
 // Whether text is 1 to most decimal digits and nothing else.
 bool IsDigits(std::string_view text, std::size_t most);
+
+// A sum of yen typed as digits only, at most nineteen of them (more cannot
+// be a sum any loan compares with).
+std::optional<uint64_t> ReadYenDigits(std::string_view text);
+
+// A decimal of 1 to wholeDigits digits, then optionally "." and 1 to
+// decimals digits, scaled by 10^decimals so that it is exact: ("2.2", 3, 4)
+// -> 22,000. wholeDigits + decimals is at most 9.
+std::optional<uint32_t> ReadFixedDecimal(std::string_view text, std::size_t wholeDigits,
+                                         std::size_t decimals);

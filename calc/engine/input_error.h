@@ -30,6 +30,18 @@ enum class InputField {
     Interest,
     Fee,
     FeeRate,
+    // The mortgage tax credit's.
+    MoveInYear,
+    Home,
+    Standard,
+    YoungFamily,
+    Permit,
+    DebtShare,
+    OwnershipShare,
+    Price,
+    ResidentialShare,
+    IncomeTax,
+    TaxableIncome,
     // The borrowable amount's.
     Budget,
     Income,
@@ -73,6 +85,13 @@ enum class InputReason {
     TooManyScenarios,         // most: the scenarios side by side
     NotGiven,                 // a rise without its date, a staircase without a part
     NothingToRise,            // a date to rise from, but no rise
+    MoveInYearNotKnown,       // least..most: the move-in years whose rules are known
+    MoveInBeforeBorrowing,    // figure: the year of borrowing
+    StandardRequired,         // the move-in year is given without the home's standard
+    PermitNotAsked,           // the permit decides no rule of the home and year
+    ShareOutOfRange,          // a share of 0 % or above 100 %
+    TaxesGoTogether,          // one tax given without the other, which is the field
+    NeedsMoveInYear,          // a credit's input given without the move-in year
 };
 
 struct InputError {

@@ -1,6 +1,7 @@
 #include "calc/engine/loan_terms.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 

@@ -58,7 +58,12 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
         }
         fees = std::get<int64_t>(computed);
     }
-    Plan plan{method, terms, options, {}, {}};
+    if (options.taxCredit) {
+        if (std::optional<InputError> error = TaxCreditError(terms, *options.taxCredit)) {
+            return std::move(*error);
+        }
+    }
+    Plan plan{method, terms, options, {}, {}, {}};
     Schedule schedule(method, terms, options);
     plan.rows.reserve(static_cast<std::size_t>(terms.paymentCount) + options.prepayments.size());
     while (!schedule.Done()) {
@@ -84,5 +89,11 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
     summary.unusedPrepayment = schedule.UnusedPrepayment();
     summary.fees = fees;
     summary.totalCost = summary.totalPayment + fees.value_or(0);
+    summary.netCost = summary.totalCost;
+    if (options.taxCredit) {
+        plan.taxCredit = ComputeTaxCredit(terms, plan.rows, *options.taxCredit);
+        summary.taxCredit = plan.taxCredit->deducted;
+        summary.netCost -= plan.taxCredit->deducted;
+    }
     return plan;
 }

@@ -11,6 +11,7 @@
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan_options.h"
 #include "calc/engine/schedule.h"
+#include "calc/engine/tax_credit.h"
 
 struct PlanSummary {
     int64_t totalPayment = 0;
@@ -30,6 +31,10 @@ struct PlanSummary {
     // With fees given: their sum, and the total payment plus it.
     std::optional<int64_t> fees{};
     int64_t totalCost = 0;
+    // With the tax credit: what it deducts (TaxCredit::deducted), and the
+    // total cost less it (実質負担).
+    std::optional<int64_t> taxCredit{};
+    int64_t netCost = 0;
 };
 
 struct Plan {
@@ -38,10 +43,12 @@ struct Plan {
     PlanOptions options;
     std::vector<ScheduleRow> rows;
     PlanSummary summary;
+    std::optional<TaxCredit> taxCredit;
 };
 
 // Every row of the plan and its summary, or what makes the plan invalid:
-// the terms first, then the fees, then the other options.
+// the terms first, then the fees, then the tax credit, then the other
+// options.
 std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
                                            const PlanOptions& options);
 

@@ -1,7 +1,6 @@
 #include "calc/engine/plan_options.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "calc/engine/digits.h"
 
@@ -116,34 +115,6 @@ std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)
     return months;
 }
 
-// A fee's digits: more than nineteen cannot be below any amount.
-std::optional<uint64_t> ReadFeeYen(std::string_view text)
-{
-    uint64_t yen = 0;
-    if (!IsDigits(text, 19)) {
-        return std::nullopt;
-    }
-    std::from_chars(text.data(), text.data() + text.size(), yen);
-    return yen;
-}
-
-// A percent below 1000 with at most four decimals, in millionths of the
-// amount so that the fee is exact: "2.2" is 22,000.
-std::optional<uint32_t> ReadFeeMillionths(std::string_view text)
-{
-    const Split split = SplitAt(text, '.');
-    if (!IsDigits(split.before, 3) || (split.found && !IsDigits(split.after, 4))) {
-        return std::nullopt;
-    }
-    uint32_t millionths = ReadUnsignedField(split.before) * 10'000;
-    uint32_t place = 1'000;
-    for (const char digit : split.after) {
-        millionths += static_cast<uint32_t>(digit - '0') * place;
-        place /= 10;
-    }
-    return millionths;
-}
-
 std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
 {
     if (texts.fee.empty() && texts.feeRate.empty()) {
@@ -151,14 +122,16 @@ std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
     }
     Fees fees;
     if (!texts.fee.empty()) {
-        const std::optional<uint64_t> yen = ReadFeeYen(texts.fee);
+        const std::optional<uint64_t> yen = ReadYenDigits(texts.fee);
         if (!yen) {
             return Unreadable(InputField::Fee, texts.fee);
         }
         fees.yen = *yen;
     }
     if (!texts.feeRate.empty()) {
-        const std::optional<uint32_t> millionths = ReadFeeMillionths(texts.feeRate);
+        // A percent below 1000 with at most four decimals, in millionths of
+        // the amount so that the fee is exact: "2.2" is 22,000.
+        const std::optional<uint32_t> millionths = ReadFixedDecimal(texts.feeRate, 3, 4);
         if (!millionths) {
             return Unreadable(InputField::FeeRate, texts.feeRate);
         }
@@ -310,6 +283,11 @@ std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod metho
         return std::move(*error);
     }
     options.fees = std::get<std::optional<Fees>>(fees);
+    auto taxCredit = TaxCreditTermsFromTexts(texts.taxCredit);
+    if (auto* error = std::get_if<InputError>(&taxCredit)) {
+        return std::move(*error);
+    }
+    options.taxCredit = std::get<std::optional<TaxCreditTerms>>(taxCredit);
     return options;
 }
 

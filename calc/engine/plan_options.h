@@ -16,6 +16,7 @@
 #include "calc/engine/exact_decimal.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
+#include "calc/engine/tax_credit_rules.h"
 #include "calc/engine/year_month.h"
 
 enum class PrepaymentMode { Shorten, Reduce };  // 期間短縮型, 返済額軽減型
@@ -70,13 +71,13 @@ struct PlanOptions {
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal only
     std::optional<Fees> fees;  // none given: no fee lines in the summary
+    std::optional<TaxCreditTerms> taxCredit;  // none given: no credit
 };
 
 // Whether the options make a plan rather than the calculators' schedule: a
 // bonus part above 0, a prepayment, a rate change or shift, or interest by
-// twelfths.
-// The review, the bonus months and the fees change no row by themselves. A
-// plan is listed in the plan listing, the calculators' schedule in their
+// twelfths. The review, the bonus months, the fees and the tax credit change
+// no row by themselves. A plan is listed in the plan listing, the calculators' schedule in their
 // own; a yearly schedule takes no plan.
 bool MakesPlan(const PlanOptions& options);
 
@@ -93,6 +94,7 @@ struct PlanTexts {
     InterestBasis interest = InterestBasis::Days;
     std::string_view fee;      // yen, digits only; empty for none
     std::string_view feeRate;  // percent of the amount, at most four decimals; empty for none
+    TaxCreditTexts taxCredit;
 };
 
 // The options, or the first text that cannot be read, with its part and,

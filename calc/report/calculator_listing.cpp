@@ -8,6 +8,7 @@
 #include "calc/report/messages.h"
 #include "calc/report/row_line.h"
 #include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 
 const char kInvalidInputHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
@@ -226,9 +227,17 @@ std::string CalculatorExport(const Plan& plan)
 {
     std::string document = TermsSummary(plan.method, plan.terms);
     AppendListing(document, plan.method, plan.rows, "\r\n");
-    for (const std::string& line : TotalLines(plan.summary)) {
+    for (const std::string& line : TotalLines(plan)) {
         document += "\r\n";
         document += line;
+    }
+    // The credit's inputs follow its figures, after an empty line.
+    if (plan.options.taxCredit) {
+        document += "\r\n";
+        for (const std::string& line : TaxCreditInputLines(*plan.options.taxCredit)) {
+            document += "\r\n";
+            document += line;
+        }
     }
     return document;
 }

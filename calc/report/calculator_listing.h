@@ -39,7 +39,7 @@ std::string CalculatorListing(const Plan& plan, std::string_view lineEnd);
 
 // The export document the calculator saves: TermsSummary, the listing with
 // CRLF line ends, an empty line and TotalLines, the last without a line
-// end.
+// end; with the mortgage tax credit, an empty line and its inputs follow.
 std::string CalculatorExport(const Plan& plan);
 
 // The dialogs' run: lists the schedule of validated terms by the given

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>  // std::begin
 #include <vector>
 
 #include "calc/report/output_names.h"
 #include "calc/report/plan_json.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 
 namespace {
 
 // A table cell and its width in code page 932, where "円", "年" and "月"
 // take two bytes each.
-struct Cell {
-    std::string text;
-    int bytes;
-};
+using Cell = TableCell;
 
 Cell YenCell(const std::string& grouped)
 {
@@ -66,6 +65,11 @@ std::vector<TableRow> TableRows(const Comparison& c)
         rows.push_back({"総負担額　：", YenCell(TotalText(p.summary.totalCost)),
                         YenCell(TotalText(q.summary.totalCost))});
     }
+    if (p.summary.taxCredit && q.summary.taxCredit) {
+        rows.push_back({"控除合計　：", YenCell(*p.summary.taxCredit), YenCell(*q.summary.taxCredit)});
+        rows.push_back({"実質負担　：", YenCell(TotalText(p.summary.netCost)),
+                        YenCell(TotalText(q.summary.netCost))});
+    }
     rows.push_back({"うち利息　：", YenCell(p.summary.totalInterest), YenCell(q.summary.totalInterest)});
     rows.push_back({"完済年月　：", DateCell(p.summary.lastDate), DateCell(q.summary.lastDate)});
     return rows;
@@ -78,6 +82,7 @@ MethodFigures FiguresOf(const Plan& plan)
     MethodFigures figures;
     figures.annualRate = plan.terms.annualRate;
     figures.summary = plan.summary;
+    figures.taxCredit = plan.taxCredit;
     bool first = true;
     for (const ScheduleRow& row : plan.rows) {
         if (row.kind == RowKind::Prepayment) {
@@ -139,19 +144,25 @@ std::string ComparisonCsv(const Comparison& comparison)
 {
     const MethodFigures& p = comparison.equalPayment;
     const MethodFigures& q = comparison.equalPrincipal;
-    const struct {
+    struct Amount {
         const char* item;
         int64_t equalPayment;
         int64_t equalPrincipal;
-    } amounts[] = {
+    };
+    const Amount kAmounts[] = {
         {"first_payment", p.firstPayment, q.firstPayment},
         {"largest_payment", p.largestPayment, q.largestPayment},
         {"last_payment", p.lastPayment, q.lastPayment},
         {"total_payment", p.summary.totalPayment, q.summary.totalPayment},
         {"total_interest", p.summary.totalInterest, q.summary.totalInterest},
     };
+    std::vector<Amount> amounts(std::begin(kAmounts), std::end(kAmounts));
+    if (p.summary.taxCredit && q.summary.taxCredit) {
+        amounts.push_back({"tax_credit_total", *p.summary.taxCredit, *q.summary.taxCredit});
+        amounts.push_back({"net_cost", p.summary.netCost, q.summary.netCost});
+    }
     std::string csv = "item,equal_payment,equal_principal,difference\r\n";
-    for (const auto& amount : amounts) {
+    for (const Amount& amount : amounts) {
         AppendFormatted(csv, "%s,%d,%d,%d\r\n",
                         {amount.item, amount.equalPayment, amount.equalPrincipal,
                          amount.equalPayment - amount.equalPrincipal});
@@ -175,11 +186,16 @@ std::string ComparisonJson(const Comparison& comparison, const std::string& equa
     for (const auto& side : sides) {
         AppendFormatted(json,
                         "  \"%s\": {\"first_payment\": %d, \"largest_payment\": %d, "
-                        "\"last_payment\": %d, %s%s%s},\n",
+                        "\"last_payment\": %d, %s",
                         {side.name, int64_t{side.figures.firstPayment},
                          int64_t{side.figures.largestPayment}, int64_t{side.figures.lastPayment},
-                         SummaryJsonMembers(side.figures.summary), side.member.empty() ? "" : ", ",
-                         side.member});
+                         SummaryJsonMembers(side.figures.summary)});
+        if (side.figures.taxCredit) {
+            json += ", " + TaxCreditJsonMember(*side.figures.taxCredit);
+        }
+        json += side.member.empty() ? "" : ", ";
+        json += side.member;
+        json += "},\n";
     }
     AppendFormatted(json, "  \"interest_difference\": %d\n}\n", {comparison.interestDifference});
     return json;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct MethodFigures {
     int32_t largestPayment = 0;
     int32_t lastPayment = 0;
     PlanSummary summary;
+    std::optional<TaxCredit> taxCredit{};
 };
 
 struct Comparison {
@@ -31,20 +33,21 @@ MethodFigures FiguresOf(const Plan& plan);
 Comparison Compare(const Plan& equalPayment, const Plan& equalPrincipal);
 
 // 初回返済額, 最大返済額, 最終返済額, 支払合計, with fees 諸費用 and
-// 総負担額, うち利息 and 完済年月 under 元利均等 and 元金均等, amounts grouped
+// 総負担額, with the tax credit 控除合計 and 実質負担, うち利息 and 完済年月 under 元利均等 and 元金均等, amounts grouped
 // and right-aligned, led by 年利 when the two methods read the rate
 // differently; then an empty line and 利息差額. Each line ended by lineEnd.
 std::string ComparisonTable(const Comparison& comparison, std::string_view lineEnd);
 
 // "item,equal_payment,equal_principal,difference", then one line per item
 // (first_payment, largest_payment, last_payment, total_payment,
-// total_interest, last_date) with the difference equal payment minus equal
+// total_interest, with the tax credit tax_credit_total and net_cost,
+// last_date) with the difference equal payment minus equal
 // principal, empty for the date; plain yen, CRLF line ends.
 std::string ComparisonCsv(const Comparison& comparison);
 
 // {"equal_payment": {...}, "equal_principal": {...}, "interest_difference": N},
-// each side the three payments and the plan's summary members, then its
-// extra member if one is given (the yearly summary's "yearly"); ended by a
+// each side the three payments and the plan's summary members, its
+// "tax_credit" member with the credit, then its extra member if one is given (the yearly summary's "yearly"); ended by a
 // newline.
 std::string ComparisonJson(const Comparison& comparison,
                            const std::string& equalPaymentMember = {},

@@ -21,6 +21,8 @@ struct FieldWords {
     const char* englishForm;  // what an unreadable text was expected to be
 };
 
+constexpr char kShareForm[] = "a percent with at most two decimals (such as 50)";
+
 constexpr FieldWords kFields[] = {
     {InputField::Amount, "借入額", "万円", "amount", " (10,000 yen)", "an amount in 10,000 yen"},
     {InputField::Year, "借入年月", "年", "year", "", "a year"},
@@ -43,6 +45,19 @@ constexpr FieldWords kFields[] = {
     {InputField::Fee, "事務手数料", "円", "fee", " yen", "an amount in yen, digits only"},
     {InputField::FeeRate, "事務手数料", "％", "fee rate", " %",
      "a percent of the amount below 1000 with at most four decimals (such as 2.2)"},
+    {InputField::MoveInYear, "入居年", "年", "move-in year", "", "a year"},
+    {InputField::Home, "住宅の種類", "", "home", "", "new or existing"},
+    {InputField::Standard, "住宅の性能", "", "standard", "",
+     "certified, zeh, energy-saving or other"},
+    {InputField::YoungFamily, "子育て世帯・若者夫婦世帯", "", "young family", "", ""},
+    {InputField::Permit, "建築確認", "", "building permit", "", ""},
+    {InputField::DebtShare, "負担割合", "％", "debt share", " %", kShareForm},
+    {InputField::OwnershipShare, "持分", "％", "ownership share", " %", kShareForm},
+    {InputField::Price, "取得対価", "万円", "price", " (10,000 yen)", "an amount in 10,000 yen"},
+    {InputField::ResidentialShare, "居住用割合", "％", "residential share", " %", kShareForm},
+    {InputField::IncomeTax, "所得税額", "円", "income tax", " yen", "an amount in yen, digits only"},
+    {InputField::TaxableIncome, "課税総所得金額等", "円", "taxable income", " yen",
+     "an amount in yen, digits only"},
     {InputField::Budget, "月々の予算", "円", "budget", " yen", "an amount in yen"},
     {InputField::Income, "年収", "万円", "income", " (10,000 yen)", "an amount in 10,000 yen"},
     {InputField::Ratio, "返済負担率", "％", "ratio", " %", "a whole percent"},
@@ -139,6 +154,22 @@ std::string EnglishProblem(const InputError& e)
                                                : "a staircase needs its step, interval and count";
     case InputReason::NothingToRise:
         return "no rise is given";
+    case InputReason::MoveInYearNotKnown:
+        return Formatted("the tax credit's rules are known for move-in years %d to %d",
+                         {e.least, e.most});
+    case InputReason::MoveInBeforeBorrowing:
+        return Formatted("the move-in year cannot come before the year of borrowing, %d",
+                         {e.figure});
+    case InputReason::StandardRequired:
+        return "the tax credit needs the home's standard (certified, zeh, energy-saving or other)";
+    case InputReason::PermitNotAsked:
+        return "the building permit decides nothing for this home and move-in year";
+    case InputReason::ShareOutOfRange:
+        return std::string("the ") + words.englishName + " must be above 0 and at most 100 %";
+    case InputReason::TaxesGoTogether:
+        return "is needed too: give both the income tax and the taxable income, or neither";
+    case InputReason::NeedsMoveInYear:
+        return "is for the tax credit, which the move-in year turns on";
     }
     return {};
 }
@@ -201,6 +232,20 @@ std::string PageProblem(const InputError& e)
         return "入力してください";
     case InputReason::NothingToRise:
         return "上昇幅を入力してください";
+    case InputReason::MoveInYearNotKnown:
+        return Formatted("控除の決まりがわかるのは%d～%d年の入居です", {e.least, e.most});
+    case InputReason::MoveInBeforeBorrowing:
+        return Formatted("借入年（%d年）より前にはできません", {e.figure});
+    case InputReason::StandardRequired:
+        return "住宅の性能を選んでください";
+    case InputReason::PermitNotAsked:
+        return "この住宅と入居年では建築確認の時期は控除に関係しません";
+    case InputReason::ShareOutOfRange:
+        return "0％より大きく100％以下にしてください";
+    case InputReason::TaxesGoTogether:
+        return "所得税額と課税総所得金額等は両方入力するか、両方空けてください";
+    case InputReason::NeedsMoveInYear:
+        return "入居年も入力してください";
     }
     return {};
 }
@@ -216,10 +261,12 @@ std::string PlanMessage(const InputError& error, std::string_view flag)
     if (!value.empty()) {
         message += " " + value;
     }
-    // Two reasons read on from the option's name as one sentence.
+    // These reasons read on from the option's name as one sentence.
     const bool sentence = error.reason == InputReason::TakesNoPlanOptions ||
                           error.reason == InputReason::OnlyEqualPaymentReviewed ||
-                          error.reason == InputReason::EqualPaymentChargesTwelfths;
+                          error.reason == InputReason::EqualPaymentChargesTwelfths ||
+                          error.reason == InputReason::TaxesGoTogether ||
+                          error.reason == InputReason::NeedsMoveInYear;
     return message + (sentence ? " " : ": ") + EnglishProblem(error);
 }
 

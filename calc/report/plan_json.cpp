@@ -1,6 +1,7 @@
 #include "calc/report/plan_json.h"
 
 #include "calc/report/output_names.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 
 std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers)
@@ -23,6 +24,10 @@ std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMemb
     json += "\n  ],\n  \"summary\": {";
     json += SummaryJsonMembers(plan.summary);
     json += "}";
+    if (plan.taxCredit) {
+        json += ",\n  ";
+        json += TaxCreditJsonMember(*plan.taxCredit);
+    }
     for (const std::string& member : extraMembers) {
         json += ",\n  ";
         json += member;
@@ -50,6 +55,10 @@ std::string SummaryJsonMembers(const PlanSummary& summary)
     if (summary.fees) {
         AppendFormatted(members, ", \"fees\": %d, \"total_cost\": %d",
                         {*summary.fees, summary.totalCost});
+    }
+    if (summary.taxCredit) {
+        AppendFormatted(members, ", \"tax_credit_total\": %d, \"net_cost\": %d",
+                        {*summary.taxCredit, summary.netCost});
     }
     return members;
 }

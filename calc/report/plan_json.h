@@ -9,14 +9,16 @@
 
 #include "calc/engine/plan.h"
 
+// With the tax credit, its member "tax_credit" follows "summary".
 // extraMembers are further members of the object, each written whole as
 // `"name": value` by another output (the yearly summary's "yearly"), placed
-// after "summary" in the order given.
+// after those in the order given.
 std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers = {});
 
 // The summary as JSON members without the braces around them:
 // "total_payment", "total_interest", "payment_count", "last_date", for a
 // plan with prepayments "interest_saved" (null when a figure of the plan or
-// of it without its prepayments left 32 bits) and "unused_prepayment", and
-// with fees "fees" and "total_cost".
+// of it without its prepayments left 32 bits) and "unused_prepayment",
+// with fees "fees" and "total_cost", and with the tax credit
+// "tax_credit_total" (what it deducts) and "net_cost".
 std::string SummaryJsonMembers(const PlanSummary& summary);

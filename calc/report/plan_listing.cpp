@@ -7,6 +7,7 @@
 #include "calc/report/output_names.h"
 #include "calc/report/row_line.h"
 #include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 
 namespace {
@@ -162,7 +163,7 @@ constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
 std::vector<std::string> SummaryLines(const Plan& plan)
 {
     const PlanSummary& summary = plan.summary;
-    std::vector<std::string> lines = TotalLines(summary);
+    std::vector<std::string> lines = TotalLines(plan);
     lines.push_back(Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}));
     lines.push_back(Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}));
     lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
@@ -226,6 +227,11 @@ std::vector<std::string> PlanOptionLines(const Plan& plan)
     }
     if (options.interest == InterestBasis::Twelfths) {
         lines.push_back(kByTwelfthsLine);
+    }
+    if (options.taxCredit) {
+        for (std::string& line : TaxCreditInputLines(*options.taxCredit)) {
+            lines.push_back(std::move(line));
+        }
     }
     return lines;
 }

@@ -1,5 +1,7 @@
 #include "calc/report/scenarios.h"
 
+#include <iterator>  // std::begin
+
 #include "calc/report/compare.h"
 #include "calc/report/text_format.h"
 
@@ -33,8 +35,22 @@ std::vector<ScenarioRow> ScenarioTable(const std::vector<Plan>& plans)
         figures.push_back(FiguresOf(plan));
     }
 
+    // Where any plan has the mortgage tax credit: what it deducts (none for
+    // a plan without it) and the cost after it.
+    static const Amount kAfterCredit[] = {
+        {"控除合計", [](const MethodFigures& f) { return f.summary.taxCredit.value_or(0); }},
+        {"実質負担", [](const MethodFigures& f) { return f.summary.netCost; }},
+    };
+    std::vector<Amount> amounts(std::begin(kAmounts), std::end(kAmounts));
+    for (const MethodFigures& f : figures) {
+        if (f.summary.taxCredit) {
+            amounts.insert(amounts.end(), std::begin(kAfterCredit), std::end(kAfterCredit));
+            break;
+        }
+    }
+
     std::vector<ScenarioRow> rows;
-    for (const Amount& amount : kAmounts) {
+    for (const Amount& amount : amounts) {
         ScenarioRow row{amount.label, {}};
         for (const MethodFigures& f : figures) {
             const int64_t yen = amount.of(f);

@@ -14,7 +14,8 @@ struct ScenarioCell {
 };
 
 struct ScenarioRow {
-    // 初回返済額, 最大返済額, 総返済額, うち利息, 事務手数料, 総負担額, 完済年月
+    // 初回返済額, 最大返済額, 総返済額, うち利息, 事務手数料, 総負担額, where any
+    // plan has the mortgage tax credit 控除合計 and 実質負担, 完済年月
     const char* label;
     std::vector<ScenarioCell> cells;  // one per plan, in the order given
 };

@@ -1,5 +1,6 @@
 #include "calc/report/summary_lines.h"
 
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 
 std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
@@ -19,8 +20,9 @@ std::string TotalLine(std::string_view totalText)
     return line;
 }
 
-std::vector<std::string> TotalLines(const PlanSummary& summary)
+std::vector<std::string> TotalLines(const Plan& plan)
 {
+    const PlanSummary& summary = plan.summary;
     std::vector<std::string> lines{TotalLine(TotalText(summary.totalPayment))};
     if (summary.fees) {
         std::string fees, cost;
@@ -28,6 +30,9 @@ std::vector<std::string> TotalLines(const PlanSummary& summary)
         AppendFormatted(cost, "総負担額　：%s円", {TotalText(summary.totalCost)});
         lines.push_back(std::move(fees));
         lines.push_back(std::move(cost));
+    }
+    for (std::string& line : TaxCreditLines(plan)) {
+        lines.push_back(std::move(line));
     }
     return lines;
 }

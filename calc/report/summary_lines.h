@@ -1,5 +1,6 @@
 // The lines both listings' documents share: the summary of the terms that
-// opens an export, and the total line with the fee lines after it. Every
+// opens an export, and the total line with the fee and tax credit lines
+// after it. Every
 // text is UTF-8.
 #pragma once
 
@@ -19,5 +20,6 @@ std::string TotalLine(std::string_view totalText);
 
 // The total line of the plan's total payment, "支払合計　：1016,3239円",
 // then with fees their two lines, "諸費用　　：3,3000円" and
-// "総負担額　：<total payment plus fees>円".
-std::vector<std::string> TotalLines(const PlanSummary& summary);
+// "総負担額　：<total payment plus fees>円", then with the mortgage tax
+// credit its lines (TaxCreditLines).
+std::vector<std::string> TotalLines(const Plan& plan);

@@ -221,3 +221,45 @@ std::string SignedPoints(const ExactDecimal& points)
     const std::string text = PlainText(points, 64).value_or("");
     return points.mantissa < 0 ? text : "+" + text;
 }
+
+TableCell AsciiCell(std::string text)
+{
+    const int bytes = static_cast<int>(text.size());
+    return {std::move(text), bytes};
+}
+
+std::string AlignedTable(const std::vector<TableCell>& labels,
+                         const std::vector<std::vector<TableCell>>& rows, std::string_view lineEnd)
+{
+    // A cell is its field between two full-width spaces, four bytes wider
+    // than the field; a field leaves its label at least one space each side.
+    std::vector<int> widths;
+    for (const TableCell& label : labels) {
+        widths.push_back(label.bytes - 2);
+    }
+    for (const std::vector<TableCell>& row : rows) {
+        for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+            widths[i] = std::max(widths[i], row[i].bytes);
+        }
+    }
+
+    std::string table;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const int spare = widths[i] + 4 - labels[i].bytes;
+        table += SpaceRun(spare - spare / 2);  // the odd space to the left
+        table += labels[i].text;
+        table += SpaceRun(spare / 2);
+        table += '|';
+    }
+    table += lineEnd;
+    for (const std::vector<TableCell>& row : rows) {
+        for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+            table += "　";
+            table += SpaceRun(widths[i] - row[i].bytes);
+            table += row[i].text;
+            table += "　|";
+        }
+        table += lineEnd;
+    }
+    return table;
+}

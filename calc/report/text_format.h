@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/engine/exact_decimal.h"
 #include "calc/engine/loan_terms.h"  // RepaymentMethod
@@ -81,3 +82,20 @@ private:
 // grows as needed, so no argument can overrun it.
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args);
+
+// A text and its width in code page 932 bytes, which the caller knows:
+// nothing here measures a Japanese string.
+struct TableCell {
+    std::string text;
+    int bytes = 0;
+};
+
+// A cell of ASCII text, as wide as its bytes.
+TableCell AsciiCell(std::string text);
+
+// A table of centred labels over right-aligned cells, each cell between two
+// full-width spaces and ended by "|": the yearly summary's shape. Each
+// column is as wide as its widest cell, leaving its label at least one space
+// each side; each line ended by lineEnd.
+std::string AlignedTable(const std::vector<TableCell>& labels,
+                         const std::vector<std::vector<TableCell>>& rows, std::string_view lineEnd);

@@ -1,24 +1,17 @@
 #include "calc/report/yearly_summary.h"
 
-#include <algorithm>
-#include <array>
-
 #include "calc/report/text_format.h"
 
 namespace {
 
-struct Column {
-    const char* label;
-    int labelBytes;  // in code page 932
-};
+const std::vector<TableCell> kLabels{
+    {"年", 2}, {"返済額", 6}, {"元金", 4}, {"利息", 4}, {"年末残高", 8}};
 
-constexpr std::array<Column, 5> kColumns{{
-    {"年", 2}, {"返済額", 6}, {"元金", 4}, {"利息", 4}, {"年末残高", 8}}};
-
-std::array<std::string, 5> Cells(const YearTotals& totals)
+std::vector<TableCell> Cells(const YearTotals& totals)
 {
-    return {std::to_string(totals.year), GroupedYen(totals.payment), GroupedYen(totals.principal),
-            GroupedYen(totals.interest), GroupedYen(totals.balance)};
+    return {AsciiCell(std::to_string(totals.year)), AsciiCell(GroupedYen(totals.payment)),
+            AsciiCell(GroupedYen(totals.principal)), AsciiCell(GroupedYen(totals.interest)),
+            AsciiCell(GroupedYen(totals.balance))};
 }
 
 }  // namespace
@@ -41,39 +34,11 @@ std::vector<YearTotals> YearlySummary(const std::vector<ScheduleRow>& rows)
 
 std::string YearlyTable(const std::vector<YearTotals>& years, std::string_view lineEnd)
 {
-    // A cell is its field between two full-width spaces, four bytes wider
-    // than the field; a field leaves its label at least one space each side.
-    std::array<int, 5> widths{};
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        widths[i] = kColumns[i].labelBytes - 2;
-    }
+    std::vector<std::vector<TableCell>> rows;
     for (const YearTotals& totals : years) {
-        const std::array<std::string, 5> cells = Cells(totals);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            widths[i] = std::max(widths[i], static_cast<int>(cells[i].size()));
-        }
+        rows.push_back(Cells(totals));
     }
-
-    std::string table;
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        const int spare = widths[i] + 4 - kColumns[i].labelBytes;
-        table += SpaceRun(spare - spare / 2);  // the odd space to the left
-        table += kColumns[i].label;
-        table += SpaceRun(spare / 2);
-        table += '|';
-    }
-    table += lineEnd;
-    for (const YearTotals& totals : years) {
-        const std::array<std::string, 5> cells = Cells(totals);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            table += "　";
-            table += SpaceRun(widths[i] - static_cast<int>(cells[i].size()));
-            table += cells[i];
-            table += "　|";
-        }
-        table += lineEnd;
-    }
-    return table;
+    return AlignedTable(kLabels, rows, lineEnd);
 }
 
 std::string YearlyCsv(const std::vector<YearTotals>& years)

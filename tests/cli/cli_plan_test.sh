@@ -223,6 +223,43 @@ for row in "${messages[@]}"; do
   check "$arguments: says '$expected'" test "$(cat err.txt)" = "$expected"
 done
 
+# The mortgage tax credit changes no row: its lines follow the total.
+credit="--move-in 2025 --standard zeh --young-family"
+"$cli" equal-payment $mortgage $credit > credit.txt
+check "credit: the calculators' listing stays, its six lines after it" \
+  test "$(head -n -6 credit.txt)" = "$(cat no-fees.txt)"
+check "credit: the total, the credit and what the loan then costs" \
+  test "$(tail -n 7 credit.txt | head -n 5)" = "$(printf '%s\n' 支払合計　：4173,8968円 控除合計　：231,5900円 実質負担　：3942,3068円 （控除額の全額を差し引いた概算） 借入限度額：4,500万円（子育て世帯・若者夫婦世帯）)"
+"$cli" equal-payment $mortgage $credit --summary tax-credit --income-tax 150000 --taxable-income 1949999 > credit-years.txt
+check "credit: the year table takes the taxes to their limits" \
+  grep -qF '　2025　|　2940,1997　|　2940,1997　|　 20,5800　|　 15,0000　|　  5,5800　|　             0　|' credit-years.txt
+check "credit: thirteen years and the sums" test "$(grep -c '^　20[23][0-9]　' credit-years.txt)" -eq 13
+check "credit: within the taxes" grep -qxF '（税額の範囲で差し引いた概算）' credit-years.txt
+"$cli" equal-principal $mortgage $credit --summary tax-credit --format csv > credit.csv
+check "credit csv: its header, and the tax columns empty without the taxes" \
+  test "$(head -n 2 credit.csv | tr -d '\r')" = "$(printf '%s\n' year,year_end_balance,base,credit,from_income_tax,from_resident_tax,unused 2025,29142864,29142864,204000,,,)"
+"$cli" equal-principal --amount 3000 --year 2024 --month 4 --rate 2 --count 35 --yearly \
+  --move-in 2024 --home existing --standard other --format json > credit-yearly.json
+check "credit json: a yearly schedule's credit and the summary's members" \
+  test "$(jq -r '[.tax_credit.cap, (.tax_credit.years | length), .summary.net_cost == .summary.total_payment - .summary.tax_credit_total] | join(" ")' credit-yearly.json)" = "20000000 10 true"
+"$cli" equal-payment --amount 1000 --year 2025 --month 1 --rate 1 --count 119 --move-in 2025 --standard zeh > short.txt
+check "credit: a loan under ten years gets none and says so" \
+  grep -qxF '控除なし：返済期間が10年未満です（初回返済2025年1月、最終返済2034年11月）' short.txt
+"$cli" equal-principal --amount 2400 --year 2025 --month 1 --rate 1 --count 240 --move-in 2025 \
+  --standard zeh --prepay 2030.12:1210 > shortened.txt
+check "credit: a prepayment that shortens the term under ten years ends it" \
+  grep -qF '2030年から控除なし：2030年12月の繰上げ返済で返済期間が10年未満になります' shortened.txt
+"$cli" compare $mortgage $credit > credit-compare.txt
+check "credit: compare shows both figures for each method" \
+  grep -qxF '控除合計　：   231,5900円   218,4000円' credit-compare.txt
+"$cli" equal-payment $typical --move-in 2004 --standard zeh > /dev/null 2> unknown.txt
+check "credit: a move-in year outside the rules says which are known" \
+  grep -qxF "pelmaro-cli: --move-in 2004: the tax credit's rules are known for move-in years 2022 to 2025" unknown.txt
+"$cli" equal-payment $mortgage --move-in 2025 --standard other --permit-by-2023 --price 2500 \
+  --ownership-share 50 --export credit-document.txt > /dev/null
+check "credit: the export lists its inputs" \
+  test "$(iconv -f CP932 -t UTF-8 credit-document.txt | tail -n 7 | tr -d '\r')" = "$(printf '%s\n' 入居年　　　　：2025年 住宅　　　　　：新築、その他の住宅 建築確認が2023年12月31日まで、または登記が2024年6月30日までの住宅 負担割合　　　：100％ 持分　　　　　：50％ 取得対価　　　：2,500万円 居住用割合　　：100％)"
+
 # Invalid plans exit 1 and name the option; usage errors exit 2.
 # expected status | arguments | a word the message holds
 failures=(
@@ -247,6 +284,22 @@ failures=(
   "2|borrowable --budget 100000 --income 500 --ratio 35 --rate 1 --count 420|--budget"
   "2|equal-payment $mortgage --export - --chart -|--chart"
   "2|equal-payment $mortgage --export same.txt --chart same.txt|same.txt"
+  "1|equal-payment $mortgage --move-in 2025|--standard"
+  "1|equal-payment $mortgage --move-in 2026 --standard zeh|--move-in"
+  "1|equal-payment $mortgage --move-in 2024 --standard zeh|--move-in"
+  "1|equal-payment $mortgage --move-in 2025 --standard zeh --debt-share 0|--debt-share"
+  "1|equal-payment $mortgage --move-in 2025 --standard zeh --ownership-share 100.5|--ownership-share"
+  "1|equal-payment $mortgage --move-in 2025 --standard zeh --residential-share 50%|--residential-share"
+  "1|equal-payment $mortgage --move-in 2025 --standard zeh --price 0|--price"
+  "1|equal-principal $mortgage --move-in 2025 --home existing --standard other --permit-by-2023|--permit-by-2023"
+  "1|compare $mortgage --move-in 2025 --standard zeh --income-tax 1e5 --taxable-income 1|--income-tax"
+  "2|equal-payment $mortgage --move-in 2025 --standard zeh --income-tax 100000|--taxable-income"
+  "2|equal-payment $mortgage --standard zeh|--standard"
+  "2|equal-payment $mortgage --move-in 2025 --standard passive|--standard"
+  "2|equal-payment $mortgage --move-in 2025 --standard zeh --home old|--home"
+  "2|equal-payment $mortgage --summary tax-credit|--move-in"
+  "2|equal-payment $mortgage --move-in 2025 --standard zeh --summary tax-credit --summary yearly|--summary"
+  "2|equal-payment $mortgage --move-in 2025 --standard zeh --young-family=yes|--young-family"
 )
 for row in "${failures[@]}"; do
   IFS='|' read -r expected arguments word <<< "$row"

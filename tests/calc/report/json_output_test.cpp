@@ -195,3 +195,39 @@ TEST(JsonOutput, BorrowableReadsBack)
         }
     }
 }
+
+TEST(JsonOutput, TaxCreditMemberReadsBack)
+{
+    const LoanTerms terms = Terms(24'000'000, 0.01, 240, 2025, 1);
+    PlanOptions options;
+    options.prepayments.push_back({{2030, 12}, 12'100'000, PrepaymentMode::Shorten});
+    TaxCreditTerms credit;
+    credit.moveInYear = 2025;
+    credit.standard = HomeStandard::Zeh;
+    credit.debtShare = 3'333;
+    credit.taxes = Taxes{100'000, 2'000'000};
+    options.taxCredit = credit;
+    const Plan payment = std::get<Plan>(ComputePlan(RepaymentMethod::EqualPayment, terms, options));
+    const Plan principal = std::get<Plan>(ComputePlan(RepaymentMethod::EqualPrincipal, terms, options));
+    for (const Plan* plan : {&payment, &principal}) {
+        const nlohmann::json json = Parse(PlanJson(*plan));
+        const nlohmann::json& member = json.at("tax_credit");
+        const TaxCredit& computed = *plan->taxCredit;
+        EXPECT_EQ(member.at("debt_share"), 33.33);
+        EXPECT_EQ(member.at("years").size(), computed.years.size());
+        for (std::size_t i = 0; i < computed.years.size(); ++i) {
+            EXPECT_EQ(member.at("years")[i].at("credit"), computed.years[i].credit);
+            EXPECT_EQ(member.at("years")[i].at("from_resident_tax"), computed.years[i].fromResidentTax);
+        }
+        EXPECT_EQ(member.at("deducted"), computed.deducted);
+        EXPECT_EQ(json.at("summary").at("tax_credit_total"), computed.deducted);
+        EXPECT_EQ(json.at("summary").at("net_cost"), plan->summary.netCost);
+    }
+    const nlohmann::json ends = Parse(PlanJson(principal)).at("tax_credit").at("ends");
+    EXPECT_EQ(ends.at("reason"), "shortened-under-ten-years");
+    EXPECT_EQ(ends.at("from_year"), 2030);
+    EXPECT_EQ(ends.at("prepayment"), "2030-12");
+    EXPECT_EQ(ends.at("last_payment"), "2034-11");
+    const nlohmann::json both = Parse(ComparisonJson(Compare(payment, principal)));
+    EXPECT_EQ(both.at("equal_principal").at("tax_credit").at("deducted"), principal.taxCredit->deducted);
+}

@@ -119,6 +119,33 @@ const Case kPlanCases[] = {
     {Expected(F::FeeRate, R::FeesAboveAmount).Range(0, 30'000'000), "--fee-rate",
      "--fee-rate: the fees can be at most the amount borrowed, 30000000 yen",
      "事務手数料: 諸費用は借入額（3000,0000円）までにしてください"},
+    {Expected(F::MoveInYear, R::MoveInYearNotKnown).Text("2026").Range(2022, 2025), "--move-in",
+     "--move-in 2026: the tax credit's rules are known for move-in years 2022 to 2025",
+     "入居年「2026」: 控除の決まりがわかるのは2022～2025年の入居です"},
+    {Expected(F::MoveInYear, R::MoveInBeforeBorrowing).Text("2023").Figure(2024), "--move-in",
+     "--move-in 2023: the move-in year cannot come before the year of borrowing, 2024",
+     "入居年「2023」: 借入年（2024年）より前にはできません"},
+    {Expected(F::Standard, R::StandardRequired), "--standard",
+     "--standard: the tax credit needs the home's standard (certified, zeh, energy-saving or other)",
+     "住宅の性能: 住宅の性能を選んでください"},
+    {Expected(F::Permit, R::PermitNotAsked), "--permit-by-2023",
+     "--permit-by-2023: the building permit decides nothing for this home and move-in year",
+     "建築確認: この住宅と入居年では建築確認の時期は控除に関係しません"},
+    {Expected(F::OwnershipShare, R::ShareOutOfRange), "--ownership-share",
+     "--ownership-share: the ownership share must be above 0 and at most 100 %",
+     "持分: 0％より大きく100％以下にしてください"},
+    {Expected(F::DebtShare, R::Unreadable).Text("50%"), "--debt-share",
+     "--debt-share 50%: expected a percent with at most two decimals (such as 50)",
+     "負担割合「50%」: 読み取れません"},
+    {Expected(F::Price, R::OutOfRange).Range(1, 100'000), "--price",
+     "--price: the price must be from 1 to 100000 (10,000 yen)",
+     "取得対価: 1～10,0000万円の範囲で入力してください"},
+    {Expected(F::TaxableIncome, R::TaxesGoTogether), "--taxable-income",
+     "--taxable-income is needed too: give both the income tax and the taxable income, or neither",
+     "課税総所得金額等: 所得税額と課税総所得金額等は両方入力するか、両方空けてください"},
+    {Expected(F::ResidentialShare, R::NeedsMoveInYear), "--residential-share",
+     "--residential-share is for the tax credit, which the move-in year turns on",
+     "居住用割合: 入居年も入力してください"},
 };
 
 }  // namespace
@@ -196,7 +223,12 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
         {F::RateChange, "金利の変化"}, {F::RateShift, "金利の変化"}, {F::Review, "見直し"},
         {F::Interest, "利息の計算"},   {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},
-        {F::Budget, "月々の予算"},     {F::Income, "年収"},           {F::Ratio, "返済負担率"},
+        {F::MoveInYear, "入居年"},     {F::Home, "住宅の種類"},       {F::Standard, "住宅の性能"},
+        {F::YoungFamily, "子育て世帯・若者夫婦世帯"},               {F::Permit, "建築確認"},
+        {F::DebtShare, "負担割合"},    {F::OwnershipShare, "持分"},  {F::Price, "取得対価"},
+        {F::ResidentialShare, "居住用割合"}, {F::IncomeTax, "所得税額"},
+        {F::TaxableIncome, "課税総所得金額等"},                      {F::Budget, "月々の予算"},
+        {F::Income, "年収"},           {F::Ratio, "返済負担率"},
         {F::Rise, "金利の上昇幅"},     {F::RiseFrom, "上昇の開始"},   {F::RiseStep, "1回の上昇幅"},
         {F::RiseEvery, "上昇の間隔"},  {F::RiseTimes, "上昇の回数"},
     };
@@ -211,7 +243,7 @@ TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
     // A message box and the export's edge convert to code page 932: no
     // wording may hold a character it lacks, or be empty.
     for (int field = 0; field <= static_cast<int>(F::RiseTimes); ++field) {
-        for (int reason = 0; reason <= static_cast<int>(R::NothingToRise); ++reason) {
+        for (int reason = 0; reason <= static_cast<int>(R::NeedsMoveInYear); ++reason) {
             for (const bool dated : {false, true}) {
                 Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));
                 error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1});

@@ -71,3 +71,23 @@ TEST(ScenarioTable, ASecondPlanOfTheSameFiguresDiffersByZero)
         EXPECT_EQ(row.cells[1].difference, row.label == std::string("完済年月") ? "0か月" : "0円");
     }
 }
+
+TEST(ScenarioTable, TheTaxCreditAddsItsTwoRowsWhereAnyPlanHasIt)
+{
+    const LoanTerms terms = Terms(30'000'000, 0.015, 420, 2025, 1);
+    PlanOptions options;
+    TaxCreditTerms credit;
+    credit.moveInYear = 2025;
+    credit.standard = HomeStandard::Zeh;
+    options.taxCredit = credit;
+    const Plan withCredit = std::get<Plan>(ComputePlan(RepaymentMethod::EqualPayment, terms, options));
+    const Plan without = PlainPlan(RepaymentMethod::EqualPayment, terms);
+    const std::vector<ScenarioRow> rows = ScenarioTable({withCredit, without});
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_STREQ(rows[6].label, "控除合計");
+    EXPECT_EQ(Values(rows[6]), (std::vector<std::string>{"228万4,800円", "0円"}));
+    EXPECT_EQ(Differences(rows[6]), (std::vector<std::string>{"", "-228万4,800円"}));
+    EXPECT_STREQ(rows[7].label, "実質負担");
+    EXPECT_EQ(Values(rows[7]), (std::vector<std::string>{"3,629万4,207円", "3,857万9,007円"}));
+    EXPECT_EQ(ScenarioTable({without, without}).size(), 7u);
+}

@@ -21,22 +21,22 @@ TEST(TotalLines, FeesFollowTheTotal)
 {
     const LoanTerms terms = Terms(10'000'000, 0.03, 12, 2004, 4);
     const Plan plan = PlanWithFees(RepaymentMethod::EqualPayment, terms, {33'000, 0});
-    EXPECT_EQ(TotalLines(plan.summary),
+    EXPECT_EQ(TotalLines(plan),
               (std::vector<std::string>{"支払合計　：1016,3239円", "諸費用　　：3,3000円",
                                         "総負担額　：1019,6239円"}));
-    EXPECT_EQ(TotalLines(TypicalPlan().summary),
+    EXPECT_EQ(TotalLines(TypicalPlan()),
               std::vector<std::string>{"支払合計　：1016,3239円"});
 
     // No fees given is none to show; fees of 0 yen are shown as given.
     const Plan noFee = PlanWithFees(RepaymentMethod::EqualPayment, terms, {0, 0});
-    EXPECT_EQ(TotalLines(noFee.summary),
+    EXPECT_EQ(TotalLines(noFee),
               (std::vector<std::string>{"支払合計　：1016,3239円", "諸費用　　：0円",
                                         "総負担額　：1016,3239円"}));
     // A total below 0, which only nonsensical rows can make, is blank, and
     // so is a total cost below 0.
-    PlanSummary nonsense = plan.summary;
-    nonsense.totalPayment = -1;
-    nonsense.totalCost = -1;
+    Plan nonsense = plan;
+    nonsense.summary.totalPayment = -1;
+    nonsense.summary.totalCost = -1;
     EXPECT_EQ(TotalLines(nonsense),
               (std::vector<std::string>{"支払合計　： 円", "諸費用　　：3,3000円", "総負担額　： 円"}));
     EXPECT_EQ(TotalLine(" "), "支払合計　： 円");

@@ -1,0 +1,61 @@
+// The mortgage tax credit of a plan (住宅ローン控除): each year's credit from
+// the plan's own year-end balances under the rule of the home and move-in
+// year (calc/engine/tax_credit_rules.h), in exact integers, and the part of
+// it the borrower's taxes can take.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "calc/engine/loan_terms.h"
+#include "calc/engine/schedule.h"
+#include "calc/engine/tax_credit_rules.h"
+#include "calc/engine/year_month.h"
+
+// Why the credit ends before its years run out, or gives none.
+enum class TaxCreditEnd {
+    None,                    // it runs its years, or until the balance is repaid
+    NotForThisHome,          // the rule gives the home no credit
+    TermUnderTenYears,       // the first and last payment are less than ten years apart
+    ShortenedUnderTenYears,  // a prepayment brought the last payment within ten years
+    MoveInAfterLastPayment,  // nothing is owed at the end of the move-in year
+};
+
+struct TaxCreditYear {
+    int32_t year = 0;
+    int32_t yearEndBalance = 0;  // 年末残高
+    int64_t base = 0;            // 控除対象額
+    int64_t credit = 0;          // 控除額
+    // With the taxes: from the income tax, from the next year's resident
+    // tax, and what neither takes (控除しきれない額).
+    int64_t fromIncomeTax = 0;
+    int64_t fromResidentTax = 0;
+    int64_t unused = 0;
+};
+
+struct TaxCredit {
+    TaxCreditTerms terms;
+    TaxCreditRule rule;
+    int64_t capYen = 0;          // the cap used
+    bool youngFamilyCap = false; // the young family's cap, above the general one
+    std::vector<TaxCreditYear> years;  // the years with a credit
+    TaxCreditYear total;               // the sums; its year is 0
+    int64_t deducted = 0;  // what the borrower gets: the credits, or with the taxes what they take
+    TaxCreditEnd end = TaxCreditEnd::None;
+    int32_t endYear = 0;     // the first year without credit, when it ends early
+    YearMonth firstPayment;
+    YearMonth lastPayment;   // when it ends early: the last payment then in force
+    YearMonth prepaymentDate;  // ShortenedUnderTenYears: the prepayment's date
+};
+
+// The base and the credit of one year: each product truncated to the yen,
+// the credit 0.7 % truncated to 100 yen.
+int64_t TaxCreditBase(const TaxCreditTerms& credit, int64_t capYen, int32_t yearEndBalance);
+int64_t TaxCreditOf(int64_t base);
+
+// The credit of a plan's rows (terms passed TaxCreditError for the loan).
+// A loan must run ten years: its first and last payment rows at least 119
+// months apart (yearly rows: 108), prepayment rows not counted; from the
+// year of a prepayment that brings them closer there is no credit.
+TaxCredit ComputeTaxCredit(const LoanTerms& loan, const std::vector<ScheduleRow>& rows,
+                           const TaxCreditTerms& credit);
