@@ -36,8 +36,17 @@ struct TableRow {
     std::vector<Cell> cells;
 };
 
+// Whether any scenario has the mortgage tax credit: its rows and columns
+// then follow the total cost.
+bool HasCredit(const std::vector<RiseFigures>& figures)
+{
+    return std::any_of(figures.begin(), figures.end(),
+                       [](const RiseFigures& f) { return f.summary.taxCredit.has_value(); });
+}
+
 std::vector<TableRow> TableRows(const std::vector<RiseFigures>& figures, Review review)
 {
+    const bool credit = HasCredit(figures);
     struct Item {
         const char* label;
         Cell (*of)(const RiseFigures&);
@@ -49,6 +58,8 @@ std::vector<TableRow> TableRows(const std::vector<RiseFigures>& figures, Review 
         {"最大返済年月　：", [](const RiseFigures& f) { return TextCell(JapaneseMonth(f.largestPaymentDate)); }, true},
         {"総返済額　　　：", [](const RiseFigures& f) { return YenCell(TotalText(f.summary.totalPayment)); }, true},
         {"うち利息　　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.summary.totalInterest)); }, true},
+        {"控除合計　　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.summary.taxCredit.value_or(0))); }, credit},
+        {"実質負担　　　：", [](const RiseFigures& f) { return YenCell(TotalText(f.summary.netCost)); }, credit},
         // Only the five-year review leaves interest unpaid.
         {"未払利息の最大：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.largestUnpaidInterest)); },
          review == Review::FiveYear},
@@ -163,15 +174,22 @@ std::string RiseTable(const std::vector<RiseScenario>& scenarios, Review review,
 
 std::string RiseCsv(const std::vector<RiseScenario>& scenarios)
 {
+    const std::vector<RiseFigures> figures = FiguresOf(scenarios);
+    const bool credit = HasCredit(figures);
     std::string csv =
         "scenario,first_payment,largest_payment,largest_payment_date,total_payment,"
-        "total_interest,largest_unpaid_interest,last_payment,last_payment_date\r\n";
-    for (const RiseFigures& f : FiguresOf(scenarios)) {
-        AppendFormatted(csv, "%s,%d,%d,%s,%d,%d,%d,%d,%s\r\n",
+        "total_interest,largest_unpaid_interest,last_payment,last_payment_date";
+    csv += credit ? ",tax_credit_total,net_cost\r\n" : "\r\n";
+    for (const RiseFigures& f : figures) {
+        AppendFormatted(csv, "%s,%d,%d,%s,%d,%d,%d,%d,%s",
                         {f.heading, int64_t{f.firstPayment}, int64_t{f.largestPayment},
                          IsoMonth(f.largestPaymentDate), f.summary.totalPayment,
                          f.summary.totalInterest, int64_t{f.largestUnpaidInterest},
                          int64_t{f.lastPayment}, IsoMonth(f.summary.lastDate)});
+        if (credit) {
+            AppendFormatted(csv, ",%d,%d", {f.summary.taxCredit.value_or(0), f.summary.netCost});
+        }
+        csv += "\r\n";
     }
     return csv;
 }
@@ -271,6 +289,8 @@ std::string RiseChartSvg(const RiseRequest& request, const std::vector<RiseScena
 
 std::vector<ScenarioRow> RiseRows(const std::vector<RiseScenario>& scenarios, Review review)
 {
+    const std::vector<RiseFigures> figures = FiguresOf(scenarios);
+    const bool credit = HasCredit(figures);
     struct Amount {
         const char* label;
         int64_t (*of)(const RiseFigures&);
@@ -281,11 +301,12 @@ std::vector<ScenarioRow> RiseRows(const std::vector<RiseScenario>& scenarios, Re
         {"最大返済額", [](const RiseFigures& f) { return int64_t{f.largestPayment}; }, true},
         {"総返済額", [](const RiseFigures& f) { return f.summary.totalPayment; }, true},
         {"うち利息", [](const RiseFigures& f) { return f.summary.totalInterest; }, true},
+        {"控除合計", [](const RiseFigures& f) { return f.summary.taxCredit.value_or(0); }, credit},
+        {"実質負担", [](const RiseFigures& f) { return f.summary.netCost; }, credit},
         {"未払利息の最大", [](const RiseFigures& f) { return int64_t{f.largestUnpaidInterest}; },
          review == Review::FiveYear},
         {"最終返済額", [](const RiseFigures& f) { return int64_t{f.lastPayment}; }, true},
     };
-    const std::vector<RiseFigures> figures = FiguresOf(scenarios);
     std::vector<ScenarioRow> rows;
     ScenarioRow headings{"", {}};
     ScenarioRow largestDate{"最大返済年月", {}};

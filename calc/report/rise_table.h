@@ -28,16 +28,18 @@ std::string RiseHeading(const RiseScenario& scenario);
 
 RiseFigures RiseFiguresOf(const RiseScenario& scenario);
 
-// 初回返済額, 最大返済額, 最大返済年月, 総返済額, うち利息, under the
-// five-year review 未払利息の最大, 最終返済額 and 完済年月, one column per
+// 初回返済額, 最大返済額, 最大返済年月, 総返済額, うち利息, with the tax
+// credit 控除合計 and 実質負担, under the five-year review 未払利息の最大,
+// 最終返済額 and 完済年月, one column per
 // scenario, amounts grouped by four digits and right-aligned; each line
 // ended by lineEnd.
 std::string RiseTable(const std::vector<RiseScenario>& scenarios, Review review,
                       std::string_view lineEnd);
 
 // "scenario,first_payment,largest_payment,largest_payment_date,total_payment,
-// total_interest,largest_unpaid_interest,last_payment,last_payment_date" and
-// one line per scenario; plain yen, CRLF line ends.
+// total_interest,largest_unpaid_interest,last_payment,last_payment_date" (and
+// with the tax credit ",tax_credit_total,net_cost") and one line per
+// scenario; plain yen, CRLF line ends.
 std::string RiseCsv(const std::vector<RiseScenario>& scenarios);
 
 // Every scenario's years: "scenario,year,payment,principal,interest,balance".

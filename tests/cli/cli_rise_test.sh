@@ -48,6 +48,20 @@ check "export: the terms, then the options and the rise, then the table" \
   test "$(sed -n '1p;/^金利上昇/p' risen-export.txt | tr -d '\r')" = "$(printf '%s\n' \
     '借りたお金：3000,0000円' '金利上昇　　　：2030年4月から+1％')"
 
+# With the tax credit, each scenario's credit is that of its own year-end
+# balances, and the table and CSV show it with the cost after it.
+credit="--move-in 2025 --standard certified"
+"$cli" equal-payment $loan $own $credit --rise 0,1 --rise-from 2030.4 --format json > credit.json
+"$cli" equal-payment $loan $plusone $credit --format json > plusone-credit.json
+check "a risen plan's credit is its written-out plan's" \
+  test "$(jq '.scenarios[1].summary | [.tax_credit_total, .net_cost]' -c credit.json)" = \
+    "$(jq '.summary | [.tax_credit_total, .net_cost]' -c plusone-credit.json)"
+"$cli" equal-payment $loan $own $credit --rise 0,1 --rise-from 2030.4 --format csv > credit.csv
+check "csv: the credit's two columns" \
+  test "$(head -n 1 credit.csv | tr -d '\r' | cut -d, -f10-)" = "tax_credit_total,net_cost"
+"$cli" equal-payment $loan $own $credit --rise 0,1 --rise-from 2030.4 > credit.txt
+check "text: 控除合計 and 実質負担" test "$(grep -c '^控除合計\|^実質負担' credit.txt)" -eq 2
+
 # A rise of 0 is the plan as given.
 "$cli" equal-payment $loan $own --format json > plan.json
 "$cli" equal-payment $loan $own --rise 0,0.5 --rise-from 2030.4 --format json > zero.json

@@ -63,6 +63,8 @@ TEST(RiseTable, ScenariosSideBySide)
     staircase.step = "0.25";
     staircase.every = "3";
     staircase.times = "4";
+    // Without the tax credit, no rows of it.
+    EXPECT_EQ(table.find("控除合計"), std::string::npos);
     const std::string fiveYear =
         RiseTable(TypicalScenarios("0.5", Review::FiveYear, staircase), Review::FiveYear, "\n");
     EXPECT_EQ(fiveYear.substr(0, fiveYear.find('\n')),
