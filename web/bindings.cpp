@@ -392,6 +392,18 @@ const char* FieldKey(InputField field)
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
     case InputField::FeeRate: return "fee";
+    // The tax credit's, which the page does not ask for yet.
+    case InputField::MoveInYear: return "move-in";
+    case InputField::Home: return "home";
+    case InputField::Standard: return "standard";
+    case InputField::YoungFamily: return "young-family";
+    case InputField::Permit: return "permit";
+    case InputField::DebtShare: return "debt-share";
+    case InputField::OwnershipShare: return "ownership-share";
+    case InputField::Price: return "price";
+    case InputField::ResidentialShare: return "residential-share";
+    case InputField::IncomeTax: return "income-tax";
+    case InputField::TaxableIncome: return "taxable-income";
     case InputField::Budget: return "budget";
     case InputField::Income: return "income";
     case InputField::Ratio: return "ratio";
