@@ -67,19 +67,38 @@ std::variant<Prepayment, InputError> ReadPrepayment(std::string_view text, int32
     return prepayment;
 }
 
-std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std::string_view text,
-                                                    int32_t occurrence)
+// "DATE:RATE" and "DATE:POINTS": the date, and the rest read as the
+// method's rate field reads a rate; an unreadable date is the option's
+// error.
+struct DatedRate {
+    YearMonth date;
+    RateReading rate;
+    std::string_view rateText;
+};
+
+std::variant<DatedRate, InputError> ReadDatedRate(InputField field, RepaymentMethod method,
+                                                  std::string_view text, int32_t occurrence)
 {
     const Split split = SplitAt(text, ':');
     const std::optional<YearMonth> date = ReadYearMonth(split.before);
     if (!date) {
-        return Unreadable(InputField::RateChange, text, InputPart::Date, occurrence);
+        return Unreadable(field, text, InputPart::Date, occurrence);
     }
-    const RateReading rate = ReadRate(split.after, RateBufferSize(method) - 1);
-    if (!(rate.annualRate > 0.0)) {
+    return DatedRate{*date, ReadRate(split.after, RateBufferSize(method) - 1), split.after};
+}
+
+std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std::string_view text,
+                                                    int32_t occurrence)
+{
+    auto read = ReadDatedRate(InputField::RateChange, method, text, occurrence);
+    if (auto* error = std::get_if<InputError>(&read)) {
+        return std::move(*error);
+    }
+    const DatedRate& dated = std::get<DatedRate>(read);
+    if (!(dated.rate.annualRate > 0.0)) {
         return Unreadable(InputField::RateChange, text, InputPart::Rate, occurrence);
     }
-    return RateChange{*date, rate.annualRate, rate.percent.value_or(ExactDecimal{})};
+    return RateChange{dated.date, dated.rate.annualRate, dated.rate.percent.value_or(ExactDecimal{})};
 }
 
 // A shift's points are read as the method's rate field reads a rate, sign
@@ -88,17 +107,16 @@ std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std:
 std::variant<RateShift, InputError> ReadRateShift(RepaymentMethod method, std::string_view text,
                                                   int32_t occurrence)
 {
-    const Split split = SplitAt(text, ':');
-    const std::optional<YearMonth> date = ReadYearMonth(split.before);
-    if (!date) {
-        return Unreadable(InputField::RateShift, text, InputPart::Date, occurrence);
+    auto read = ReadDatedRate(InputField::RateShift, method, text, occurrence);
+    if (auto* error = std::get_if<InputError>(&read)) {
+        return std::move(*error);
     }
-    const std::size_t kept = RateBufferSize(method) - 1;
-    const RateReading points = ReadRate(split.after, kept);
-    if (points.used == 0 || !points.percent || !ReadsWholeRate(split.after, kept)) {
+    const DatedRate& dated = std::get<DatedRate>(read);
+    if (dated.rate.used == 0 || !dated.rate.percent ||
+        !ReadsWholeRate(dated.rateText, RateBufferSize(method) - 1)) {
         return Unreadable(InputField::RateShift, text, InputPart::Rate, occurrence);
     }
-    return RateShift{*date, *points.percent};
+    return RateShift{dated.date, *dated.rate.percent};
 }
 
 std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)

@@ -44,36 +44,70 @@ bool HasCredit(const std::vector<RiseFigures>& figures)
                        [](const RiseFigures& f) { return f.summary.taxCredit.has_value(); });
 }
 
-std::vector<TableRow> TableRows(const std::vector<RiseFigures>& figures, Review review)
+// The rows of both tables, the text's and the page's, in their order: an
+// amount (a total is blank when negative, as only nonsensical rows make it)
+// or a date, and when each is shown.
+enum class Form { Yen, Total, Date };
+enum class Shown { Always, WithCredit, UnderFiveYear };
+
+struct Item {
+    const char* label;      // the page's
+    const char* textLabel;  // the text table's, padded to seven characters
+    Form form;
+    Shown shown;
+    int64_t (*yen)(const RiseFigures&);
+    YearMonth (*date)(const RiseFigures&);
+    // On the page, beside the first scenario's: every amount and the end,
+    // not the month of the largest payment, which is each scenario's own.
+    bool difference = true;
+};
+
+constexpr Item kItems[] = {
+    {"初回返済額", "初回返済額　　：", Form::Yen, Shown::Always,
+     [](const RiseFigures& f) { return int64_t{f.firstPayment}; }, nullptr},
+    {"最大返済額", "最大返済額　　：", Form::Yen, Shown::Always,
+     [](const RiseFigures& f) { return int64_t{f.largestPayment}; }, nullptr},
+    {"最大返済年月", "最大返済年月　：", Form::Date, Shown::Always, nullptr,
+     [](const RiseFigures& f) { return f.largestPaymentDate; }, false},
+    {"総返済額", "総返済額　　　：", Form::Total, Shown::Always,
+     [](const RiseFigures& f) { return f.summary.totalPayment; }, nullptr},
+    {"うち利息", "うち利息　　　：", Form::Yen, Shown::Always,
+     [](const RiseFigures& f) { return f.summary.totalInterest; }, nullptr},
+    {"控除合計", "控除合計　　　：", Form::Yen, Shown::WithCredit,
+     [](const RiseFigures& f) { return f.summary.taxCredit.value_or(0); }, nullptr},
+    {"実質負担", "実質負担　　　：", Form::Total, Shown::WithCredit,
+     [](const RiseFigures& f) { return f.summary.netCost; }, nullptr},
+    // Only the five-year review leaves interest unpaid.
+    {"未払利息の最大", "未払利息の最大：", Form::Yen, Shown::UnderFiveYear,
+     [](const RiseFigures& f) { return int64_t{f.largestUnpaidInterest}; }, nullptr},
+    {"最終返済額", "最終返済額　　：", Form::Yen, Shown::Always,
+     [](const RiseFigures& f) { return int64_t{f.lastPayment}; }, nullptr},
+    {"完済年月", "完済年月　　　：", Form::Date, Shown::Always, nullptr,
+     [](const RiseFigures& f) { return f.summary.lastDate; }},
+};
+
+std::vector<const Item*> ShownItems(const std::vector<RiseFigures>& figures, Review review)
 {
     const bool credit = HasCredit(figures);
-    struct Item {
-        const char* label;
-        Cell (*of)(const RiseFigures&);
-        bool shown;
-    };
-    const Item items[] = {
-        {"初回返済額　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.firstPayment)); }, true},
-        {"最大返済額　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.largestPayment)); }, true},
-        {"最大返済年月　：", [](const RiseFigures& f) { return TextCell(JapaneseMonth(f.largestPaymentDate)); }, true},
-        {"総返済額　　　：", [](const RiseFigures& f) { return YenCell(TotalText(f.summary.totalPayment)); }, true},
-        {"うち利息　　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.summary.totalInterest)); }, true},
-        {"控除合計　　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.summary.taxCredit.value_or(0))); }, credit},
-        {"実質負担　　　：", [](const RiseFigures& f) { return YenCell(TotalText(f.summary.netCost)); }, credit},
-        // Only the five-year review leaves interest unpaid.
-        {"未払利息の最大：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.largestUnpaidInterest)); },
-         review == Review::FiveYear},
-        {"最終返済額　　：", [](const RiseFigures& f) { return YenCell(GroupedYen(f.lastPayment)); }, true},
-        {"完済年月　　　：", [](const RiseFigures& f) { return TextCell(JapaneseMonth(f.summary.lastDate)); }, true},
-    };
-    std::vector<TableRow> rows;
-    for (const Item& item : items) {
-        if (!item.shown) {
-            continue;
+    std::vector<const Item*> items;
+    for (const Item& item : kItems) {
+        if (item.shown == Shown::Always || (item.shown == Shown::WithCredit && credit) ||
+            (item.shown == Shown::UnderFiveYear && review == Review::FiveYear)) {
+            items.push_back(&item);
         }
-        TableRow row{item.label, {}};
+    }
+    return items;
+}
+
+std::vector<TableRow> TableRows(const std::vector<RiseFigures>& figures, Review review)
+{
+    std::vector<TableRow> rows;
+    for (const Item* item : ShownItems(figures, review)) {
+        TableRow row{item->textLabel, {}};
         for (const RiseFigures& f : figures) {
-            row.cells.push_back(item.of(f));
+            row.cells.push_back(item->form == Form::Date    ? TextCell(JapaneseMonth(item->date(f)))
+                                : item->form == Form::Total ? YenCell(TotalText(item->yen(f)))
+                                                            : YenCell(GroupedYen(item->yen(f))));
         }
         rows.push_back(std::move(row));
     }
@@ -290,52 +324,27 @@ std::string RiseChartSvg(const RiseRequest& request, const std::vector<RiseScena
 std::vector<ScenarioRow> RiseRows(const std::vector<RiseScenario>& scenarios, Review review)
 {
     const std::vector<RiseFigures> figures = FiguresOf(scenarios);
-    const bool credit = HasCredit(figures);
-    struct Amount {
-        const char* label;
-        int64_t (*of)(const RiseFigures&);
-        bool shown;
-    };
-    const Amount amounts[] = {
-        {"初回返済額", [](const RiseFigures& f) { return int64_t{f.firstPayment}; }, true},
-        {"最大返済額", [](const RiseFigures& f) { return int64_t{f.largestPayment}; }, true},
-        {"総返済額", [](const RiseFigures& f) { return f.summary.totalPayment; }, true},
-        {"うち利息", [](const RiseFigures& f) { return f.summary.totalInterest; }, true},
-        {"控除合計", [](const RiseFigures& f) { return f.summary.taxCredit.value_or(0); }, credit},
-        {"実質負担", [](const RiseFigures& f) { return f.summary.netCost; }, credit},
-        {"未払利息の最大", [](const RiseFigures& f) { return int64_t{f.largestUnpaidInterest}; },
-         review == Review::FiveYear},
-        {"最終返済額", [](const RiseFigures& f) { return int64_t{f.lastPayment}; }, true},
-    };
     std::vector<ScenarioRow> rows;
     ScenarioRow headings{"", {}};
-    ScenarioRow largestDate{"最大返済年月", {}};
-    ScenarioRow last{"完済年月", {}};
     for (const RiseFigures& f : figures) {
         headings.cells.push_back({f.heading, ""});
-        largestDate.cells.push_back({JapaneseMonth(f.largestPaymentDate), ""});
-        const int64_t months = MonthsBetween(figures.front().summary.lastDate, f.summary.lastDate);
-        last.cells.push_back({JapaneseMonth(f.summary.lastDate),
-                              last.cells.empty() ? ""
-                                                 : (months > 0 ? "+" : "") + std::to_string(months) + "か月"});
     }
     rows.push_back(std::move(headings));
-    for (const Amount& amount : amounts) {
-        if (!amount.shown) {
-            continue;
-        }
-        ScenarioRow row{amount.label, {}};
+    for (const Item* item : ShownItems(figures, review)) {
+        ScenarioRow row{item->label, {}};
         for (const RiseFigures& f : figures) {
-            const int64_t yen = amount.of(f);
-            row.cells.push_back(
-                {ManYen(yen), row.cells.empty() ? "" : SignedManYen(yen - amount.of(figures.front()))});
+            const bool differs = item->difference && !row.cells.empty();
+            if (item->form != Form::Date) {
+                const int64_t yen = item->yen(f);
+                row.cells.push_back({ManYen(yen), differs ? SignedManYen(yen - item->yen(figures.front())) : ""});
+            } else {
+                row.cells.push_back(
+                    {JapaneseMonth(item->date(f)),
+                     differs ? SignedMonths(MonthsBetween(item->date(figures.front()), item->date(f))) : ""});
+            }
         }
         rows.push_back(std::move(row));
-        if (rows.size() == 3) {
-            rows.push_back(largestDate);  // beside the largest payment
-        }
     }
-    rows.push_back(std::move(last));
     return rows;
 }
 

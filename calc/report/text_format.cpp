@@ -215,6 +215,11 @@ void AppendFormatted(std::string& out, std::string_view format,
     }
 }
 
+std::string SignedMonths(int64_t months)
+{
+    return (months > 0 ? "+" : "") + std::to_string(months) + "か月";
+}
+
 std::string SignedPoints(const ExactDecimal& points)
 {
     // Points are read from a rate field's few characters, so they always fit.

@@ -49,6 +49,9 @@ std::string TotalText(int64_t total);
 // removed: 0.03 -> "3", 0.025 -> "2.5".
 std::string FormatRatePercent(double annualRate);
 
+// A difference of dates in months, with its sign: "+12か月", "-3か月", "0か月".
+std::string SignedMonths(int64_t months);
+
 // Points of a rate's rise or shift with their sign, in plain decimals:
 // "+1", "-0.25", "+0".
 std::string SignedPoints(const ExactDecimal& points);

@@ -106,14 +106,6 @@ failures=(
   "1|equal-payment $loan --rate 1.2 --rise-step 1 --rise-every 12 --rise-from 2030.4|--rise-times: a staircase needs"
   "2|compare $loan --rate 1.2 --rise 1 --rise-from 2030.4|--rise"
 )
-for row in "${failures[@]}"; do
-  IFS='|' read -r expected arguments word <<< "$row"
-  # shellcheck disable=SC2086
-  "$cli" $arguments > out.txt 2> err.txt
-  status=$?
-  check "$arguments: exits $expected" test "$status" -eq "$expected"
-  check "$arguments: says why" grep -qF -- "$word" err.txt
-  check "$arguments: prints nothing" test ! -s out.txt
-done
+check_failures "${failures[@]}"
 
 finish
