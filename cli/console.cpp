@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstring>  // strerror
 
+#include "platform/encoding.h"  // ToConsoleText
+
 #ifdef _WIN32
 #include <fcntl.h>  // _O_BINARY
 #include <io.h>     // _setmode
+
+#include "cli/console_win32.h"
 #endif
 
 namespace {
@@ -32,7 +36,27 @@ std::optional<std::string> WriteAndClose(std::string_view bytes)
 
 std::optional<std::string> WriteStdoutText(std::string_view text)
 {
-    return WriteAndClose(text);
+#ifdef _WIN32
+    if (!text.empty() && IsConsole(stdout)) {
+        std::optional<std::string> failure = WriteToConsole(stdout, text);
+        std::fclose(stdout);
+        return failure;
+    }
+#endif
+    return WriteAndClose(ToConsoleText(text));
+}
+
+void WriteStderrText(std::string_view text)
+{
+#ifdef _WIN32
+    // A console that takes no text would take no bytes either.
+    if (IsConsole(stderr)) {
+        WriteToConsole(stderr, text);
+        return;
+    }
+#endif
+    const std::string shown = ToConsoleText(text);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 std::optional<std::string> WriteStdoutBytes(std::string_view bytes)

@@ -8,17 +8,7 @@
 #include "cli/console.h"
 #include "cli/printable_text.h"
 #include "cli/safe_file.h"
-#include "platform/encoding.h"
-
-namespace {
-
-void PrintError(const std::string& text)
-{
-    const std::string shown = ToConsoleText(text);
-    std::fwrite(shown.data(), 1, shown.size(), stderr);
-}
-
-}  // namespace
+#include "platform/encoding.h"  // SystemTextToUtf8
 
 int main(int argc, char** argv)
 {
@@ -28,9 +18,16 @@ int main(int argc, char** argv)
     // program halfway.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Arguments arrive in the system's code page (the ANSI code page on
+    // Windows) and are UTF-8 inside, as every text the program quotes; a
+    // file name goes back to the system as it came.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(SystemTextToUtf8(argv[i]));
+    }
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const CliOutcome outcome = RunCli(args);
-    PrintError(outcome.err);
+    WriteStderrText(outcome.err);
 
     const OutputFile* toStdout = nullptr;
     std::vector<FileToWrite> files;
@@ -38,20 +35,20 @@ int main(int argc, char** argv)
         if (file.path == "-") {
             toStdout = &file;
         } else {
-            files.push_back({file.path, file.bytes});
+            files.push_back({Utf8ToSystemText(file.path), file.bytes});
         }
     }
     // The files first, whole or not at all; standard output last, where a
     // closed pipe ends the program as usual.
     if (const std::optional<std::string> failure = WriteFilesSafely(files)) {
-        PrintError(MessageLine(*failure));
+        WriteStderrText(MessageLine(*failure));
         return 1;
     }
     const std::optional<std::string> failure = toStdout != nullptr
                                                    ? WriteStdoutBytes(toStdout->bytes)
-                                                   : WriteStdoutText(ToConsoleText(outcome.out));
+                                                   : WriteStdoutText(outcome.out);
     if (failure) {
-        PrintError(MessageLine("cannot write to standard output: " + *failure));
+        WriteStderrText(MessageLine("cannot write to standard output: " + *failure));
         return 1;
     }
     return outcome.exitCode;

@@ -14,3 +14,9 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 // output code page on Windows. A text that code page cannot hold is left as
 // it is rather than lost.
 std::string ToConsoleText(std::string_view utf8);
+
+// Text as the system hands it to a program and takes it back, command-line
+// arguments and file names: the ANSI code page on Windows, unchanged on
+// POSIX. A text that does not convert is left as it is.
+std::string SystemTextToUtf8(std::string_view text);
+std::string Utf8ToSystemText(std::string_view utf8);

@@ -13,3 +13,5 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
 }
 
 std::string ToConsoleText(std::string_view utf8) { return std::string(utf8); }
+std::string SystemTextToUtf8(std::string_view text) { return std::string(text); }
+std::string Utf8ToSystemText(std::string_view utf8) { return std::string(utf8); }

@@ -6,9 +6,13 @@
 
 #include <climits>
 
+#include "platform/wide_text.h"
+
 namespace {
 
 constexpr UINT kShiftJisCodePage = 932;
+
+}  // namespace
 
 std::optional<std::wstring> ToWide(UINT codePage, std::string_view text)
 {
@@ -29,6 +33,8 @@ std::optional<std::wstring> ToWide(UINT codePage, std::string_view text)
     }
     return wide;
 }
+
+namespace {
 
 // Code page 932 needs its default-character check: a character it lacks would
 // otherwise become "?" without a word. UTF-8 takes no such check.
@@ -79,4 +85,14 @@ std::string ToConsoleText(std::string_view utf8)
 {
     const UINT codePage = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
     return Convert(CP_UTF8, codePage, utf8).value_or(std::string(utf8));
+}
+
+std::string SystemTextToUtf8(std::string_view text)
+{
+    return Convert(GetACP(), CP_UTF8, text).value_or(std::string(text));
+}
+
+std::string Utf8ToSystemText(std::string_view utf8)
+{
+    return Convert(CP_UTF8, GetACP(), utf8).value_or(std::string(utf8));
 }

@@ -15,7 +15,8 @@
 export WINEDEBUG=-all
 # No Mono or Gecko download prompts; no menu entries written into $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export LC_ALL=ja_JP.UTF-8
+# PELMARO_WINE_LOCALE runs a test as on a Windows in another language.
+export LC_ALL=${PELMARO_WINE_LOCALE:-ja_JP.UTF-8}
 export WINEARCH=win32
 unset WINESERVER WINELOADER
 

@@ -42,8 +42,24 @@ if mknod "$output/full.txt" c 1 7 2>/dev/null && : 2>/dev/null >"$output/full.tx
   export PELMARO_FULL_DEVICE=$output/full.txt
 fi
 
+# A test program whose run passed and whose Wine then died of a signal met
+# a fault of Wine's, not of the program: it is run once more, saying so, and
+# the second run's result stands. A failed run is never retried.
+crashed_after_passing() {
+  (( status > 128 )) &&
+    grep -q '^\[  PASSED  \]' "$output/stdout" &&
+    ! grep -q '^\[  FAILED  \]' "$output/stdout"
+}
+
 wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr"
 status=$?
+if crashed_after_passing; then
+  echo "wine-test: Wine ended with status $status after the test passed;" \
+    "running it again (Wine's fault, not the test's)" >&2
+  LC_ALL=C sed 's/\r$//' "$output/stderr" >&2
+  wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr"
+  status=$?
+fi
 
 # The C runtime ends lines with CR LF; CTest and gtest_discover_tests read LF.
 LC_ALL=C sed 's/\r$//' "$output/stdout"

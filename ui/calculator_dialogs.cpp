@@ -119,16 +119,19 @@ void ReadFields(Calculator& calculator)
 
 void Calculate(Calculator& calculator, HWND dialog)
 {
+    // Clearing a drawn list repaints it for nothing, as costly as a
+    // thousand lines: the redraw is held from before the clearing.
     DialogOperations operations(dialog);
+    operations.HoldListRedraw(true);
     operations.ClearList();
     SetDlgItemInt(dialog, IDC_TOTAL, 0, TRUE);
     if (!ValidateTerms(calculator.terms)) {
         // The request stays pending for the next valid calculation.
         operations.AddLine(kInvalidInputHeading);
+        operations.HoldListRedraw(false);
         ShowMessage(dialog, kInvalidInputMessage, kCautionCaption, MB_OK);
         return;
     }
-    operations.HoldListRedraw(true);
     RunCalculation(calculator.method, calculator.terms, calculator.exportRequested, operations);
     operations.HoldListRedraw(false);
 }

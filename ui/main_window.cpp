@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "pelmaro_version.h"
+#include "platform/wide_text.h"
 #include "res/resource.h"
 #include "ui/ansi_text.h"
 #include "ui/calculator_dialogs.h"
@@ -11,6 +12,27 @@ namespace {
 constexpr char kClassName[] = "pelmaro";
 constexpr char kAboutCaption[] = "バージョン情報";
 constexpr char kAboutText[] = "ペルマロ Ver" PELMARO_VERSION "  (C) ペルマロ開発チーム";
+
+// The windows' texts go through the ANSI calls in code page 932; where the
+// language for non-Unicode programs is another, they show as "????", so this
+// is said at every start in both languages, through the wide call.
+constexpr char kCodePageCaption[] = "ペルマロ";
+constexpr char kCodePageNotice[] =
+    "Windows の「Unicode 対応ではないプログラムの言語」が日本語ではないため、"
+    "ペルマロの画面の文字が正しく表示されません。\n"
+    "設定 → 時刻と言語 → 言語と地域 → 管理用の言語の設定 → システム ロケールの変更 で"
+    "「日本語 (日本)」を選び、Windows を再起動してください。\n\n"
+    "The language for non-Unicode programs on this Windows is not Japanese, so "
+    "Pelmaro's windows cannot show their text. In Settings → Time & language → "
+    "Language & region → Administrative language settings → Change system locale, "
+    "choose Japanese (Japan) and restart Windows.";
+
+void ShowCodePageNotice()
+{
+    const std::wstring text = ToWide(CP_UTF8, kCodePageNotice).value_or(L"");
+    const std::wstring caption = ToWide(CP_UTF8, kCodePageCaption).value_or(L"");
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+}
 
 // The calculators' templates are loaded from here.
 HINSTANCE s_instance;
@@ -61,6 +83,9 @@ int RunMessageLoop(HWND mainWindow)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    if (GetACP() != 932) {
+        ShowCodePageNotice();
+    }
     const HWND mainWindow = CreateMainWindow(instance);
     if (!mainWindow) {
         return 0;

@@ -27,6 +27,7 @@
 #include "calc/report/plan_listing.h"
 #include "calc/report/rise_table.h"
 #include "calc/report/scenarios.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "platform/encoding.h"
@@ -291,6 +292,11 @@ struct PlanFields {
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal's
     std::string fee, feeRate;  // the one typed, by its unit
+    // The mortgage tax credit's, as the command line's options spell them;
+    // the two choices are "yes" or empty.
+    std::string moveIn, home, standard, debtShare, ownershipShare, price, residentialShare,
+        incomeTax, taxableIncome;
+    bool youngFamily = false, permitBy2023 = false;
 };
 
 // The items of a page array; anything else has none.
@@ -340,6 +346,17 @@ PlanFields ReadPlanFields(const val& fields)
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     (Text(fields, "feeUnit") == "percent" ? plan.feeRate : plan.fee) = Text(fields, "fee");
+    plan.moveIn = Text(fields, "moveIn");
+    plan.home = Text(fields, "home");
+    plan.standard = Text(fields, "standard");
+    plan.youngFamily = Text(fields, "youngFamily") == "yes";
+    plan.permitBy2023 = Text(fields, "permit") == "yes";
+    plan.debtShare = Text(fields, "debtShare");
+    plan.ownershipShare = Text(fields, "ownershipShare");
+    plan.price = Text(fields, "price");
+    plan.residentialShare = Text(fields, "residentialShare");
+    plan.incomeTax = Text(fields, "incomeTax");
+    plan.taxableIncome = Text(fields, "taxableIncome");
     return plan;
 }
 
@@ -356,6 +373,10 @@ PlanTexts TextsOf(const PlanFields& fields, RepaymentMethod method)
     texts.rateShifts.assign(fields.rateShifts.begin(), fields.rateShifts.end());
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
+    texts.taxCredit = {fields.moveIn,         fields.home,         fields.standard,
+                       fields.youngFamily,    fields.permitBy2023, fields.debtShare,
+                       fields.ownershipShare, fields.price,        fields.residentialShare,
+                       fields.incomeTax,      fields.taxableIncome};
     if (method == RepaymentMethod::EqualPayment) {
         texts.review = fields.review;
     } else {
@@ -392,7 +413,6 @@ const char* FieldKey(InputField field)
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
     case InputField::FeeRate: return "fee";
-    // The tax credit's, which the page does not ask for yet.
     case InputField::MoveInYear: return "move-in";
     case InputField::Home: return "home";
     case InputField::Standard: return "standard";
@@ -486,6 +506,34 @@ std::vector<FieldError> UnreadableOptions(RepaymentMethod method, const PlanFiel
     fees.fee = texts.fee;
     fees.feeRate = texts.feeRate;
     read(fees, nullptr, 0);
+    // The credit's inputs each with the move-in year, the two taxes as a
+    // pair; without the year, the first input given is the one named.
+    const TaxCreditTexts& credit = texts.taxCredit;
+    if (credit.moveInYear.empty()) {
+        PlanTexts one;
+        one.taxCredit = credit;
+        read(one, nullptr, 0);
+        return errors;
+    }
+    PlanTexts year;
+    year.taxCredit.moveInYear = credit.moveInYear;
+    const std::size_t before = errors.size();
+    read(year, nullptr, 0);
+    if (errors.size() > before) {
+        return errors;  // every other input would repeat the year's error
+    }
+    for (std::string_view TaxCreditTexts::*input :
+         {&TaxCreditTexts::home, &TaxCreditTexts::standard, &TaxCreditTexts::debtShare,
+          &TaxCreditTexts::ownershipShare, &TaxCreditTexts::price,
+          &TaxCreditTexts::residentialShare}) {
+        PlanTexts one = year;
+        one.taxCredit.*input = credit.*input;
+        read(one, nullptr, 0);
+    }
+    PlanTexts taxes = year;
+    taxes.taxCredit.incomeTax = credit.incomeTax;
+    taxes.taxCredit.taxableIncome = credit.taxableIncome;
+    read(taxes, nullptr, 0);
     return errors;
 }
 
@@ -547,7 +595,51 @@ void SummaryCards(Json& json, const Plan& plan)
         Card(json, "事務手数料", ManYen(*summary.fees));
         Card(json, "総負担額", ManYen(summary.totalCost));
     }
+    if (summary.taxCredit) {
+        Card(json, "控除合計", ManYen(*summary.taxCredit));
+        Card(json, "実質負担", ManYen(summary.netCost));
+    }
     json.End(']');
+}
+
+// The mortgage tax credit's years and their sums, with the taxes their
+// three columns more, and its notes; null without the credit.
+void TaxCreditView(Json& json, const Plan& plan)
+{
+    if (!plan.taxCredit) {
+        json.Null();
+        return;
+    }
+    const TaxCredit& credit = *plan.taxCredit;
+    const bool taxes = credit.terms.taxes.has_value();
+    json.Begin('{').Key("columns").Begin('[');
+    for (const char* label : {"年", "年末残高", "控除対象額", "控除額"}) {
+        json.Value(label);
+    }
+    if (taxes) {
+        for (const char* label : {"所得税から", "住民税から", "控除しきれない額"}) {
+            json.Value(label);
+        }
+    }
+    json.End(']').Key("rows").Begin('[');
+    const auto row = [&](const std::string& heading, const TaxCreditYear& year, bool total) {
+        json.Begin('[').Value(heading);
+        json.Value(total ? "" : ManYen(year.yearEndBalance)).Value(total ? "" : ManYen(year.base));
+        json.Value(ManYen(year.credit));
+        if (taxes) {
+            json.Value(ManYen(year.fromIncomeTax)).Value(ManYen(year.fromResidentTax)).Value(ManYen(year.unused));
+        }
+        json.End(']');
+    };
+    for (const TaxCreditYear& year : credit.years) {
+        row(std::to_string(year.year) + "年", year, false);
+    }
+    row("合計", credit.total, true);
+    json.End(']').Key("notes").Begin('[');
+    for (const std::string& line : TaxCreditNotes(credit)) {
+        json.Value(line);
+    }
+    json.End(']').End('}');
 }
 
 const char* KindClass(RowKind kind)
@@ -740,6 +832,8 @@ std::string ComputePlanForPage(const val& page)
     ScheduleRows(json, plan);
     json.Key("yearly");
     YearlyRows(json, plan);
+    json.Key("taxCredit");
+    TaxCreditView(json, plan);
     json.Key("chart").Value(PlanChartSvg(plan, PlanChartTitle(plan)));
     json.Key("compare");
     MethodComparison(json, fields);

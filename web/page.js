@@ -39,6 +39,20 @@
     ['riseEvery', 'rise-every', 'plan-rise-every'],
     ['riseTimes', 'rise-times', 'plan-rise-times']
   ];
+  // The mortgage tax credit's, kept in the address only when one is given.
+  var CREDIT_FIELDS = [
+    ['moveIn', 'move-in', 'plan-move-in'],
+    ['home', 'home', 'plan-home'],
+    ['standard', 'standard', 'plan-standard'],
+    ['youngFamily', 'young-family', 'plan-young-family'],
+    ['permit', 'permit', 'plan-permit'],
+    ['debtShare', 'debt-share', 'plan-debt-share'],
+    ['ownershipShare', 'ownership-share', 'plan-ownership-share'],
+    ['price', 'price', 'plan-price'],
+    ['residentialShare', 'residential-share', 'plan-residential-share'],
+    ['incomeTax', 'income-tax', 'plan-income-tax'],
+    ['taxableIncome', 'taxable-income', 'plan-taxable-income']
+  ];
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
   var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
@@ -64,10 +78,26 @@
     });
   }
 
+  // A check box's value is its own when checked, else empty.
+  function fieldValue(element) {
+    return element.type === 'checkbox' ? (element.checked ? element.value : '') : element.value;
+  }
+
+  function setFieldValue(element, value) {
+    if (element.type === 'checkbox') {
+      element.checked = value === element.value;
+      return;
+    }
+    element.value = value;
+    if (element.tagName === 'SELECT' && element.selectedIndex < 0) {
+      element.selectedIndex = 0;
+    }
+  }
+
   function readPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
-    PLAN_FIELDS.forEach(function (f) { fields[f[0]] = $(f[2]).value; });
+    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
     fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
     fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
     return fields;
@@ -83,13 +113,10 @@
 
   function fillPlanForm(fields) {
     setChecked($('plan-form'), 'method', fields.method);
-    PLAN_FIELDS.forEach(function (f) {
-      var element = $(f[2]);
-      element.value = fields[f[0]];
-      if (element.tagName === 'SELECT' && element.selectedIndex < 0) {
-        element.selectedIndex = 0;
-      }
-    });
+    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
+    if (hasCredit(fields)) {
+      $('plan-credit').open = true;
+    }
     $('prepayment-rows').textContent = '';
     fields.prepayments.forEach(function (values) { addRow('prepayment', values); });
     $('rate-change-rows').textContent = '';
@@ -160,9 +187,15 @@
 
   // ---- The address ------------------------------------------------------------
 
+  function hasCredit(fields) {
+    return CREDIT_FIELDS.some(function (f) { return fields[f[0]]; });
+  }
+
   function planToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
-    PLAN_FIELDS.forEach(function (f) { params.append(prefix + f[1], fields[f[0]]); });
+    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : []).forEach(function (f) {
+      params.append(prefix + f[1], fields[f[0]]);
+    });
     fields.prepayments.forEach(function (row) {
       PREPAYMENT_FIELDS.forEach(function (name) { params.append(prefix + 'prepay-' + name, row[name]); });
     });
@@ -188,7 +221,7 @@
       return null;
     }
     var fields = { method: params.get(prefix + 'method') || 'equal-payment' };
-    PLAN_FIELDS.forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
+    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
     fields.prepayments = rowsFromParams(params, prefix + 'prepay', PREPAYMENT_FIELDS);
     fields.rateChanges = rowsFromParams(params, prefix + 'rate-change', RATE_CHANGE_FIELDS);
     return fields;
@@ -393,6 +426,10 @@
     });
     if (result.errors.length) {
       result.errors.forEach(function (error) { showFieldError(form, 'plan-', error); });
+      // An invalid input of the credit is shown in its part, opened.
+      if ($('plan-credit').querySelector('[aria-invalid]')) {
+        $('plan-credit').open = true;
+      }
       results.hidden = true;
       return;
     }
@@ -400,6 +437,7 @@
     showCards($('plan-summary'), result.summary);
     fillBodies($('plan-schedule'), result.rows, 6, function (row) { return row[6]; });
     fillBodies($('plan-yearly'), result.yearly, 5, null);
+    showTaxCredit(result.taxCredit);
     $('plan-chart').innerHTML = result.chart;
     $('plan-compare').tBodies[0].innerHTML = result.compare.error ? ''
       : comparisonRows(result.compare.rows);
@@ -449,6 +487,22 @@
       return { name: offer.name, fields: fields };
     });
     commit({ scenarios: shown.scenarios.concat(offers) });
+  }
+
+  // The credit's years, its columns as the core names them, and its notes.
+  function showTaxCredit(credit) {
+    $('plan-credit-results').hidden = !credit;
+    if (!credit) {
+      return;
+    }
+    var table = $('plan-credit-table');
+    table.tHead.rows[0].innerHTML = credit.columns.map(function (label) {
+      return '<th scope="col">' + escapeHtml(label) + '</th>';
+    }).join('');
+    fillBodies(table, credit.rows, credit.columns.length, null);
+    $('plan-credit-notes').innerHTML = credit.notes.map(function (note) {
+      return '<li>' + escapeHtml(note) + '</li>';
+    }).join('');
   }
 
   function showScenarios(scenarios) {

@@ -108,8 +108,9 @@ TaxCredit ComputeTaxCredit(const LoanTerms& loan, const std::vector<ScheduleRow>
     // The balance after the last row of each year of credit: rows come in
     // date order, so the last one of a year leaves its figure.
     const int32_t moveIn = credit.moveInYear;
-    const int32_t endYear = result.end == TaxCreditEnd::None ? moveIn + rule.years
-                                                              : std::min(result.endYear, moveIn + rule.years);
+    const int32_t endYear = result.end == TaxCreditEnd::None
+                                ? moveIn + rule.years
+                                : std::min(result.endYear, moveIn + rule.years);
     std::vector<int32_t> balances(static_cast<std::size_t>(std::max(endYear - moveIn, 0)), 0);
     for (const ScheduleRow& row : rows) {
         if (row.year >= moveIn && row.year < endYear) {

@@ -36,15 +36,15 @@ struct TaxCreditYear {
 struct TaxCredit {
     TaxCreditTerms terms;
     TaxCreditRule rule;
-    int64_t capYen = 0;          // the cap used
-    bool youngFamilyCap = false; // the young family's cap, above the general one
+    int64_t capYen = 0;                // the cap used
+    bool youngFamilyCap = false;       // the young family's cap, above the general one
     std::vector<TaxCreditYear> years;  // the years with a credit
     TaxCreditYear total;               // the sums; its year is 0
     int64_t deducted = 0;  // what the borrower gets: the credits, or with the taxes what they take
     TaxCreditEnd end = TaxCreditEnd::None;
-    int32_t endYear = 0;     // the first year without credit, when it ends early
+    int32_t endYear = 0;  // the first year without credit, when it ends early
     YearMonth firstPayment;
-    YearMonth lastPayment;   // when it ends early: the last payment then in force
+    YearMonth lastPayment;     // when it ends early: the last payment then in force
     YearMonth prepaymentDate;  // ShortenedUnderTenYears: the prepayment's date
 };
 

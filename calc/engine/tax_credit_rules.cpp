@@ -118,8 +118,9 @@ std::variant<std::optional<Taxes>, InputError> ReadTaxes(const TaxCreditTexts& t
 {
     if (texts.incomeTax.empty() != texts.taxableIncome.empty()) {
         // The one missing is named.
-        return InputError{texts.incomeTax.empty() ? InputField::IncomeTax : InputField::TaxableIncome,
-                          InputReason::TaxesGoTogether};
+        return InputError{
+            texts.incomeTax.empty() ? InputField::IncomeTax : InputField::TaxableIncome,
+            InputReason::TaxesGoTogether};
     }
     if (texts.incomeTax.empty()) {
         return std::nullopt;

@@ -47,12 +47,12 @@ struct TaxCreditTerms {
     int32_t moveInYear = 0;
     HomeKind home = HomeKind::New;
     std::optional<HomeStandard> standard;  // required
-    bool youngFamily = false;    // 子育て世帯・若者夫婦世帯
+    bool youngFamily = false;              // 子育て世帯・若者夫婦世帯
     bool permitBy2023 = false;
-    int32_t debtShare = kWholeShare;        // 負担割合, of a joint debt
-    int32_t ownershipShare = kWholeShare;   // 持分
-    std::optional<int64_t> priceYen;        // 取得対価, after subsidies
-    int32_t residentialShare = kWholeShare; // 居住用割合; 90 % or more counts as 100 %
+    int32_t debtShare = kWholeShare;         // 負担割合, of a joint debt
+    int32_t ownershipShare = kWholeShare;    // 持分
+    std::optional<int64_t> priceYen;         // 取得対価, after subsidies
+    int32_t residentialShare = kWholeShare;  // 居住用割合; 90 % or more counts as 100 %
     std::optional<Taxes> taxes;
 };
 
@@ -64,11 +64,11 @@ struct TaxCreditTexts {
     std::string_view standard;  // "certified", "zeh", "energy-saving" or "other"
     bool youngFamily = false;
     bool permitBy2023 = false;
-    std::string_view debtShare;         // percent, at most two decimals; default 100
+    std::string_view debtShare;  // percent, at most two decimals; default 100
     std::string_view ownershipShare;
-    std::string_view price;             // in 10,000 yen, like the amount
+    std::string_view price;  // in 10,000 yen, like the amount
     std::string_view residentialShare;
-    std::string_view incomeTax;         // yen, at most 15 digits; both taxes or neither
+    std::string_view incomeTax;  // yen, at most 15 digits; both taxes or neither
     std::string_view taxableIncome;
 };
 

@@ -19,9 +19,9 @@ std::string ShareText(int32_t share)
     std::string text = std::to_string(share / 100);
     const int32_t hundredths = share % 100;
     if (hundredths != 0) {
-        text += hundredths % 10 == 0 ? Formatted(".%d", {int64_t{hundredths / 10}})
-                                     : Formatted(".%d%d", {int64_t{hundredths / 10},
-                                                           int64_t{hundredths % 10}});
+        text += hundredths % 10 == 0
+                    ? Formatted(".%d", {int64_t{hundredths / 10}})
+                    : Formatted(".%d%d", {int64_t{hundredths / 10}, int64_t{hundredths % 10}});
     }
     return text;
 }
@@ -52,8 +52,7 @@ std::string EndLine(const TaxCredit& credit)
         Formatted("初回返済%s、最終返済%s",
                   {JapaneseMonth(credit.firstPayment), JapaneseMonth(credit.lastPayment)});
     switch (credit.end) {
-    case TaxCreditEnd::None:
-        return {};
+    case TaxCreditEnd::None: return {};
     case TaxCreditEnd::NotForThisHome:
         return Formatted("控除なし：この入居年の新築のその他の住宅は、%sのものだけが対象です",
                          {kPermitWords});
@@ -83,10 +82,9 @@ const char* EndName(TaxCreditEnd end)
 
 std::vector<TableCell> YearCells(const TaxCreditYear& year, TableCell first, bool taxes)
 {
-    std::vector<TableCell> cells{std::move(first),
-                                 AsciiCell(year.year == 0 ? "" : GroupedYen(year.yearEndBalance)),
-                                 AsciiCell(year.year == 0 ? "" : GroupedYen(year.base)),
-                                 AsciiCell(GroupedYen(year.credit))};
+    std::vector<TableCell> cells{
+        std::move(first), AsciiCell(year.year == 0 ? "" : GroupedYen(year.yearEndBalance)),
+        AsciiCell(year.year == 0 ? "" : GroupedYen(year.base)), AsciiCell(GroupedYen(year.credit))};
     if (taxes) {
         for (const int64_t yen : {year.fromIncomeTax, year.fromResidentTax, year.unused}) {
             cells.push_back(AsciiCell(GroupedYen(yen)));
@@ -97,8 +95,8 @@ std::vector<TableCell> YearCells(const TaxCreditYear& year, TableCell first, boo
 
 void AppendCsvLine(std::string& csv, const TaxCreditYear& year, bool taxes)
 {
-    AppendFormatted(csv, "%d,%d,%d,%d", {int64_t{year.year}, int64_t{year.yearEndBalance},
-                                         year.base, year.credit});
+    AppendFormatted(csv, "%d,%d,%d,%d",
+                    {int64_t{year.year}, int64_t{year.yearEndBalance}, year.base, year.credit});
     if (taxes) {
         AppendFormatted(csv, ",%d,%d,%d\r\n",
                         {year.fromIncomeTax, year.fromResidentTax, year.unused});
@@ -111,10 +109,7 @@ constexpr char kCsvHeader[] =
     "year,year_end_balance,base,credit,from_income_tax,from_resident_tax,unused\r\n";
 
 // A JSON number, or null when there is none.
-std::string JsonNumber(const std::optional<int64_t>& n)
-{
-    return n ? std::to_string(*n) : "null";
-}
+std::string JsonNumber(const std::optional<int64_t>& n) { return n ? std::to_string(*n) : "null"; }
 
 }  // namespace
 
@@ -129,16 +124,26 @@ std::vector<std::string> TaxCreditLines(const Plan& plan)
         Formatted("実質負担　：%s円", {TotalText(plan.summary.netCost)}),
         credit.terms.taxes ? "（税額の範囲で差し引いた概算）" : "（控除額の全額を差し引いた概算）",
     };
+    for (std::string& line : TaxCreditNotes(credit)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> TaxCreditNotes(const TaxCredit& credit)
+{
+    std::vector<std::string> lines;
     if (credit.rule.years > 0) {
         lines.push_back("借入限度額：" + ManYen(credit.capYen) +
                         (credit.youngFamilyCap ? "（子育て世帯・若者夫婦世帯）" : ""));
-        lines.push_back(Formatted("控除期間　：%d年から%d年", {int64_t{credit.terms.moveInYear},
-                                                             int64_t{credit.rule.years}}));
+        lines.push_back(Formatted("控除期間　：%d年から%d年",
+                                  {int64_t{credit.terms.moveInYear}, int64_t{credit.rule.years}}));
     }
     if (credit.end != TaxCreditEnd::None) {
         lines.push_back(EndLine(credit));
     }
-    lines.push_back("合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません");
+    lines.push_back(
+        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません");
     return lines;
 }
 
@@ -179,7 +184,8 @@ std::string TaxCreditTable(const Plan& plan, std::string_view lineEnd)
     const bool taxes = credit.terms.taxes.has_value();
     std::vector<TableCell> labels{{"年", 2}, {"年末残高", 8}, {"控除対象額", 10}, {"控除額", 6}};
     if (taxes) {
-        labels.insert(labels.end(), {{"所得税から", 10}, {"住民税から", 10}, {"控除しきれない額", 16}});
+        labels.insert(labels.end(),
+                      {{"所得税から", 10}, {"住民税から", 10}, {"控除しきれない額", 16}});
     }
     std::vector<std::vector<TableCell>> rows;
     for (const TaxCreditYear& year : credit.years) {
@@ -259,12 +265,12 @@ std::string TaxCreditJsonMember(const TaxCredit& credit)
     for (const TaxCreditYear& year : credit.years) {
         json += separator;
         separator = ",\n";
-        AppendFormatted(json,
-                        "    {\"year\": %d, \"year_end_balance\": %d, \"base\": %d, \"credit\": %d, "
-                        "\"from_income_tax\": %s, \"from_resident_tax\": %s, \"unused\": %s}",
-                        {int64_t{year.year}, int64_t{year.yearEndBalance}, year.base, year.credit,
-                         taxPart(year.fromIncomeTax), taxPart(year.fromResidentTax),
-                         taxPart(year.unused)});
+        AppendFormatted(
+            json,
+            "    {\"year\": %d, \"year_end_balance\": %d, \"base\": %d, \"credit\": %d, "
+            "\"from_income_tax\": %s, \"from_resident_tax\": %s, \"unused\": %s}",
+            {int64_t{year.year}, int64_t{year.yearEndBalance}, year.base, year.credit,
+             taxPart(year.fromIncomeTax), taxPart(year.fromResidentTax), taxPart(year.unused)});
     }
     const TaxCreditYear& total = credit.total;
     AppendFormatted(json,

@@ -18,6 +18,10 @@
 // None without the credit.
 std::vector<std::string> TaxCreditLines(const Plan& plan);
 
+// The lines of TaxCreditLines after the figures: the cap, the years, why it
+// ends early, what is not checked. The page shows its figures as cards.
+std::vector<std::string> TaxCreditNotes(const TaxCredit& credit);
+
 // One line per input of the credit, for the export document's options.
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit);
 

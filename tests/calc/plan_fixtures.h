@@ -54,6 +54,25 @@ inline Plan PlanWithFees(RepaymentMethod method, const LoanTerms& terms, Fees fe
     return std::get<Plan>(ComputePlan(method, terms, options));
 }
 
+// The mortgage tax credit of a home moved into in the given year.
+inline TaxCreditTerms CreditTerms(int32_t moveInYear, HomeStandard standard,
+                                  HomeKind home = HomeKind::New)
+{
+    TaxCreditTerms credit;
+    credit.moveInYear = moveInYear;
+    credit.standard = standard;
+    credit.home = home;
+    return credit;
+}
+
+// A plan with the mortgage tax credit, as the engine computes it.
+inline Plan PlanWithCredit(RepaymentMethod method, const LoanTerms& terms,
+                           const TaxCreditTerms& credit, PlanOptions options = {})
+{
+    options.taxCredit = credit;
+    return std::get<Plan>(ComputePlan(method, terms, options));
+}
+
 inline RowNote RateNote(double annualRate, int32_t newInstalment = 0)
 {
     RowNote note;

@@ -66,7 +66,10 @@ check "README.txt ends with a line end" test "$(tail -c 2 "$readme" | od -An -tx
 check "README.txt is Japanese first" bash -c "head -n 1 '$readme' | grep -q 'ペルマロ'"
 check "README.txt says the version in both languages" \
   test "$(grep -c -F "$version" "$readme")" -ge 2
-check "README.txt says chcp 65001 in both languages" test "$(grep -c -F 'chcp 65001' "$readme")" -ge 2
+check "README.txt says in both languages that no chcp is needed" \
+  bash -c "grep -qF 'chcp でコード ページを変える必要はありません' '$readme' && grep -qF 'no chcp is needed' '$readme'"
+check "README.txt says in both languages where to set Japanese" \
+  bash -c "grep -qF 'システム ロケールの変更' '$readme' && grep -qF 'Change system locale' '$readme'"
 
 # Started from the unpacked folder under Wine, the program's version
 # resource and About box say the build's version.

@@ -1,4 +1,6 @@
-// What a user sees of a program's version:  version_probe PELMARO.EXE
+// What a user sees of a program's version:
+//   version_probe PELMARO.EXE
+//   version_probe --resource PELMARO-CLI.EXE   (the version resource only)
 // Prints, in UTF-8, the version resource's file and product versions, then
 // starts the program from its own folder, opens its About box with the main
 // window's button, prints the box's text and quits the program with 終了:
@@ -140,8 +142,11 @@ bool PrintAboutBox(const char* path)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--resource") {
+        return PrintVersionResource(argv[2]) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: version_probe PELMARO.EXE\n");
+        std::fprintf(stderr, "usage: version_probe [--resource] EXE\n");
         return 2;
     }
     return PrintVersionResource(argv[1]) && PrintAboutBox(argv[1]) ? 0 : 1;

@@ -376,4 +376,52 @@ TEST_F(CalculatorTest, BoxesHoldTheCalculatorAndShowTheirIcons)
     }
 }
 
+// The list records whether its redraw was on when it was cleared: a list
+// cleared with its redraw on repaints for nothing, which costs a thousand-line
+// schedule more than its lines.
+WNDPROC s_listProcedure = nullptr;
+bool s_listRedrawOn = true;
+std::vector<bool> s_clearedWithRedrawOn;
+
+LRESULT CALLBACK RecordRedraw(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETREDRAW) {
+        s_listRedrawOn = wParam != FALSE;
+    } else if (message == LB_RESETCONTENT) {
+        s_clearedWithRedrawOn.push_back(s_listRedrawOn);
+    }
+    return CallWindowProcA(s_listProcedure, list, message, wParam, lParam);
+}
+
+TEST_F(CalculatorTest, TheListIsClearedWithItsRedrawHeldAndDrawnBeforeABox)
+{
+    s_listRedrawOn = true;
+    s_clearedWithRedrawOn.clear();
+    bool redrawOnAtBox = false;
+    bool redrawOnAfter[2] = {};
+    script.Then([&](HWND box) {  // invalid input
+        redrawOnAtBox = s_listRedrawOn;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    Open(kEqualPayment, [&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, IDC_RESULTS);
+        s_listProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordRedraw)));
+        FillTerms(dialog, kTypicalTerms);
+        Click(dialog, IDC_CALCULATE);
+        redrawOnAfter[0] = s_listRedrawOn;
+        SetField(dialog, IDC_AMOUNT, "");
+        Click(dialog, IDC_CALCULATE);
+        redrawOnAfter[1] = s_listRedrawOn;
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_listProcedure));
+        Click(dialog, IDC_QUIT);
+    });
+    // A valid request clears the list before its run and as its heading
+    // comes; an invalid one once.
+    EXPECT_EQ(s_clearedWithRedrawOn, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(redrawOnAtBox) << "the list behind the message must be drawn";
+    EXPECT_TRUE(redrawOnAfter[0]);
+    EXPECT_TRUE(redrawOnAfter[1]);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The program from its entry point: the main window's buttons, then 終了.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,43 @@ TEST(ResourcesTest, IconAndVersionAreJapaneseAndComplete)
     ASSERT_TRUE(VerQueryValueA(version.data(), "\\StringFileInfo\\041104B0\\FileVersion",
                                reinterpret_cast<void**>(&fileVersion), &length));
     EXPECT_STREQ(fileVersion, "2.00");
+}
+
+}  // namespace
+
+namespace {
+
+std::wstring ActivationSetting(const wchar_t* schema, const wchar_t* name)
+{
+    wchar_t value[64] = L"";
+    SIZE_T length = 0;
+    if (!QueryActCtxSettingsW(0, nullptr, schema, name, value, 64, &length)) {
+        return L"(none)";
+    }
+    return value;
+}
+
+// What the program's manifest asks of Windows, as the process was started
+// with it: drawn at the system's DPI rather than stretched, the Windows
+// versions it knows, code page 932 where Windows lets a program choose, and
+// the classic controls (no redirection to the styled common controls).
+TEST(ResourcesTest, TheManifestAsksForSharpClassicWindowsInCodePage932)
+{
+    EXPECT_EQ(ActivationSetting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true");
+    EXPECT_EQ(ActivationSetting(L"http://schemas.microsoft.com/SMI/2019/WindowsSettings", L"activeCodePage"),
+              L"ja-JP");
+
+    alignas(8) BYTE compatibility[1024] = {};
+    SIZE_T size = 0;
+    ASSERT_TRUE(QueryActCtxW(0, nullptr, nullptr, CompatibilityInformationInActivationContext, compatibility,
+                             sizeof compatibility, &size));
+    EXPECT_EQ(reinterpret_cast<const ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION*>(compatibility)->ElementCount, 5u)
+        << "Vista, 7, 8, 8.1, 10 and 11";
+
+    ACTCTX_SECTION_KEYED_DATA styled = {};
+    styled.cbSize = sizeof styled;
+    EXPECT_FALSE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                          &styled));
 }
 
 }  // namespace

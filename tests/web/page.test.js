@@ -124,6 +124,15 @@ async function download(page, selector) {
   return arriving;
 }
 
+// What a field's description says, and whether it is marked.
+function describedField(page, selector) {
+  return page.$eval(selector, (input) => ({
+    invalid: input.getAttribute('aria-invalid') === 'true',
+    text: input.getAttribute('aria-describedby').split(' ')
+      .map((id) => document.getElementById(id).textContent).join(''),
+  }));
+}
+
 function summaryOf(page) {
   return page.$eval('#plan-summary', (list) => list.innerText);
 }
@@ -337,12 +346,7 @@ describe("the borrower's plan", () => {
 
   it('explains each invalid input beside its field in the core\'s words', async () => {
     const page = await openPage(browser, server.url);
-    // What a field's description says, and whether it is marked.
-    const described = (selector) => page.$eval(selector, (input) => ({
-      invalid: input.getAttribute('aria-invalid') === 'true',
-      text: input.getAttribute('aria-describedby').split(' ')
-        .map((id) => document.getElementById(id).textContent).join(''),
-    }));
+    const described = (selector) => describedField(page, selector);
     const cases = [
       {
         name: 'every term and every unreadable option at once',
@@ -412,6 +416,124 @@ describe("the borrower's plan", () => {
     const file = await arriving;
     assert.ok(file.bytes.equals(cli(['equal-payment', '--amount', '3000', '--year', '2025', '--month', '1',
       '--rate', '2', '--count', '420', '--format', 'csv'])));
+    await page.close();
+  });
+});
+
+describe('the mortgage tax credit', () => {
+  // The credit's part of the form, as typed; and its command-line options.
+  const CREDIT = {
+    fields: { moveIn: '2025', standard: 'zeh', youngFamily: true, incomeTax: '150000', taxableIncome: '1949999' },
+    args: ['--move-in', '2025', '--standard', 'zeh', '--young-family', '--income-tax', '150000',
+      '--taxable-income', '1949999'],
+  };
+
+  async function fillCredit(page, fields) {
+    if (!(await page.$eval('#plan-credit', (details) => details.open))) {
+      await page.click('#plan-credit > summary');
+    }
+    for (const [name, id] of [['moveIn', 'move-in'], ['debtShare', 'debt-share'], ['ownershipShare', 'ownership-share'],
+      ['price', 'price'], ['residentialShare', 'residential-share'], ['incomeTax', 'income-tax'],
+      ['taxableIncome', 'taxable-income']]) {
+      await type(page, `#plan-${id}`, fields[name] || '');
+    }
+    await page.select('#plan-home', fields.home || '');
+    await page.select('#plan-standard', fields.standard || '');
+    for (const [name, id] of [['youngFamily', 'young-family'], ['permit', 'permit']]) {
+      if (Boolean(fields[name]) !== await page.$eval(`#plan-${id}`, (box) => box.checked)) {
+        await page.click(`#plan-${id}`);
+      }
+    }
+  }
+
+  it('shows the years, the cards and the offers rows from the command line\'s figures', async () => {
+    const page = await openPage(browser, server.url);
+    assert.equal(await page.$eval('#plan-credit', (details) => details.open), false, 'closed until opened');
+    await fillPlan(page, PLAN.fields);
+    await fillCredit(page, CREDIT.fields);
+    await calculatePlan(page);
+    const args = PLAN.args.concat(CREDIT.args);
+    const json = JSON.parse(cli(args.concat('--format', 'json')));
+    const cards = Object.fromEntries(await page.$$eval('#plan-summary > div',
+      (list) => list.map((card) => [card.querySelector('dt').textContent, card.querySelector('dd').textContent])));
+    assert.equal(yenOf(cards['控除合計']), json.summary.tax_credit_total);
+    assert.equal(yenOf(cards['実質負担']), json.summary.net_cost);
+    const years = await tableCells(page, '#plan-credit-table');
+    assert.equal(years.length, json.tax_credit.years.length + 1, 'the years and their sums');
+    assert.deepEqual(years.slice(0, -1).map((row) => [row[0], yenOf(row[1]), yenOf(row[2]), yenOf(row[3]),
+      yenOf(row[4]), yenOf(row[5]), yenOf(row[6])]),
+    json.tax_credit.years.map((year) => [`${year.year}年`, year.year_end_balance, year.base, year.credit,
+      year.from_income_tax, year.from_resident_tax, year.unused]));
+    assert.equal(yenOf(years[years.length - 1][3]), json.tax_credit.total_credit);
+    const notes = await page.$$eval('#plan-credit-notes li', (items) => items.map((item) => item.textContent));
+    assert.ok(notes.includes('借入限度額：4,500万円（子育て世帯・若者夫婦世帯）'), notes.join(' '));
+    for (const [kind, options] of [['json', ['--format', 'json']], ['export', ['--export', '-']]]) {
+      const file = await download(page, `[data-download="${kind}"]`);
+      assert.ok(file.bytes.equals(cli(args.concat(options))), kind);
+    }
+
+    // The address holds the inputs: a reload lands on the same figures,
+    // the part open and its fields filled.
+    assert.match(page.url(), /move-in=2025/);
+    const reloaded = await openPage(browser, page.url());
+    assert.equal(await summaryOf(reloaded), await summaryOf(page));
+    assert.equal(await reloaded.$eval('#plan-credit', (details) => details.open), true);
+    assert.equal(await reloaded.$eval('#plan-young-family', (box) => box.checked), true);
+    assert.equal(await reloaded.$eval('#plan-standard', (select) => select.value), 'zeh');
+    await reloaded.close();
+
+    // An offer with the credit beside one without: the same two rows.
+    await type(page, '#scenario-name', '控除あり');
+    await page.click('#scenario-add');
+    await fillCredit(page, {});
+    await calculatePlan(page);
+    assert.equal(await page.$eval('#plan-credit-results', (part) => part.hidden), true);
+    await page.click('#scenario-add');
+    const offers = await page.$$eval('#scenario-table tbody tr', (rows) => Object.fromEntries(rows.map((row) =>
+      [row.cells[0].textContent, Array.from(row.cells).slice(1).map((cell) => cell.firstChild.textContent)])));
+    assert.deepEqual(offers['控除合計'].map(yenOf), [json.summary.tax_credit_total, 0]);
+    assert.deepEqual(offers['実質負担'].map(yenOf), [json.summary.net_cost, json.summary.total_payment]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('names each invalid input beside its field in Japanese', async () => {
+    const page = await openPage(browser, server.url);
+    const described = (selector) => describedField(page, selector);
+    const cases = [
+      [{ moveIn: '2026', standard: 'zeh' }, '#plan-move-in', '入居年「2026」: 控除の決まりがわかるのは2022～2025年の入居です'],
+      [{ moveIn: '2024', standard: 'zeh' }, '#plan-move-in', '入居年「2024」: 借入年（2025年）より前にはできません'],
+      [{ moveIn: '2025' }, '#plan-standard', '住宅の性能: 住宅の性能を選んでください'],
+      [{ moveIn: '2025', standard: 'zeh', permit: true }, '#plan-permit',
+        '建築確認: この住宅と入居年では建築確認の時期は控除に関係しません'],
+      [{ moveIn: '2025', standard: 'zeh', debtShare: '0' }, '#plan-debt-share',
+        '負担割合: 0％より大きく100％以下にしてください'],
+      [{ moveIn: '2025', standard: 'zeh', ownershipShare: '50%' }, '#plan-ownership-share', '持分「50%」: 読み取れません'],
+      [{ moveIn: '2025', standard: 'zeh', price: '0' }, '#plan-price', '取得対価: 1～10,0000万円の範囲で入力してください'],
+      [{ moveIn: '2025', standard: 'zeh', residentialShare: '101' }, '#plan-residential-share',
+        '居住用割合: 0％より大きく100％以下にしてください'],
+      [{ moveIn: '2025', standard: 'zeh', incomeTax: '100000' }, '#plan-taxable-income',
+        '課税総所得金額等: 所得税額と課税総所得金額等は両方入力するか、両方空けてください'],
+      [{ standard: 'zeh' }, '#plan-standard', '住宅の性能: 入居年も入力してください'],
+    ];
+    await fillPlan(page, PLAN.fields);
+    // Each unreadable input is marked at once.
+    await fillCredit(page, { moveIn: '2025', standard: 'zeh', debtShare: 'half', price: '4,000' });
+    await calculatePlan(page);
+    for (const [selector, message] of [['#plan-debt-share', '負担割合「half」: 読み取れません'],
+      ['#plan-price', '取得対価「4,000」: 読み取れません']]) {
+      const field = await described(selector);
+      assert.ok(field.invalid && field.text.includes(message), `${selector} says ${field.text}`);
+    }
+    for (const [fields, selector, message] of cases) {
+      await fillCredit(page, fields);
+      await calculatePlan(page);
+      const field = await described(selector);
+      assert.ok(field.invalid, `${selector} is marked`);
+      assert.ok(field.text.includes(message), `${selector} says ${field.text}`);
+      assert.equal(await page.$eval('#plan-credit', (details) => details.open), true, message);
+      assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true, message);
+    }
     await page.close();
   });
 });

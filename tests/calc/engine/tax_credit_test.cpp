@@ -17,28 +17,6 @@ constexpr RepaymentMethod kEqualPayment = RepaymentMethod::EqualPayment;
 constexpr RepaymentMethod kEqualPrincipal = RepaymentMethod::EqualPrincipal;
 constexpr int64_t kMan = 10'000;
 
-TaxCreditTerms Credit(int32_t moveInYear, HomeStandard standard, HomeKind home = HomeKind::New)
-{
-    TaxCreditTerms credit;
-    credit.moveInYear = moveInYear;
-    credit.standard = standard;
-    credit.home = home;
-    return credit;
-}
-
-Plan PlanWithCredit(RepaymentMethod method, const LoanTerms& terms, PlanOptions options,
-                    const TaxCreditTerms& credit)
-{
-    options.taxCredit = credit;
-    auto plan = ComputePlan(method, terms, options);
-    if (auto* error = std::get_if<InputError>(&plan)) {
-        ADD_FAILURE() << "the plan is invalid: field " << static_cast<int>(error->field)
-                      << ", reason " << static_cast<int>(error->reason);
-        return {};
-    }
-    return std::get<Plan>(std::move(plan));
-}
-
 // The credit worked out again from the rows alone, in the plain words of the
 // rule: the balance after each year's last row, capped, 0.7 % truncated to
 // 100 yen, for the rule's years while a balance remains.
@@ -64,7 +42,8 @@ std::vector<TaxCreditYear> CreditsFromRows(const std::vector<ScheduleRow>& rows,
     return expected;
 }
 
-void ExpectYears(const std::vector<TaxCreditYear>& actual, const std::vector<TaxCreditYear>& expected)
+void ExpectYears(const std::vector<TaxCreditYear>& actual,
+                 const std::vector<TaxCreditYear>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -111,12 +90,15 @@ TEST(TaxCredit, EachYearIsThePlansOwnYearEndBalanceInExactIntegers)
         {"a rate change", kEqualPayment, mortgage, rateChange},
         {"equal principal by days", kEqualPrincipal, mortgage, {}},
         {"equal principal by twelfths", kEqualPrincipal, mortgage, twelfths},
-        {"a yearly schedule", kEqualPrincipal, Terms(50'000'000, 0.015, 35, 2024, 4, PeriodMode::Yearly),
+        {"a yearly schedule",
+         kEqualPrincipal,
+         Terms(50'000'000, 0.015, 35, 2024, 4, PeriodMode::Yearly),
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Plan plan = PlanWithCredit(c.method, c.terms, c.options, Credit(2024, HomeStandard::Zeh));
+        const Plan plan =
+            PlanWithCredit(c.method, c.terms, CreditTerms(2024, HomeStandard::Zeh), c.options);
         ASSERT_TRUE(plan.taxCredit);
         const TaxCredit& credit = *plan.taxCredit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
@@ -136,8 +118,8 @@ TEST(TaxCredit, EachYearIsThePlansOwnYearEndBalanceInExactIntegers)
 TEST(TaxCredit, APrepaymentInDecemberLowersThatYearsBalance)
 {
     const Plan plan = PlanWithCredit(kEqualPayment, Terms(30'000'000, 0.015, 420, 2025, 1),
-                                     Prepaid({2027, 12}, 3'000'000, PrepaymentMode::Reduce),
-                                     Credit(2025, HomeStandard::Certified));
+                                     CreditTerms(2025, HomeStandard::Certified),
+                                     Prepaid({2027, 12}, 3'000'000, PrepaymentMode::Reduce));
     int32_t afterPrepayment = 0;
     for (const ScheduleRow& row : plan.rows) {
         afterPrepayment = row.kind == RowKind::Prepayment ? row.balance : afterPrepayment;
@@ -153,7 +135,7 @@ TEST(TaxCredit, TheBaseAndTheCreditAreTruncatedProducts)
     EXPECT_EQ(TaxCreditOf(14'285), 0);  // 99.995 yen
     EXPECT_EQ(TaxCreditOf(14'286), 100);
 
-    TaxCreditTerms credit = Credit(2025, HomeStandard::Other, HomeKind::Existing);
+    TaxCreditTerms credit = CreditTerms(2025, HomeStandard::Other, HomeKind::Existing);
     const struct Case {
         const char* name;
         int32_t debtShare;
@@ -163,22 +145,24 @@ TEST(TaxCredit, TheBaseAndTheCreditAreTruncatedProducts)
         int32_t balance;
         int64_t base;
     } cases[] = {
-        {"the whole balance", kWholeShare, kWholeShare, std::nullopt, kWholeShare, 12'345'679, 12'345'679},
+        {"the whole balance", kWholeShare, kWholeShare, std::nullopt, kWholeShare, 12'345'679,
+         12'345'679},
         {"capped", kWholeShare, kWholeShare, std::nullopt, kWholeShare, 20'000'001, 20'000'000},
         {"a third of a joint debt", 3'333, kWholeShare, std::nullopt, kWholeShare, 12'345'679,
          4'114'814},  // 4,114,814.8
-        {"the price binds", kWholeShare, kWholeShare, 10'000'000, kWholeShare, 12'345'679, 10'000'000},
+        {"the price binds", kWholeShare, kWholeShare, 10'000'000, kWholeShare, 12'345'679,
+         10'000'000},
         {"half the price", kWholeShare, 5'000, 20'000'000, kWholeShare, 12'345'679, 10'000'000},
         {"the balance binds below the price", 5'000, 5'000, 30'000'000, kWholeShare, 12'345'679,
          6'172'839},
-        {"a price without shares owned binds on its own", kWholeShare, 3'333, 9'999'999, kWholeShare,
-         12'345'679, 3'332'999},  // 3,332,999.66
+        {"a price without shares owned binds on its own", kWholeShare, 3'333, 9'999'999,
+         kWholeShare, 12'345'679, 3'332'999},  // 3,332,999.66
         {"89.99 % lived in", kWholeShare, kWholeShare, std::nullopt, 8'999, 12'345'679,
          11'109'876},  // 11,109,876.52
         {"90 % counts as the whole", kWholeShare, kWholeShare, std::nullopt, 9'000, 12'345'679,
          12'345'679},
-        {"the share lived in after the price", kWholeShare, kWholeShare, 10'000'000, 5'000, 12'345'679,
-         5'000'000},
+        {"the share lived in after the price", kWholeShare, kWholeShare, 10'000'000, 5'000,
+         12'345'679, 5'000'000},
         {"the cap after every share", 5'000, kWholeShare, std::nullopt, kWholeShare, 50'000'000,
          20'000'000},
     };
@@ -228,12 +212,14 @@ TEST(TaxCredit, EveryRowOfTheRulesGivesItsCapAndYears)
     };
     // A loan large and long enough that the cap binds every year.
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.year) + " standard " + std::to_string(static_cast<int>(c.standard)) +
+        SCOPED_TRACE(std::to_string(c.year) + " standard " +
+                     std::to_string(static_cast<int>(c.standard)) +
                      (c.home == n ? " new" : " existing"));
-        TaxCreditTerms credit = Credit(c.year, c.standard, c.home);
+        TaxCreditTerms credit = CreditTerms(c.year, c.standard, c.home);
         credit.youngFamily = c.youngFamily;
         credit.permitBy2023 = c.permit;
-        const Plan plan = PlanWithCredit(kEqualPayment, Terms(100'000'000, 0.01, 420, c.year, 1), {}, credit);
+        const Plan plan =
+            PlanWithCredit(kEqualPayment, Terms(100'000'000, 0.01, 420, c.year, 1), credit);
         ASSERT_TRUE(plan.taxCredit);
         const TaxCredit& result = *plan.taxCredit;
         EXPECT_EQ(result.capYen, c.capMan * kMan);
@@ -263,14 +249,21 @@ TEST(TaxCredit, TheLoanMustRunTenYears)
         {"119 payments", Terms(30'000'000, 0.01, 119, 2025, 1), kEqualPayment, false, {2034, 11}},
         {"120 payments", Terms(30'000'000, 0.01, 120, 2025, 1), kEqualPayment, true, {}},
         {"121 payments", Terms(30'000'000, 0.01, 121, 2025, 1), kEqualPayment, true, {}},
-        {"9 yearly payments", Terms(30'000'000, 0.01, 9, 2025, 1, PeriodMode::Yearly), kEqualPrincipal,
-         false, {2033, 1}},
-        {"10 yearly payments", Terms(30'000'000, 0.01, 10, 2025, 1, PeriodMode::Yearly),
-         kEqualPrincipal, true, {}},
+        {"9 yearly payments",
+         Terms(30'000'000, 0.01, 9, 2025, 1, PeriodMode::Yearly),
+         kEqualPrincipal,
+         false,
+         {2033, 1}},
+        {"10 yearly payments",
+         Terms(30'000'000, 0.01, 10, 2025, 1, PeriodMode::Yearly),
+         kEqualPrincipal,
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Plan plan = PlanWithCredit(c.method, c.terms, {}, Credit(2025, HomeStandard::Certified));
+        const Plan plan =
+            PlanWithCredit(c.method, c.terms, CreditTerms(2025, HomeStandard::Certified));
         const TaxCredit& credit = *plan.taxCredit;
         if (c.credited) {
             EXPECT_EQ(credit.end, TaxCreditEnd::None);
@@ -298,17 +291,31 @@ TEST(TaxCredit, APrepaymentThatShortensTheTermBelowTenYearsEndsTheCredit)
         std::size_t years;
         YearMonth lastPayment;
     } cases[] = {
-        {"to exactly ten years", Prepaid({2030, 12}, 12'000'000, PrepaymentMode::Shorten),
-         TaxCreditEnd::None, 9, {}},
-        {"below ten years", Prepaid({2030, 12}, 12'100'000, PrepaymentMode::Shorten),
-         TaxCreditEnd::ShortenedUnderTenYears, 5, {2034, 11}},
-        {"repaid in full", Prepaid({2030, 12}, 20'000'000, PrepaymentMode::Reduce),
-         TaxCreditEnd::ShortenedUnderTenYears, 5, {2030, 12}},
-        {"reduced", Prepaid({2030, 12}, 12'100'000, PrepaymentMode::Reduce), TaxCreditEnd::None, 13, {}},
+        {"to exactly ten years",
+         Prepaid({2030, 12}, 12'000'000, PrepaymentMode::Shorten),
+         TaxCreditEnd::None,
+         9,
+         {}},
+        {"below ten years",
+         Prepaid({2030, 12}, 12'100'000, PrepaymentMode::Shorten),
+         TaxCreditEnd::ShortenedUnderTenYears,
+         5,
+         {2034, 11}},
+        {"repaid in full",
+         Prepaid({2030, 12}, 20'000'000, PrepaymentMode::Reduce),
+         TaxCreditEnd::ShortenedUnderTenYears,
+         5,
+         {2030, 12}},
+        {"reduced",
+         Prepaid({2030, 12}, 12'100'000, PrepaymentMode::Reduce),
+         TaxCreditEnd::None,
+         13,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Plan plan = PlanWithCredit(kEqualPrincipal, terms, c.options, Credit(2025, HomeStandard::Certified));
+        const Plan plan = PlanWithCredit(kEqualPrincipal, terms,
+                                         CreditTerms(2025, HomeStandard::Certified), c.options);
         const TaxCredit& credit = *plan.taxCredit;
         EXPECT_EQ(credit.end, c.end);
         EXPECT_EQ(credit.years.size(), c.years);
@@ -323,15 +330,16 @@ TEST(TaxCredit, APrepaymentThatShortensTheTermBelowTenYearsEndsTheCredit)
     // a bonus part that runs on keeps the term long.
     PlanOptions two = Prepaid({2027, 6}, 6'000'000, PrepaymentMode::Shorten);
     two.prepayments.push_back({{2031, 3}, 6'100'000, PrepaymentMode::Shorten});
-    const Plan twice = PlanWithCredit(kEqualPrincipal, terms, two, Credit(2025, HomeStandard::Certified));
+    const Plan twice =
+        PlanWithCredit(kEqualPrincipal, terms, CreditTerms(2025, HomeStandard::Certified), two);
     EXPECT_EQ(twice.taxCredit->end, TaxCreditEnd::ShortenedUnderTenYears);
     EXPECT_EQ(twice.taxCredit->endYear, 2031);
     EXPECT_EQ(twice.taxCredit->years.size(), 6u);
 
     PlanOptions withBonus = Prepaid({2030, 12}, 20'000'000, PrepaymentMode::Shorten);
     withBonus.bonusYen = 4'000'000;
-    const Plan bonusRunsOn =
-        PlanWithCredit(kEqualPrincipal, terms, withBonus, Credit(2025, HomeStandard::Certified));
+    const Plan bonusRunsOn = PlanWithCredit(kEqualPrincipal, terms,
+                                            CreditTerms(2025, HomeStandard::Certified), withBonus);
     EXPECT_EQ(bonusRunsOn.taxCredit->end, TaxCreditEnd::None);
     EXPECT_EQ(bonusRunsOn.taxCredit->years.size(), 13u);
 }
@@ -339,14 +347,14 @@ TEST(TaxCredit, APrepaymentThatShortensTheTermBelowTenYearsEndsTheCredit)
 TEST(TaxCredit, EndsWithTheBalanceOrGivesNoYearsAfterTheLastPayment)
 {
     // 132 payments from January 2025: nothing is owed at the end of 2035.
-    const Plan eleven = PlanWithCredit(kEqualPayment, Terms(30'000'000, 0.01, 132, 2025, 1), {},
-                                       Credit(2025, HomeStandard::Certified));
+    const Plan eleven = PlanWithCredit(kEqualPayment, Terms(30'000'000, 0.01, 132, 2025, 1),
+                                       CreditTerms(2025, HomeStandard::Certified));
     EXPECT_EQ(eleven.taxCredit->end, TaxCreditEnd::None);
     EXPECT_EQ(eleven.taxCredit->years.size(), 10u);
     EXPECT_EQ(eleven.taxCredit->years.back().year, 2034);
 
-    const Plan repaid = PlanWithCredit(kEqualPayment, Terms(30'000'000, 0.01, 120, 2010, 1), {},
-                                       Credit(2022, HomeStandard::Certified));
+    const Plan repaid = PlanWithCredit(kEqualPayment, Terms(30'000'000, 0.01, 120, 2010, 1),
+                                       CreditTerms(2022, HomeStandard::Certified));
     EXPECT_EQ(repaid.taxCredit->end, TaxCreditEnd::MoveInAfterLastPayment);
     EXPECT_EQ(repaid.taxCredit->lastPayment, (YearMonth{2019, 12}));
     EXPECT_TRUE(repaid.taxCredit->years.empty());
@@ -372,9 +380,10 @@ TEST(TaxCredit, TheTaxesTakeTheCreditUpToTheirLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TaxCreditTerms credit = Credit(2022, HomeStandard::EnergySaving);
+        TaxCreditTerms credit = CreditTerms(2022, HomeStandard::EnergySaving);
         credit.taxes = Taxes{c.incomeTax, c.taxableIncome};
-        const Plan plan = PlanWithCredit(kEqualPayment, Terms(100'000'000, 0.01, 420, 2022, 1), {}, credit);
+        const Plan plan =
+            PlanWithCredit(kEqualPayment, Terms(100'000'000, 0.01, 420, 2022, 1), credit);
         const TaxCredit& result = *plan.taxCredit;
         ASSERT_EQ(result.years.size(), 13u);
         for (const TaxCreditYear& year : result.years) {
@@ -441,17 +450,26 @@ TEST(TaxCredit, EveryInvalidInputNamesItsField)
         {"a valid credit", base, std::nullopt},
         {"a permit that decides", with(earlyWithPermit, &TaxCreditTexts::moveInYear, "2025"),
          std::nullopt},
-        {"before the table", texts("2021", "zeh"), Expected(F::MoveInYear, R::MoveInYearNotKnown).Text("2021").Range(2022, 2025)},
-        {"after the table", texts("2026", "zeh"), Expected(F::MoveInYear, R::MoveInYearNotKnown).Text("2026").Range(2022, 2025)},
-        {"an unreadable year", texts("2024年", "zeh"), Expected(F::MoveInYear, R::Unreadable).Text("2024年")},
-        {"before borrowing", texts("2023", "zeh"), Expected(F::MoveInYear, R::MoveInBeforeBorrowing).Text("2023").Figure(2024)},
+        {"before the table", texts("2021", "zeh"),
+         Expected(F::MoveInYear, R::MoveInYearNotKnown).Text("2021").Range(2022, 2025)},
+        {"after the table", texts("2026", "zeh"),
+         Expected(F::MoveInYear, R::MoveInYearNotKnown).Text("2026").Range(2022, 2025)},
+        {"an unreadable year", texts("2024年", "zeh"),
+         Expected(F::MoveInYear, R::Unreadable).Text("2024年")},
+        {"before borrowing", texts("2023", "zeh"),
+         Expected(F::MoveInYear, R::MoveInBeforeBorrowing).Text("2023").Figure(2024)},
         {"no standard", texts("2024", ""), Expected(F::Standard, R::StandardRequired)},
-        {"an unknown standard", texts("2024", "passive"), Expected(F::Standard, R::Unreadable).Text("passive")},
-        {"an unknown home", with(base, &TaxCreditTexts::home, "old"), Expected(F::Home, R::Unreadable).Text("old")},
-        {"a permit for an existing home", existingWithPermit, Expected(F::Permit, R::PermitNotAsked)},
+        {"an unknown standard", texts("2024", "passive"),
+         Expected(F::Standard, R::Unreadable).Text("passive")},
+        {"an unknown home", with(base, &TaxCreditTexts::home, "old"),
+         Expected(F::Home, R::Unreadable).Text("old")},
+        {"a permit for an existing home", existingWithPermit,
+         Expected(F::Permit, R::PermitNotAsked)},
         {"a permit for a ZEH home", zehWithPermit, Expected(F::Permit, R::PermitNotAsked)},
-        {"a permit before 2024", with(earlyWithPermit, &TaxCreditTexts::moveInYear, "2024"), std::nullopt},
-        {"a debt share of 0", with(base, &TaxCreditTexts::debtShare, "0"), Expected(F::DebtShare, R::ShareOutOfRange)},
+        {"a permit before 2024", with(earlyWithPermit, &TaxCreditTexts::moveInYear, "2024"),
+         std::nullopt},
+        {"a debt share of 0", with(base, &TaxCreditTexts::debtShare, "0"),
+         Expected(F::DebtShare, R::ShareOutOfRange)},
         {"a debt share above 100", with(base, &TaxCreditTexts::debtShare, "100.01"),
          Expected(F::DebtShare, R::ShareOutOfRange)},
         {"an ownership share of 0.00", with(base, &TaxCreditTexts::ownershipShare, "0.00"),
@@ -462,7 +480,8 @@ TEST(TaxCredit, EveryInvalidInputNamesItsField)
          Expected(F::DebtShare, R::Unreadable).Text("33.333")},
         {"a share with a sign", with(base, &TaxCreditTexts::residentialShare, "50%"),
          Expected(F::ResidentialShare, R::Unreadable).Text("50%")},
-        {"a price of 0", with(base, &TaxCreditTexts::price, "0"), Expected(F::Price, R::OutOfRange).Range(1, 100'000)},
+        {"a price of 0", with(base, &TaxCreditTexts::price, "0"),
+         Expected(F::Price, R::OutOfRange).Range(1, 100'000)},
         {"a price above the amount's range", with(base, &TaxCreditTexts::price, "100001"),
          Expected(F::Price, R::OutOfRange).Range(1, 100'000)},
         {"a price with a comma", with(base, &TaxCreditTexts::price, "4,000"),
