@@ -32,12 +32,7 @@
     ['feeUnit', 'fee-unit', 'plan-fee-unit'],
     ['bonus', 'bonus', 'plan-bonus'],
     ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
-    ['review', 'review', 'plan-review'],
-    ['rise', 'rise', 'plan-rise'],
-    ['riseFrom', 'rise-from', 'plan-rise-from'],
-    ['riseStep', 'rise-step', 'plan-rise-step'],
-    ['riseEvery', 'rise-every', 'plan-rise-every'],
-    ['riseTimes', 'rise-times', 'plan-rise-times']
+    ['review', 'review', 'plan-review']
   ];
   // The mortgage tax credit's, kept in the address only when one is given.
   var CREDIT_FIELDS = [
@@ -53,6 +48,15 @@
     ['incomeTax', 'income-tax', 'plan-income-tax'],
     ['taxableIncome', 'taxable-income', 'plan-taxable-income']
   ];
+  // The rise scenarios', kept in the address likewise.
+  var RISE_FIELDS = [
+    ['rise', 'rise', 'plan-rise'],
+    ['riseFrom', 'rise-from', 'plan-rise-from'],
+    ['riseStep', 'rise-step', 'plan-rise-step'],
+    ['riseEvery', 'rise-every', 'plan-rise-every'],
+    ['riseTimes', 'rise-times', 'plan-rise-times']
+  ];
+  var ALL_PLAN_FIELDS = PLAN_FIELDS.concat(CREDIT_FIELDS, RISE_FIELDS);
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
   var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
@@ -97,7 +101,7 @@
   function readPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
+    ALL_PLAN_FIELDS.forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
     fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
     fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
     return fields;
@@ -113,7 +117,7 @@
 
   function fillPlanForm(fields) {
     setChecked($('plan-form'), 'method', fields.method);
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
+    ALL_PLAN_FIELDS.forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
     if (hasCredit(fields)) {
       $('plan-credit').open = true;
     }
@@ -187,13 +191,16 @@
 
   // ---- The address ------------------------------------------------------------
 
-  function hasCredit(fields) {
-    return CREDIT_FIELDS.some(function (f) { return fields[f[0]]; });
+  function given(fields, group) {
+    return group.some(function (f) { return fields[f[0]]; });
   }
+
+  function hasCredit(fields) { return given(fields, CREDIT_FIELDS); }
 
   function planToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
-    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : []).forEach(function (f) {
+    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : [], given(fields, RISE_FIELDS) ? RISE_FIELDS : [])
+      .forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
     fields.prepayments.forEach(function (row) {
@@ -221,7 +228,7 @@
       return null;
     }
     var fields = { method: params.get(prefix + 'method') || 'equal-payment' };
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
+    ALL_PLAN_FIELDS.forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
     fields.prepayments = rowsFromParams(params, prefix + 'prepay', PREPAYMENT_FIELDS);
     fields.rateChanges = rowsFromParams(params, prefix + 'rate-change', RATE_CHANGE_FIELDS);
     return fields;
