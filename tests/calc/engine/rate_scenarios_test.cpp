@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/engine/exact_decimal.h"
@@ -55,12 +58,38 @@ LoanTerms TermsOf(RepaymentMethod method, const Texts& t)
     return TermsFromFields(method, {"3000", "2025", t.month, t.rate, t.count});
 }
 
+// "DATE:FIGURE[:MODE]" split at its colons, as the command line splits
+// its words.
+std::vector<std::string_view> Parts(std::string_view word)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t colon; (colon = word.find(':')) != std::string_view::npos;) {
+        parts.push_back(word.substr(0, colon));
+        word.remove_prefix(colon + 1);
+    }
+    parts.push_back(word);
+    parts.resize(std::max<std::size_t>(parts.size(), 2));
+    return parts;
+}
+
 PlanOptions OptionsOf(RepaymentMethod method, const Texts& t)
 {
     PlanTexts texts;
-    texts.rateChanges.assign(t.changes.begin(), t.changes.end());
-    texts.rateShifts.assign(t.shifts.begin(), t.shifts.end());
-    texts.prepayments.assign(t.prepayments.begin(), t.prepayments.end());
+    for (const std::string& change : t.changes) {
+        const auto parts = Parts(change);
+        texts.rateChanges.push_back({parts[0], parts[1]});
+    }
+    for (const std::string& shift : t.shifts) {
+        const auto parts = Parts(shift);
+        texts.rateShifts.push_back({parts[0], parts[1]});
+    }
+    for (const std::string& prepayment : t.prepayments) {
+        const auto parts = Parts(prepayment);
+        texts.prepayments.push_back({parts[0], parts[1], std::nullopt});
+        if (parts.size() > 2) {
+            texts.prepayments.back().mode = parts[2];
+        }
+    }
     texts.bonus = t.bonus;
     texts.review = t.review;
     return std::get<PlanOptions>(PlanOptionsFromTexts(method, texts));
@@ -232,18 +261,20 @@ TEST(RateShift, InvalidShiftsNameTheOptionItsDateAndWhatIsWrong)
         const char* text;
         Expected expected;
     } unreadable[] = {
-        {"2030.4:+1%", Expected(F::RateShift, R::Unreadable).Text("2030.4:+1%", P::Rate, 1)},
-        {"2030.4:", Expected(F::RateShift, R::Unreadable).Text("2030.4:", P::Rate, 1)},
-        {"2030.4:1234567890", Expected(F::RateShift, R::Unreadable).Text("2030.4:1234567890", P::Rate, 1)},
-        {"2030:+1", Expected(F::RateShift, R::Unreadable).Text("2030:+1", P::Date, 1)},
+        {"2030.4:+1%", Expected(F::RateShift, R::Unreadable).Text("+1%", P::Rate, 1)},
+        {"2030.4:", Expected(F::RateShift, R::Unreadable).Text("", P::Rate, 1)},
+        {"2030.4:1234567890", Expected(F::RateShift, R::Unreadable).Text("1234567890", P::Rate, 1)},
+        {"2030:+1", Expected(F::RateShift, R::Unreadable).Text("2030", P::Date, 1)},
     };
     for (const auto& c : unreadable) {
         SCOPED_TRACE(c.text);
+        const auto parts = Parts(c.text);
         PlanTexts texts;
-        texts.rateShifts = {c.text};
+        texts.rateShifts = {{parts[0], parts[1]}};
         auto options = PlanOptionsFromTexts(kEqualPayment, texts);
-        ASSERT_TRUE(std::holds_alternative<InputError>(options));
-        EXPECT_EQ(std::get<InputError>(options), c.expected.error);
+        ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(options));
+        EXPECT_EQ(std::get<std::vector<InputError>>(options),
+                  std::vector<InputError>{c.expected.error});
     }
 }
 
