@@ -232,22 +232,21 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
-// A plan's error, a rate change's or a shift's beside its row among the
-// rate rows, where both kinds are mixed.
-FieldError PlacedInPlan(const InputError& error, const PlanPageFields& fields)
+// A plan's error; a rate change's or a shift's is placed and numbered by
+// its row among the rate rows, where both kinds are mixed.
+FieldError PlacedInPlan(InputError error, const PlanPageFields& fields)
 {
-    FieldError placed = Placed(error);
-    if (error.field != InputField::RateChange && error.field != InputField::RateShift) {
-        return placed;
-    }
-    const bool shift = error.field == InputField::RateShift;
-    int32_t ofKind = 0;
-    for (std::size_t row = 0; row < fields.rateChanges.size(); ++row) {
-        if (fields.rateChanges[row].shift == shift && ++ofKind == error.occurrence) {
-            placed.row = static_cast<int>(row);
+    if (error.field == InputField::RateChange || error.field == InputField::RateShift) {
+        const bool shift = error.field == InputField::RateShift;
+        int32_t ofKind = 0;
+        for (std::size_t row = 0; row < fields.rateChanges.size(); ++row) {
+            if (fields.rateChanges[row].shift == shift && ++ofKind == error.occurrence) {
+                error.occurrence = static_cast<int32_t>(row) + 1;
+                break;
+            }
         }
     }
-    return placed;
+    return Placed(error);
 }
 
 // The plan of the fields by the given method, or every term it cannot take
