@@ -806,6 +806,10 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 
     const std::string notes = RateNotes(request, {method});
     if (RiseTextsOf(request).Given()) {
+        // The finish-by question is asked of one plan; a rise makes several.
+        if (!request.finishBy.empty() || !request.prepayAt.empty()) {
+            return Failed(2, "--finish-by and --prepay-at ask of one plan, not of rise scenarios");
+        }
         auto outcome = ListRiseScenarios(method, request, notes);
         if (outcome.exitCode != 0) {
             outcome.err.insert(0, notes);

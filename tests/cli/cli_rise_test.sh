@@ -105,6 +105,7 @@ failures=(
   "1|equal-principal $loan --rate 9.9999 --rise 0.1 --rise-from 2030.4|--rise 0.1: a rate would then take more than the 6 characters"
   "1|equal-payment $loan --rate 1.2 --rise-step 1 --rise-every 12 --rise-from 2030.4|--rise-times: a staircase needs"
   "2|compare $loan --rate 1.2 --rise 1 --rise-from 2030.4|--rise"
+  "2|equal-payment $loan --rate 1.2 --rise 0,1 --rise-from 2030.4 --finish-by 2050.1 --prepay-at 2030.1|--finish-by and --prepay-at ask of one plan"
 )
 check_failures "${failures[@]}"
 
