@@ -22,9 +22,11 @@ struct CalculatorPageFields {
 };
 
 // A prepayment's or a rate change's row as typed: its date, its amount or
-// rate, and a prepayment's mode ("shorten" or "reduce").
+// rate, and a prepayment's mode ("shorten" or "reduce"), how it repeats
+// ("yearly", "monthly"; anything else is once) and, repeated, its last month.
 struct PlanPageRow {
     std::string date, figure, mode;
+    std::string repeat{}, to{};  // a prepayment's; a row may leave them out
 };
 
 // A plan's fields as typed, with the page's choices.
@@ -41,6 +43,10 @@ struct PlanPageFields {
     std::string moveIn, home, standard, debtShare, ownershipShare, price, residentialShare,
         incomeTax, taxableIncome;
     bool youngFamily = false, permitBy2023 = false;
+    // The question of the least prepayment that finishes the loan by a
+    // month, asked when either month is typed: that month, and the
+    // prepayment's month, how it repeats and, repeated, its last month.
+    std::string finishBy, prepayAt, prepayAtRepeat, prepayAtTo;
 };
 
 // An offer of the offers' table: its name (empty for "シナリオN") and its plan.
@@ -68,7 +74,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 // columns, years and notes, or null), "chart" and "compare", the two
 // methods side by side}. Each input it cannot take is an error
 // placed at its field, row and part. The plan and the other method's plan
-// are computed once each.
+// are computed once each; with the question asked, the plan is the one
+// with its answer, found by a search of exact plans, and the other
+// method's is the plan without it.
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
 
 // The offers side by side: {"names", "indices" of the offers in the table,
