@@ -89,7 +89,8 @@ PlanPageFields ReadPlanFields(const val& fields)
     plan.bonusMonths = Text(fields, "bonusMonths");
     for (const val& row : Items(fields["prepayments"])) {
         plan.prepayments.push_back({Text(row, "date"), Text(row, "amount"),
-                                    Text(row, "mode") == "reduce" ? "reduce" : "shorten"});
+                                    Text(row, "mode") == "reduce" ? "reduce" : "shorten",
+                                    Text(row, "repeat"), Text(row, "to")});
     }
     for (const val& row : Items(fields["rateChanges"])) {
         plan.rateChanges.push_back({Text(row, "date"), Text(row, "rate"), ""});
@@ -108,6 +109,10 @@ PlanPageFields ReadPlanFields(const val& fields)
     plan.residentialShare = Text(fields, "residentialShare");
     plan.incomeTax = Text(fields, "incomeTax");
     plan.taxableIncome = Text(fields, "taxableIncome");
+    plan.finishBy = Text(fields, "finishBy");
+    plan.prepayAt = Text(fields, "prepayAt");
+    plan.prepayAtRepeat = Text(fields, "prepayAtRepeat");
+    plan.prepayAtTo = Text(fields, "prepayAtTo");
     return plan;
 }
 

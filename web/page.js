@@ -39,6 +39,14 @@
     ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
     ['review', 'review', 'plan-review']
   ];
+  // The question of the prepayment that finishes the loan by a month, kept
+  // in the address only when it is asked.
+  var QUESTION_FIELDS = [
+    ['finishBy', 'finish-by', 'plan-finish-by'],
+    ['prepayAt', 'prepay-at', 'plan-prepay-at'],
+    ['prepayAtRepeat', 'prepay-at-repeat', 'plan-prepay-at-repeat'],
+    ['prepayAtTo', 'prepay-at-to', 'plan-prepay-at-to']
+  ];
   // The mortgage tax credit's, kept in the address only when one is given.
   var CREDIT_FIELDS = [
     ['moveIn', 'move-in', 'plan-move-in'],
@@ -53,7 +61,7 @@
     ['incomeTax', 'income-tax', 'plan-income-tax'],
     ['taxableIncome', 'taxable-income', 'plan-taxable-income']
   ];
-  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
+  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode', 'repeat', 'to'];
   var RATE_CHANGE_FIELDS = ['date', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
   var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
@@ -97,7 +105,7 @@
   function readPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
+    PLAN_FIELDS.concat(CREDIT_FIELDS, QUESTION_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
     fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
     fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
     return fields;
@@ -113,7 +121,7 @@
 
   function fillPlanForm(fields) {
     setChecked($('plan-form'), 'method', fields.method);
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
+    PLAN_FIELDS.concat(CREDIT_FIELDS, QUESTION_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
     if (hasCredit(fields)) {
       $('plan-credit').open = true;
     }
@@ -191,9 +199,14 @@
     return CREDIT_FIELDS.some(function (f) { return fields[f[0]]; });
   }
 
+  function asksFinishBy(fields) {
+    return Boolean(fields.finishBy || fields.prepayAt);
+  }
+
   function planToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
-    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : []).forEach(function (f) {
+    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : [],
+      asksFinishBy(fields) ? QUESTION_FIELDS : []).forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
     fields.prepayments.forEach(function (row) {
@@ -221,7 +234,7 @@
       return null;
     }
     var fields = { method: params.get(prefix + 'method') || 'equal-payment' };
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
+    PLAN_FIELDS.concat(CREDIT_FIELDS, QUESTION_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
     fields.prepayments = rowsFromParams(params, prefix + 'prepay', PREPAYMENT_FIELDS);
     fields.rateChanges = rowsFromParams(params, prefix + 'rate-change', RATE_CHANGE_FIELDS);
     return fields;
