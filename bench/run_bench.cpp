@@ -197,7 +197,7 @@ void ComparedMortgage(benchmark::State& state)
 PlanOptions RisingMortgage(RepaymentMethod method)
 {
     PlanTexts texts;
-    texts.rateChanges = {"2032.1:2", "2037.1:2.5"};
+    texts.rateChanges = {{"2032.1", "2"}, {"2037.1", "2.5"}};
     return std::get<PlanOptions>(PlanOptionsFromTexts(method, texts));
 }
 
