@@ -22,7 +22,7 @@
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
-#include "cli/printable_text.h"
+#include "cli/message_line.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
 #include "pelmaro_version.h"

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "calc/report/printable_text.h"
 #include "calc/report/text_format.h"
 
 const char kInvalidInputMessage[] = "「不正な入力」または「入力されていない項目」があります！";
@@ -268,7 +269,7 @@ std::string PageMessage(const InputError& error)
     if (error.date) {
         message += JapaneseMonth(*error.date);
     } else if (!error.text.empty()) {
-        message += "「" + error.text + "」";
+        message += "「" + PrintableText(error.text) + "」";
     }
     return message + ": " + PageProblem(error);
 }

@@ -345,6 +345,22 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('quotes a control character of a field escaped, as the command line does', async () => {
+    const address = new URLSearchParams({ method: 'equal-payment', amount: '3000', year: '2025', month: '1',
+      rate: '2', count: '35', 'count-unit': 'years', bonus: '\n', 'bonus-months': '6,12' });
+    const page = await openPage(browser, `${server.url}?${address}`);
+    const quoted = async (message) => {
+      const field = await describedField(page, '#plan-bonus');
+      assert.ok(field.invalid && field.text.endsWith(message), field.text);
+    };
+    await quoted('ボーナス払い「\\x0a」: 読み取れません');
+    await type(page, '#plan-bonus', '3');
+    await page.$eval('#plan-bonus', (input) => { input.value += '\u0007'; });
+    await calculatePlan(page);
+    await quoted('ボーナス払い「3\\x07」: 読み取れません');
+    await page.close();
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');

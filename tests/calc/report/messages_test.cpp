@@ -212,6 +212,22 @@ TEST(Messages, TheBorrowableAmountsJapaneseNamesAnUnreadableOption)
               "月々の予算: 27円では1万円も借りられません");
 }
 
+TEST(Messages, ThePageQuotesATypedControlCharacterEscaped)
+{
+    const struct {
+        const char* typed;
+        const char* page;
+    } cases[] = {
+        {"\n", "ボーナス払い「\\x0a」: 読み取れません"},
+        {"3\t00\x7f", "ボーナス払い「3\\x0900\\x7f」: 読み取れません"},
+        {"三百", "ボーナス払い「三百」: 読み取れません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(PageMessage(Expected(F::Bonus, R::Unreadable).Text(c.typed).error), c.page);
+    }
+}
+
 TEST(Messages, EveryFieldHasItsPagesLabel)
 {
     const struct {
