@@ -14,6 +14,7 @@
 #include "calc/engine/plan.h"
 #include "calc/engine/plan_options.h"
 #include "calc/engine/schedule.h"
+#include "calc/engine/typed_number.h"
 #include "calc/engine/year_month.h"
 #include "calc/report/borrowable.h"
 #include "calc/report/calculator_listing.h"
@@ -847,6 +848,49 @@ std::string FindBorrowableForPage(const val& fields)
     return json.End('}').Text();
 }
 
+// ---- What a borrower types -----------------------------------------------------------
+
+// A borrower's fields with their numbers as the readers take them
+// (AsciiNumberText), for the page to show and keep in the address.
+void MakeReadable(val& object, const char* name, Grouping grouping)
+{
+    if (object[name].isString()) {
+        object.set(name, AsciiNumberText(object[name].as<std::string>(), grouping));
+    }
+}
+
+val ReadablePlanFields(val fields)
+{
+    for (const char* name : {"amount", "bonus"}) {
+        MakeReadable(fields, name, Grouping::Thousands);
+    }
+    MakeReadable(fields, "fee", Text(fields, "feeUnit") == "percent" ? Grouping::None : Grouping::Thousands);
+    for (const char* name : {"year", "month", "rate", "count", "bonusMonths", "moveIn", "debtShare",
+                             "ownershipShare", "price", "residentialShare", "incomeTax", "taxableIncome"}) {
+        MakeReadable(fields, name, Grouping::None);
+    }
+    for (val row : Items(fields["prepayments"])) {
+        MakeReadable(row, "date", Grouping::None);
+        MakeReadable(row, "amount", Grouping::Thousands);
+    }
+    for (val row : Items(fields["rateChanges"])) {
+        MakeReadable(row, "date", Grouping::None);
+        MakeReadable(row, "rate", Grouping::None);
+    }
+    return fields;
+}
+
+val ReadableBorrowableFields(val fields)
+{
+    for (const char* name : {"budget", "income"}) {
+        MakeReadable(fields, name, Grouping::Thousands);
+    }
+    for (const char* name : {"ratio", "rate", "count"}) {
+        MakeReadable(fields, name, Grouping::None);
+    }
+    return fields;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(pelmaro)
@@ -857,4 +901,6 @@ EMSCRIPTEN_BINDINGS(pelmaro)
     emscripten::function("planDownload", &PlanDownload);
     emscripten::function("compareScenarios", &CompareScenarios);
     emscripten::function("findBorrowable", &FindBorrowableForPage);
+    emscripten::function("readablePlanFields", &ReadablePlanFields);
+    emscripten::function("readableBorrowableFields", &ReadableBorrowableFields);
 }

@@ -89,7 +89,12 @@
     }
   }
 
+  // The plan's fields as the core reads them: what the page shows and keeps.
   function readPlanForm() {
+    return core.readablePlanFields(typedPlanForm());
+  }
+
+  function typedPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
     PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
@@ -409,9 +414,10 @@
       results.hidden = true;
       return;
     }
-    // The form is filled from the address only when it differs, so that the
-    // field that was just typed in keeps the focus.
-    if (JSON.stringify(readPlanForm()) !== JSON.stringify(fields)) {
+    // The form is filled from the address only when it differs (or shows a
+    // number typed otherwise than the core reads it), so that the field that
+    // was just typed in keeps the focus.
+    if (JSON.stringify(typedPlanForm()) !== JSON.stringify(fields)) {
       fillPlanForm(fields);
     }
     var result = JSON.parse(core.computePlan(fields));
@@ -602,7 +608,7 @@
     });
     $('borrowable-form').addEventListener('submit', function (event) {
       event.preventDefault();
-      commit({ borrowable: readFields($('borrowable-form'), BORROWABLE_FIELDS) });
+      commit({ borrowable: core.readableBorrowableFields(readFields($('borrowable-form'), BORROWABLE_FIELDS)) });
     });
     $('borrowable-form').addEventListener('change', showBorrowableChoice);
     ['ep', 'epr'].forEach(function (key) {

@@ -361,6 +361,35 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('reads full-width digits, and amounts grouped by thousands, as the figures they are', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const expected = { url: page.url(), summary: await summaryOf(page) };
+    await fillPlan(page, { ...PLAN.fields, amount: '３，０００', rate: '２', count: '３５', bonus: '３００',
+      bonusMonths: '６，１２', prepayments: [{ date: '２０３０．１２', amount: '300' }],
+      rateChanges: [{ date: '2035.1', rate: '２．５' }] });
+    await calculatePlan(page);
+    assert.equal(await summaryOf(page), expected.summary);
+    assert.equal(page.url(), expected.url);
+    assert.deepEqual(await page.$$eval('#plan-amount, #plan-bonus-months, #prepayment-rows [name="date"]',
+      (inputs) => inputs.map((input) => input.value)), ['3000', '6,12', '2030.12']);
+    // A comma that does not group by thousands is not read away.
+    await type(page, '#plan-amount', '3,0000');
+    await calculatePlan(page);
+    assert.equal((await describedField(page, '#plan-amount')).invalid, true);
+    assert.equal(await page.$eval('#plan-amount', (input) => input.value), '3,0000');
+
+    await type(page, '#borrowable-budget', '１４５,８３３');
+    await type(page, '#borrowable-rate', '１');
+    await type(page, '#borrowable-count', '４２０');
+    await page.click('#borrowable-form button[type="submit"]');
+    assert.deepEqual(await page.$$eval('#borrowable-budget, #borrowable-rate, #borrowable-count',
+      (inputs) => inputs.map((input) => input.value)), ['145833', '1', '420']);
+    assert.ok((await page.$eval('#borrowable-result', (list) => list.innerText)).includes('5,166万円'));
+    await page.close();
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');
