@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>  // std::runtime_error
 #include <utility>  // std::exchange
 
 #include "calc/report/borrowable.h"
@@ -22,6 +24,7 @@
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
+#include "cli/help_text.h"
 #include "cli/message_line.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
@@ -35,8 +38,12 @@ constexpr char kDescription[] = "Lists a loan repayment schedule as the calculat
 constexpr char kProgramFooter[] =
     "Run 'pelmaro-cli COMMAND --help' for a command's options.\n"
     "Exit status: 0 done, 1 invalid terms or a failed write, 2 a usage error.";
+// A help line fits a terminal of this many columns; options and commands
+// are described from the column after.
+constexpr std::size_t kHelpColumns = 80;
+constexpr std::size_t kDescriptionColumn = 30;
 constexpr char kScheduleFooter[] =
-    "Each value is the text typed into the calculator's field and is read the same way;\n"
+    "Each value is the text typed into the calculator's field and is read the same way; "
     "an option not given is an empty field.";
 
 enum class OutputFormat { Text, Csv, Json };
@@ -77,8 +84,54 @@ struct Request {
     std::optional<std::string> budget, income, ratio;
 };
 
-// Each option takes one word as its value and may be given once (CLI11's
-// rule for a single value). An option meant to repeat binds a
+// A usage error found while the words are read, in the program's words.
+class UsageProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "each or five-year", "text, csv or json".
+std::string Alternatives(const std::vector<std::string>& values)
+{
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == values.size() ? " or " : ", ") + values[i];
+    }
+    return text;
+}
+
+// The check of an option that takes one of a few words, in the program's
+// words: "--review 'sometimes': each or five-year". The help shows the words.
+CLI::Validator OneOf(std::string option, std::vector<std::string> values)
+{
+    std::string listed;
+    for (const std::string& value : values) {
+        listed += (listed.empty() ? "{" : ",") + value;
+    }
+    return CLI::Validator(
+        [option, values](std::string& given) -> std::string {
+            if (std::find(values.begin(), values.end(), given) == values.end()) {
+                throw UsageProblem(option + " '" + given + "': " + Alternatives(values));
+            }
+            return {};
+        },
+        listed + "}");
+}
+
+// The word that makes a choice of a table.
+template <class Choice, std::size_t N>
+const char* WordOf(const Word<Choice> (&words)[N], Choice choice)
+{
+    for (const Word<Choice>& word : words) {
+        if (word.choice == choice) {
+            return word.word;
+        }
+    }
+    return "";
+}
+
+// Each option takes one word as its value and may be given once (the
+// parser's scan of the words refuses a second). An option meant to repeat binds a
 // std::vector<std::string> with ->allow_extra_args(false)->take_all(), so
 // that every occurrence takes one word.
 void AddTermOptions(CLI::App& command, Request& request, const char* rateHelp)
@@ -93,8 +146,8 @@ void AddTermOptions(CLI::App& command, Request& request, const char* rateHelp)
 void AddExportOption(CLI::App& command, Request& request)
 {
     command.add_option("--export", request.exportPath,
-                       "also save the schedule as a Shift-JIS text file;\n"
-                       "- prints that file instead of the listing")
+                       "also save the schedule as a Shift-JIS text file; with - print that "
+                       "file instead of the listing")
         ->type_name("FILE");
 }
 
@@ -118,8 +171,7 @@ CLI::Option* AddChoice(CLI::App& command, const char* name, Choice& choice,
             choice = given == word.word ? word.choice : choice;
         }
     };
-    return command.add_option_function<std::string>(name, choose, help)
-        ->check(CLI::IsMember(names));
+    return command.add_option_function<std::string>(name, choose, help)->check(OneOf(name, names));
 }
 
 void AddRepeatable(CLI::App& command, const char* name, std::vector<std::string>& values,
@@ -137,18 +189,18 @@ void AddPlanOptions(CLI::App& command, Request& request)
                        "the bonus months: two six months apart, or one (default 6,12)")
         ->type_name("M1,M2");
     AddRepeatable(command, "--prepay", request.prepayments, "DATE:AMOUNT[:shorten|:reduce]",
-                  "repay AMOUNT (10,000 yen) early right after the payment of DATE\n"
-                  "(YYYY.M or YYYY-MM); shorten the term (default) or reduce the payment;\n"
+                  "repay AMOUNT (10,000 yen) early right after the payment of DATE "
+                  "(YYYY.M or YYYY-MM); shorten the term (default) or reduce the payment; "
                   "may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
     AddChoice(command, "--review", request.review, kReviews,
-              "when the instalment follows a new rate: at once (each), or every five\n"
+              "when the instalment follows a new rate: at once (each), or every five "
               "years by at most 25 % (five-year; equal payment only)");
     command.add_option("--fee", request.fee, "fees paid at borrowing (事務手数料), in yen")
         ->type_name("YEN");
     command.add_option("--fee-rate", request.feeRate,
-                       "fees as a percent of the amount, at most four decimals;\n"
+                       "fees as a percent of the amount, at most four decimals; "
                        "with --fee the two add up")
         ->type_name("PERCENT");
 }
@@ -157,19 +209,19 @@ void AddPlanOptions(CLI::App& command, Request& request)
 void AddTaxCreditOptions(CLI::App& command, Request& request)
 {
     command.add_option("--move-in", request.moveIn,
-                       "estimate the mortgage tax credit (住宅ローン控除) of moving in this year\n"
+                       "estimate the mortgage tax credit (住宅ローン控除) of moving in this year "
                        "(2022 to 2025) from the schedule's year-end balances")
         ->type_name("YEAR");
     command.add_option("--home", request.home, "new (the default, also resold renovated) or existing")
-        ->check(CLI::IsMember({"new", "existing"}));
+        ->check(OneOf("--home", {"new", "existing"}));
     command.add_option("--standard", request.standard,
-                       "the home's standard, required with --move-in: certified (長期優良住宅・\n"
+                       "the home's standard, required with --move-in: certified (長期優良住宅・"
                        "低炭素住宅), zeh, energy-saving or other")
-        ->check(CLI::IsMember({"certified", "zeh", "energy-saving", "other"}));
+        ->check(OneOf("--standard", {"certified", "zeh", "energy-saving", "other"}));
     AddFlag(command, "--young-family", request.youngFamily,
             "a child under 19, or a couple with either under 40 (子育て世帯・若者夫婦世帯)");
     AddFlag(command, "--permit-by-2023", request.permitBy2023,
-            "a new home of other standard whose permit was given by 2023-12-31\n"
+            "a new home of other standard whose permit was given by 2023-12-31 "
             "or that was built by 2024-06-30");
     command.add_option("--debt-share", request.debtShare,
                        "the borrower's share of a joint debt, percent (default 100)")
@@ -204,8 +256,8 @@ void AddOutputOptions(CLI::App& command, Request& request)
     AddChoice(command, "--summary", request.summary, kSummaries,
               "yearly: one line per calendar year; tax-credit: the tax credit's years");
     command.add_option("--chart", request.chartPath,
-                       "also draw the balance and the yearly payments as an SVG file;\n"
-                       "- prints it instead of the listing")
+                       "also draw the balance and the yearly payments as an SVG file; with - "
+                       "print it instead of the listing")
         ->type_name("FILE.svg");
 }
 
@@ -226,8 +278,8 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddPlanOptions(command, request);
     AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
-                      "how interest is charged: by the days of each month (days, the\n"
-                      "calculator's way) or a twelfth of the yearly interest a month\n"
+                      "how interest is charged: by the days of each month (days, the "
+                      "calculator's way) or a twelfth of the yearly interest a month "
                       "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
     AddExportOption(command, request);
@@ -252,8 +304,8 @@ void AddCompareOptions(CLI::App& command, Request& request)
     AddPlanOptions(command, request);
     AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
-                      "the equal-principal side's interest: by the days of each month (days,\n"
-                      "the calculator's way) or a twelfth of the yearly interest a month\n"
+                      "the equal-principal side's interest: by the days of each month (days, "
+                      "the calculator's way) or a twelfth of the yearly interest a month "
                       "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
 }
@@ -307,8 +359,8 @@ bool IsBlanks(std::string_view text)
     return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-// What the command line says when a rate text is not read whole, naming the
-// rate it uses as the export's 年利 line shows it:
+// What the command line says when a rate text is not read whole, quoting
+// the part of it that was read:
 // "--rate '1,5': read as 1 % (',5' ignored)". A note is empty when only
 // blanks are left unread.
 std::string RateNote(std::string_view option, std::string_view argument, std::string_view rateText,
@@ -328,9 +380,13 @@ std::string RateNote(std::string_view option, std::string_view argument, std::st
     if (unread.empty()) {
         return {};
     }
+    // The characters the reader kept, as typed, so that typing them back
+    // gives the same figures.
+    const std::size_t start = std::min(rateText.find_first_not_of(" \t\n\v\f\r"), reading.used);
+    const std::string_view kept = rateText.substr(start, reading.used - start);
     return std::string(kProgram) + ": " + std::string(option) + " '" + PrintableText(argument) +
-           "': read" + std::string(by) + " as " + FormatRatePercent(reading.annualRate) + " % (" +
-           unread + ")\n";
+           "': read" + std::string(by) + " as " + (kept.empty() ? "0" : PrintableText(kept)) +
+           " % (" + unread + ")\n";
 }
 
 // The notes on one rate text read by each of the methods given; when the
@@ -369,12 +425,38 @@ std::string RateNotes(const Request& request, const std::vector<RepaymentMethod>
     return notes;
 }
 
-// The calculator's own message, as it shows it for invalid terms.
-CliOutcome InvalidTerms()
+// The text typed for a term.
+const std::string& TypedTerm(const Request& request, InputField field)
+{
+    switch (field) {
+    case InputField::Amount: return request.amount;
+    case InputField::Year: return request.year;
+    case InputField::Month: return request.month;
+    case InputField::Rate: return request.rate;
+    default: return request.count;
+    }
+}
+
+// A line for each invalid term in the order of the options: amount, year,
+// month, rate, count.
+std::string TermLines(const Request& request, std::vector<InputError> errors)
+{
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](const InputError& a, const InputError& b) { return a.field < b.field; });
+    std::string lines;
+    for (const InputError& error : errors) {
+        lines += MessageLine(TermMessage(error, FlagOf(error.field), TypedTerm(request, error.field)));
+    }
+    return lines;
+}
+
+// The calculator's own message, as it shows it for invalid terms, then
+// which terms they are.
+CliOutcome InvalidTerms(const Request& request, const std::vector<InputError>& errors)
 {
     CliOutcome outcome;
     outcome.exitCode = 1;
-    outcome.err = std::string(kInvalidInputMessage) + "\n";
+    outcome.err = std::string(kInvalidInputMessage) + "\n" + TermLines(request, errors);
     return outcome;
 }
 
@@ -407,10 +489,10 @@ PlanTexts PlanTextsOf(const Request& request)
 // An invalid input of a method command: the calculators' message for the
 // terms, the option's sentence for the rest. Options that no schedule of the
 // command takes are a usage error.
-CliOutcome InvalidInput(const InputError& error)
+CliOutcome InvalidInput(const InputError& error, const Request& request)
 {
     if (IsLoanTerm(error.field)) {
-        return InvalidTerms();
+        return InvalidTerms(request, {error});
     }
     const bool usage = error.reason == InputReason::TakesNoPlanOptions ||
                        error.reason == InputReason::OnlyEqualPaymentReviewed ||
@@ -426,16 +508,16 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
                                       const PlanTexts& texts)
 {
     const LoanTerms terms = ReadTerms(method, request);
-    if (const std::optional<InputError> error = TermsError(terms)) {
-        return InvalidInput(*error);
+    if (const std::vector<InputError> errors = TermsErrors(terms); !errors.empty()) {
+        return InvalidTerms(request, errors);
     }
     auto options = PlanOptionsFromTexts(method, texts);
     if (const auto* error = std::get_if<InputError>(&options)) {
-        return InvalidInput(*error);
+        return InvalidInput(*error, request);
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<InputError>(&plan)) {
-        return InvalidInput(*error);
+        return InvalidInput(*error, request);
     }
     return std::get<Plan>(std::move(plan));
 }
@@ -508,16 +590,58 @@ std::string CalculatorOutput(const Plan& plan)
     return output;
 }
 
+// Whether two outputs are one file; paths go to the system as it spells them.
+bool SameOutput(const std::string& first, const std::string& second)
+{
+    return SameFile(Utf8ToSystemText(first), Utf8ToSystemText(second));
+}
+
+// What makes the outputs asked for impossible before anything is written:
+// a file with no name, two outputs that are one file (standard output among
+// them), or a format that standard output cannot show beside a file printed
+// there.
+std::optional<std::string> OutputsError(const Request& request)
+{
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--export", &request.exportPath}, {"--chart", &request.chartPath}};
+    for (const auto& [option, path] : outputs) {
+        if (*path && (*path)->empty()) {
+            return std::string(option) + " names no file";
+        }
+    }
+    if (request.exportPath && request.chartPath && SameOutput(*request.exportPath, *request.chartPath)) {
+        return "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
+               "' are one file";
+    }
+    for (const auto& [option, path] : outputs) {
+        if (!*path) {
+            continue;
+        }
+        if (**path == "-") {
+            if (request.format != OutputFormat::Text) {
+                return std::string(option) + " - and --format " + WordOf(kFormats, request.format) +
+                       " both print to standard output";
+            }
+            if (request.summary != Summary::None) {
+                return std::string(option) + " - and --summary " +
+                       WordOf(kSummaries, request.summary) + " both print to standard output";
+            }
+        } else if (SameOutput(**path, "-")) {
+            return std::string(option) + " '" + **path + "' is standard output";
+        }
+    }
+    return std::nullopt;
+}
+
 CliOutcome ListMethod(RepaymentMethod method, const Request& request)
 {
+    if (const std::optional<std::string> error = OutputsError(request)) {
+        return Failed(2, *error);
+    }
     if (std::optional<CliOutcome> failed = SummaryWithoutCredit(request)) {
         return std::move(*failed);
     }
     const PlanTexts texts = PlanTextsOf(request);
-    if (request.exportPath && request.chartPath && SameFile(*request.exportPath, *request.chartPath)) {
-        return Failed(2, "--export '" + *request.exportPath + "' and --chart '" + *request.chartPath +
-                             "' are one file");
-    }
 
     const std::string notes = RateNotes(request, {method});
     auto computed = PlanOf(method, request, texts);
@@ -558,6 +682,9 @@ CliOutcome ListEqualPrincipal(const Request& request)
 
 CliOutcome CompareMethods(const Request& request)
 {
+    if (const std::optional<std::string> error = OutputsError(request)) {
+        return Failed(2, *error);
+    }
     if (std::optional<CliOutcome> failed = SummaryWithoutCredit(request)) {
         return std::move(*failed);
     }
@@ -639,6 +766,9 @@ CliOutcome FindAmount(const Request& request)
     const auto found = FindBorrowable(std::get<int64_t>(budget), request.rate, request.count);
     if (const auto* error = std::get_if<InputError>(&found)) {
         CliOutcome failed = Failed(1, BorrowableMessage(*error, FlagOf(error->field)));
+        if (IsLoanTerm(error->field)) {
+            failed.err += TermLines(request, BorrowableTermsErrors(request.rate, request.count));
+        }
         failed.err.insert(0, notes);
         return failed;
     }
@@ -677,25 +807,34 @@ public:
     explicit Parser(Request& request) : app_(kDescription, kProgram)
     {
         app_.get_formatter()->label("SUBCOMMAND", "COMMAND");
+        app_.get_formatter()->column_width(kDescriptionColumn);
         app_.allow_windows_style_options(false);  // "/x" is a value, on Windows too
         app_.allow_extras();                      // so that a stray word is named as it was typed
         app_.require_subcommand(1);
         // The help and the version are flags: "--help=1" is a usage error.
-        app_.set_version_flag("--version", kVersion)->disable_flag_override();
-        app_.get_help_ptr()->disable_flag_override();
+        // The commands take the help flag as it is set here.
+        app_.set_help_flag("-h,--help", "print this help and exit");
+        app_.set_version_flag("--version", kVersion, "print the version and exit");
         app_.footer(kProgramFooter);
         for (const Command& command : kCommands) {
             CLI::App* subcommand = app_.add_subcommand(command.name, command.description);
             subcommand->group("Commands");
             subcommand->footer(kScheduleFooter);
-            subcommand->get_help_ptr()->disable_flag_override();
             command.addOptions(*subcommand, request);
             commands_.push_back({subcommand, &command});
         }
     }
 
-    // Throws CLI11's errors, including its calls for help and the version.
-    void Parse(const std::vector<std::string_view>& args) { app_.parse(WordsForParser(args)); }
+    // Throws UsageProblem for a word that cannot be taken, and CLI11's
+    // calls for help and the version.
+    void Parse(const std::vector<std::string_view>& args)
+    {
+        std::vector<std::string> words = WordsForParser(args);
+        if (!problem_.empty()) {
+            throw UsageProblem(problem_);
+        }
+        app_.parse(std::move(words));
+    }
 
     // The command given, once parsed.
     const Command* Chosen() const
@@ -707,8 +846,9 @@ public:
     // The help of the command given, or of the program.
     std::string Help() const
     {
-        const Entry* given = Given();
-        return given != nullptr ? given->subcommand->help(kProgram) : app_.help();
+        const Entry* given = Given() != nullptr ? Given() : named_;
+        return FitHelp(given != nullptr ? given->subcommand->help(kProgram) : app_.help(),
+                       kHelpColumns, kDescriptionColumn);
     }
 
     // What the parser left over, or an empty text when every word was used.
@@ -744,37 +884,57 @@ private:
     // CLI11 reads "--name=" as "--name" followed by the next word, where
     // getopt, and so every script, means an empty value: that word is split
     // into "--name" and "". A word that is an option's value stays as it is.
-    // CLI11 takes the words last first.
-    std::vector<std::string> WordsForParser(const std::vector<std::string_view>& args) const
+    // The first word that cannot be taken (an option given twice, a flag
+    // given a value, an option without its value) is the problem, in the
+    // program's words. CLI11 takes the words last first.
+    std::vector<std::string> WordsForParser(const std::vector<std::string_view>& args)
     {
         std::vector<std::string> words;
         const CLI::App* scope = &app_;
-        bool isValue = false;
-        for (const std::string_view arg : args) {
-            const bool wasValue = std::exchange(isValue, false);
-            if (!wasValue && arg.substr(0, 2) == "--") {
-                const std::size_t equals = arg.find('=');
-                const std::string name(arg.substr(0, equals));
-                const CLI::Option* option = name.size() > 2 ? scope->get_option_no_throw(name) : nullptr;
-                const bool takesValue = option != nullptr && option->get_items_expected_max() > 0;
-                if (takesValue && equals == arg.size() - 1) {
-                    words.push_back(name);
-                    words.emplace_back();
-                    continue;
+        std::set<const CLI::Option*> given;
+        bool awaitsValue = false;  // the next word is an option's value
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string_view arg = args[i];
+            if (std::exchange(awaitsValue, false)) {
+                words.emplace_back(arg);
+                continue;
+            }
+            const bool isLong = arg.substr(0, 2) == "--" && arg.size() > 2;
+            const bool isShort = !isLong && arg.size() >= 2 && arg[0] == '-' && arg[1] != '-';
+            const std::size_t equals = arg.find('=');
+            const std::string name(arg.substr(0, isShort ? 2 : equals));
+            const CLI::Option* option = isLong || isShort ? scope->get_option_no_throw(name) : nullptr;
+            if (option == nullptr || (isShort && arg.size() > 2 && arg[2] != '=')) {
+                // CLI11 reads "-hx" as -h and -x, and names an unknown word.
+                if (scope == &app_) {
+                    for (const Entry& entry : commands_) {
+                        if (arg == entry.command->name) {
+                            scope = entry.subcommand;
+                            named_ = &entry;
+                        }
+                    }
                 }
-                isValue = takesValue && equals == std::string_view::npos;
-            } else if (!wasValue && arg.size() > 2 && arg[0] == '-' && arg[2] == '=') {
-                // CLI11 reads "-h=1" as -h followed by more short flags, and
-                // the help wins; spelled long, a flag given a value is refused.
-                const CLI::Option* option = scope->get_option_no_throw(std::string(arg.substr(0, 2)));
-                if (option != nullptr && option->get_items_expected_max() == 0) {
-                    words.push_back(option->get_name() + std::string(arg.substr(2)));
-                    continue;
-                }
-            } else if (!wasValue && scope == &app_) {
-                for (const Entry& entry : commands_) {
-                    scope = arg == entry.command->name ? entry.subcommand : scope;
-                }
+                words.emplace_back(arg);
+                continue;
+            }
+            const bool takesValue = option->get_items_expected_max() > 0;
+            const bool hasValue = equals != std::string_view::npos;
+            // The help and the version may be asked for twice; a repeatable
+            // option takes every occurrence.
+            const bool repeats = option->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll ||
+                                 option == scope->get_help_ptr() || option == app_.get_version_ptr();
+            if (!given.insert(option).second && !repeats) {
+                Problem(name + " given twice");
+            } else if (!takesValue && hasValue) {
+                Problem(name + " takes no value");
+            } else if (takesValue && !hasValue && i + 1 == args.size()) {
+                Problem(name + " needs a value");
+            }
+            awaitsValue = takesValue && !hasValue;
+            if (takesValue && equals == arg.size() - 1) {
+                words.push_back(name);
+                words.emplace_back();
+                continue;
             }
             words.emplace_back(arg);
         }
@@ -782,8 +942,17 @@ private:
         return words;
     }
 
+    void Problem(std::string problem)
+    {
+        if (problem_.empty()) {
+            problem_ = std::move(problem);
+        }
+    }
+
     CLI::App app_;
     std::vector<Entry> commands_;
+    const Entry* named_ = nullptr;  // the command the words name, parsed or not
+    std::string problem_;
 };
 
 CliOutcome Printed(std::string text)
@@ -809,6 +978,8 @@ CliOutcome RunCli(const std::vector<std::string_view>& args)
     Parser parser(request);
     try {
         parser.Parse(args);
+    } catch (const UsageProblem& problem) {
+        return UsageError(problem.what(), parser.Help());
     } catch (const CLI::CallForHelp&) {
         return Printed(parser.Help());
     } catch (const CLI::CallForVersion& version) {

@@ -38,17 +38,11 @@ int main(int argc, char** argv)
             files.push_back({Utf8ToSystemText(file.path), file.bytes});
         }
     }
-    // The files first, whole or not at all; standard output last, where a
-    // closed pipe ends the program as usual.
-    if (const std::optional<std::string> failure = WriteFilesSafely(files)) {
+    const StandardOutputWriter standardOutput = [&]() {
+        return toStdout != nullptr ? WriteStdoutBytes(toStdout->bytes) : WriteStdoutText(outcome.out);
+    };
+    if (const std::optional<std::string> failure = WriteFilesSafely(files, standardOutput)) {
         WriteStderrText(MessageLine(*failure));
-        return 1;
-    }
-    const std::optional<std::string> failure = toStdout != nullptr
-                                                   ? WriteStdoutBytes(toStdout->bytes)
-                                                   : WriteStdoutText(outcome.out);
-    if (failure) {
-        WriteStderrText(MessageLine("cannot write to standard output: " + *failure));
         return 1;
     }
     return outcome.exitCode;

@@ -6,15 +6,18 @@
 
 namespace {
 
+constexpr char kStandardOutput[] = "to standard output";
+
 std::string Quoted(const std::string& path)
 {
     return "'" + PrintableText(ShownPath(path)) + "'";
 }
 
-std::string Failure(const std::string& path, const FailureReason& reason,
+// what is a quoted path or "to standard output".
+std::string Failure(const std::string& what, const FailureReason& reason,
                     const std::vector<const std::string*>& written)
 {
-    std::string message = "cannot write " + Quoted(path) + ": " + reason;
+    std::string message = "cannot write " + what + ": " + reason;
     for (std::size_t i = 0; i < written.size(); ++i) {
         message += (i == 0 ? " (already written: " : ", ") + Quoted(*written[i]);
     }
@@ -37,14 +40,15 @@ void DiscardFrom(const std::vector<Pending>& pending, std::size_t first)
 
 }  // namespace
 
-std::optional<std::string> WriteFilesSafely(const std::vector<FileToWrite>& files)
+std::optional<std::string> WriteFilesSafely(const std::vector<FileToWrite>& files,
+                                            const StandardOutputWriter& standardOutput)
 {
     std::vector<Pending> pending;
     for (const FileToWrite& file : files) {
         auto staged = StageFile(file.path, file.bytes);
         if (const auto* reason = std::get_if<FailureReason>(&staged)) {
             DiscardFrom(pending, 0);
-            return Failure(file.path, *reason, {});
+            return Failure(Quoted(file.path), *reason, {});
         }
         const auto* ordinary = std::get_if<StagedFile>(&staged);
         pending.push_back({&file, ordinary != nullptr ? std::optional<StagedFile>(*ordinary) : std::nullopt});
@@ -54,18 +58,30 @@ std::optional<std::string> WriteFilesSafely(const std::vector<FileToWrite>& file
         if (!each.staged) {
             if (const auto reason = WriteInPlace(each.file->path, each.file->bytes)) {
                 DiscardFrom(pending, 0);
-                return Failure(each.file->path, *reason, written);
+                return Failure(Quoted(each.file->path), *reason, written);
             }
             written.push_back(&each.file->path);
+        }
+    }
+    const bool outputFirst = standardOutput && StandardOutputIsFile();
+    if (outputFirst) {
+        if (const auto reason = standardOutput()) {
+            DiscardFrom(pending, 0);
+            return Failure(kStandardOutput, *reason, written);
         }
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (pending[i].staged) {
             if (const auto reason = MoveIntoPlace(*pending[i].staged)) {
                 DiscardFrom(pending, i);
-                return Failure(pending[i].file->path, *reason, written);
+                return Failure(Quoted(pending[i].file->path), *reason, written);
             }
             written.push_back(&pending[i].file->path);
+        }
+    }
+    if (standardOutput && !outputFirst) {
+        if (const auto reason = standardOutput()) {
+            return Failure(kStandardOutput, *reason, written);
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // mixture behind.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,15 +28,24 @@ struct FileToWrite {
 //   link that leads nowhere is refused rather than followed. A reader that
 //   went away is a failed write (EPIPE), not the end of the program.
 // The order makes a failure leave the files as they were wherever it can:
-// every new file is written first, then what is written in place (which can
+// every new file is written first; then what is written in place (which can
 // neither be staged nor taken back, and fails more often than a rename),
-// and only then are the new files renamed into place. A failure before the
-// renames leaves every ordinary file as it was and no new file behind; a
-// failure after something was written says what ("... (already written:
-// 'a.txt')").
+// and standard output when it is an ordinary file; then the new files are
+// renamed into place; and standard output that is a pipe or a terminal
+// comes last. A failure before the renames leaves every ordinary file but
+// standard output's as it was and no new file behind; a failure after
+// something was written says what ("... (already written: 'a.txt')").
+// While a new file waits to be renamed, SIGINT, SIGTERM and SIGHUP (on
+// Windows Ctrl+C, Ctrl+Break and closing the console) remove it before they
+// end the program as they usually do.
 // A file-size limit fails a write only where SIGXFSZ is ignored, as
 // pelmaro-cli's main ignores it; otherwise the signal ends the program.
-std::optional<std::string> WriteFilesSafely(const std::vector<FileToWrite>& files);
+// standardOutput, if given, writes, flushes and closes standard output and
+// returns the system's reason when that fails ("cannot write to standard
+// output: ...").
+using StandardOutputWriter = std::function<std::optional<std::string>()>;
+std::optional<std::string> WriteFilesSafely(const std::vector<FileToWrite>& files,
+                                            const StandardOutputWriter& standardOutput = {});
 
 // Whether two outputs are one file, so that the second would overwrite the
 // first: both exist and are the same file (by another path, a hard link or a

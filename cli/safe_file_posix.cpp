@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>  // std::min
 #include <cerrno>
 #include <csignal>  // sigaction
 #include <climits>  // PATH_MAX
 #include <cstdlib>  // mkostemp
-#include <cstring>  // strerror
+#include <cstring>  // strerror, memcpy
+#include <iterator>  // std::size
 
 #ifdef __linux__
 #include <linux/magic.h>  // PROC_SUPER_MAGIC
@@ -79,7 +81,19 @@ struct Destination {
     std::string file;       // Create, Replace: the ordinary file, links followed
     struct stat status {};  // Replace: the file being replaced
     int error = 0;          // Fail: why
+    int descriptor = -1;    // InPlace through /proc/self/fd/N: N
 };
+
+// N of a descriptor link "/proc/self/fd/N", or -1.
+int DescriptorOf(const std::string& link)
+{
+    const std::string number = link.substr(link.find_last_of('/') + 1);
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::stoi(number);
+}
 
 // Follows the links one by one, to see what the path names in the end.
 Destination FindDestination(const std::string& path)
@@ -103,8 +117,13 @@ Destination FindDestination(const std::string& path)
             found.file = current;
             return found;
         }
-        if (!S_ISLNK(found.status.st_mode) || IsDescriptorLink(current)) {
+        if (!S_ISLNK(found.status.st_mode)) {
             found.way = Way::InPlace;
+            return found;
+        }
+        if (IsDescriptorLink(current)) {
+            found.way = Way::InPlace;
+            found.descriptor = DescriptorOf(current);
             return found;
         }
         std::string target;
@@ -180,6 +199,86 @@ void SyncFolder(const std::string& file)
     }
 }
 
+// The new files not yet renamed into place, which SIGINT, SIGTERM and SIGHUP
+// remove before they end the program. The list changes only while those
+// signals are blocked, so the handler always finds it whole.
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kMostTemporaries = 8;  // the export and the chart
+char s_temporaries[kMostTemporaries][PATH_MAX];
+volatile std::sig_atomic_t s_temporaryCount = 0;
+struct sigaction s_savedActions[std::size(kCleanedSignals)];
+
+void RemoveTemporariesAndEnd(int signal)
+{
+    for (std::sig_atomic_t i = 0; i < s_temporaryCount; ++i) {
+        unlink(s_temporaries[i]);
+    }
+    // Ended by the signal itself, so that the caller sees the usual status.
+    struct sigaction usual = {};
+    usual.sa_handler = SIG_DFL;
+    sigaction(signal, &usual, nullptr);
+    raise(signal);
+}
+
+// Blocks the cleaned signals for its lifetime.
+class CleanedSignalsBlocked {
+public:
+    CleanedSignalsBlocked()
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (const int signal : kCleanedSignals) {
+            sigaddset(&blocked, signal);
+        }
+        sigprocmask(SIG_BLOCK, &blocked, &saved_);
+    }
+    ~CleanedSignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    CleanedSignalsBlocked(const CleanedSignalsBlocked&) = delete;
+    CleanedSignalsBlocked& operator=(const CleanedSignalsBlocked&) = delete;
+
+private:
+    sigset_t saved_;
+};
+
+// Called with the signals blocked. A signal that was ignored (as nohup
+// ignores SIGHUP) stays ignored.
+void RememberTemporary(const std::string& temporary)
+{
+    if (s_temporaryCount == 0) {
+        for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+            sigaction(kCleanedSignals[i], nullptr, &s_savedActions[i]);
+            if (s_savedActions[i].sa_handler != SIG_IGN) {
+                struct sigaction cleaning = {};
+                cleaning.sa_handler = RemoveTemporariesAndEnd;
+                sigfillset(&cleaning.sa_mask);
+                sigaction(kCleanedSignals[i], &cleaning, nullptr);
+            }
+        }
+    }
+    temporary.copy(s_temporaries[s_temporaryCount], PATH_MAX - 1);
+    s_temporaries[s_temporaryCount][std::min<std::size_t>(temporary.size(), PATH_MAX - 1)] = '\0';
+    s_temporaryCount = s_temporaryCount + 1;
+}
+
+// Called with the signals blocked, once the temporary is renamed or removed.
+void ForgetTemporary(const std::string& temporary)
+{
+    for (std::sig_atomic_t i = 0; i < s_temporaryCount; ++i) {
+        if (temporary == s_temporaries[i]) {
+            for (std::sig_atomic_t j = i + 1; j < s_temporaryCount; ++j) {
+                std::memcpy(s_temporaries[j - 1], s_temporaries[j], PATH_MAX);
+            }
+            s_temporaryCount = s_temporaryCount - 1;
+            break;
+        }
+    }
+    if (s_temporaryCount == 0) {
+        for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+            sigaction(kCleanedSignals[i], &s_savedActions[i], nullptr);
+        }
+    }
+}
+
 std::variant<StagedFile, InPlaceFile, FailureReason> Stage(const std::string& file, const struct stat* replaced,
                                                            std::string_view bytes)
 {
@@ -194,17 +293,26 @@ std::variant<StagedFile, InPlaceFile, FailureReason> Stage(const std::string& fi
     // mkostemp creates the file exclusively (O_CREAT | O_EXCL, mode 0600), so
     // nothing planted at its name, a link least of all, is followed.
     std::string temporary = FolderPrefix(file) + ".pelmaro-cli-XXXXXX";
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        return Reason(errno);
+    if (temporary.size() >= PATH_MAX || s_temporaryCount == kMostTemporaries) {
+        return Reason(ENAMETOOLONG);
+    }
+    int descriptor = -1;
+    {
+        const CleanedSignalsBlocked blocked;
+        descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+        if (descriptor < 0) {
+            return Reason(errno);
+        }
+        RememberTemporary(temporary);
     }
     const bool filled = WriteAll(descriptor, bytes) && TakeMode(descriptor, replaced) && fsync(descriptor) == 0;
     const int error = CloseAfter(descriptor, filled);
+    const StagedFile staged{temporary, file};
     if (error != 0) {
-        unlink(temporary.c_str());
+        DiscardStaged(staged);
         return Reason(error);
     }
-    return StagedFile{temporary, file};
+    return staged;
 }
 
 // While the new files wait to be renamed, a reader that went away must not
@@ -257,11 +365,16 @@ std::variant<StagedFile, InPlaceFile, FailureReason> StageFile(const std::string
 std::optional<FailureReason> WriteInPlace(const std::string& path, std::string_view bytes)
 {
     const PipeSignalIgnored ignored;
+    // An ordinary file reached through a descriptor opened for appending
+    // (/dev/fd/3 of "3>>log") is appended to, as writing that descriptor
+    // would; otherwise O_TRUNC empties it, as a redirection does. A device
+    // or a FIFO ignores either.
+    const int given = FindDestination(path).descriptor;
+    const int flags = given >= 0 ? fcntl(given, F_GETFL) : -1;
+    const int start = flags >= 0 && (flags & O_APPEND) != 0 ? O_APPEND : O_TRUNC;
     // No O_CREAT: what is written in place exists, and a link to nothing must
-    // fail rather than create its target. O_TRUNC empties an ordinary file
-    // reached through a descriptor, as a redirection does; a device or a FIFO
-    // ignores it.
-    const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // fail rather than create its target.
+    const int descriptor = open(path.c_str(), O_WRONLY | start | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         return Reason(errno);
     }
@@ -271,8 +384,12 @@ std::optional<FailureReason> WriteInPlace(const std::string& path, std::string_v
 
 std::optional<FailureReason> MoveIntoPlace(const StagedFile& staged)
 {
-    if (rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
-        return Reason(errno);
+    {
+        const CleanedSignalsBlocked blocked;
+        if (rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+            return Reason(errno);
+        }
+        ForgetTemporary(staged.temporary);
     }
     SyncFolder(staged.target);
     return std::nullopt;
@@ -280,7 +397,15 @@ std::optional<FailureReason> MoveIntoPlace(const StagedFile& staged)
 
 void DiscardStaged(const StagedFile& staged)
 {
+    const CleanedSignalsBlocked blocked;
     unlink(staged.temporary.c_str());
+    ForgetTemporary(staged.temporary);
+}
+
+bool StandardOutputIsFile()
+{
+    struct stat status = {};
+    return fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::string ShownPath(const std::string& path)

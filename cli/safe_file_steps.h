@@ -33,5 +33,9 @@ std::optional<FailureReason> MoveIntoPlace(const StagedFile& staged);
 
 void DiscardStaged(const StagedFile& staged);
 
+// Whether standard output is an ordinary file, which a failed write leaves
+// half written like any file written in place.
+bool StandardOutputIsFile();
+
 // A path as the messages show it: UTF-8, not yet made printable.
 std::string ShownPath(const std::string& path);

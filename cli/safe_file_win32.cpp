@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
-#include <cstdio>  // snprintf
+#include <algorithm>  // std::remove
+#include <cstdio>     // snprintf
 #include <random>
+#include <vector>
 
 #include "cli/safe_file_steps.h"
 #include "platform/encoding.h"
@@ -58,9 +60,54 @@ DWORD WriteAndClose(HANDLE file, std::string_view bytes, bool flush)
     return error;
 }
 
-// A new file with an unpredictable name beside the target.
+// The new files not yet moved into place, which Ctrl+C, Ctrl+Break and
+// closing the console remove before the program ends. The handler runs on a
+// thread of its own; the lock keeps the list whole while it reads it.
+CRITICAL_SECTION s_temporariesLock;
+std::vector<std::string> s_temporaries;
+
+BOOL WINAPI RemoveTemporariesAndEnd(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+        return FALSE;
+    }
+    // The lock is never released: the process ends holding it, so no new
+    // file can be made or moved after the old ones are gone.
+    EnterCriticalSection(&s_temporariesLock);
+    for (const std::string& temporary : s_temporaries) {
+        DeleteFileA(temporary.c_str());
+    }
+    ExitProcess(STATUS_CONTROL_C_EXIT);  // as the usual handler ends it
+}
+
+// Holds the list's lock for its lifetime; the first use installs the handler.
+class TemporariesLocked {
+public:
+    TemporariesLocked()
+    {
+        static const bool installed = [] {
+            InitializeCriticalSection(&s_temporariesLock);
+            return SetConsoleCtrlHandler(RemoveTemporariesAndEnd, TRUE) != 0;
+        }();
+        (void)installed;
+        EnterCriticalSection(&s_temporariesLock);
+    }
+    ~TemporariesLocked() { LeaveCriticalSection(&s_temporariesLock); }
+    TemporariesLocked(const TemporariesLocked&) = delete;
+    TemporariesLocked& operator=(const TemporariesLocked&) = delete;
+};
+
+void ForgetTemporary(const std::string& temporary)
+{
+    s_temporaries.erase(std::remove(s_temporaries.begin(), s_temporaries.end(), temporary),
+                        s_temporaries.end());
+}
+
+// A new file with an unpredictable name beside the target, on the list of
+// temporaries.
 HANDLE CreateTemporary(const std::string& path, std::string& temporary)
 {
+    const TemporariesLocked locked;
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[32];
@@ -68,7 +115,11 @@ HANDLE CreateTemporary(const std::string& path, std::string& temporary)
         temporary = FolderPrefix(path) + name;
         const HANDLE file =
             CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+        if (file != INVALID_HANDLE_VALUE) {
+            s_temporaries.push_back(temporary);
+            return file;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
             return file;
         }
     }
@@ -129,7 +180,7 @@ std::variant<StagedFile, InPlaceFile, FailureReason> StageFile(const std::string
         return Reason(GetLastError());
     }
     if (const DWORD error = WriteAndClose(file, bytes, true)) {
-        DeleteFileA(staged.temporary.c_str());
+        DiscardStaged(staged);
         return Reason(error);
     }
     return staged;
@@ -148,16 +199,25 @@ std::optional<FailureReason> WriteInPlace(const std::string& path, std::string_v
 
 std::optional<FailureReason> MoveIntoPlace(const StagedFile& staged)
 {
+    const TemporariesLocked locked;
     if (!MoveFileExA(staged.temporary.c_str(), staged.target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return Reason(GetLastError());
     }
+    ForgetTemporary(staged.temporary);
     return std::nullopt;
 }
 
 void DiscardStaged(const StagedFile& staged)
 {
+    const TemporariesLocked locked;
     DeleteFileA(staged.temporary.c_str());
+    ForgetTemporary(staged.temporary);
+}
+
+bool StandardOutputIsFile()
+{
+    return GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_DISK;
 }
 
 std::string ShownPath(const std::string& path)

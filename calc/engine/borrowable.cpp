@@ -74,22 +74,42 @@ std::variant<int64_t, InputError> BudgetFromIncome(std::string_view incomeText,
     return int64_t{std::get<uint32_t>(income)} * 10'000 * std::get<uint32_t>(ratio) / 100 / 12;
 }
 
-std::variant<Borrowable, InputError> FindBorrowable(int64_t budgetYen, std::string_view rateText,
-                                                   std::string_view countText)
+namespace {
+
+// The date of borrowing does not change an equal-payment instalment.
+LoanTerms BorrowableTerms(std::string_view rateText, std::string_view countText)
 {
-    // The date of borrowing does not change an equal-payment instalment.
-    const LoanTerms terms =
-        TermsFromFields(RepaymentMethod::EqualPayment, {"1", "2000", "1", rateText, countText});
-    const std::optional<InputError> termsError = TermsError(terms);
-    if (termsError && termsError->field == InputField::Rate) {
-        return *termsError;
+    return TermsFromFields(RepaymentMethod::EqualPayment, {"1", "2000", "1", rateText, countText});
+}
+
+}  // namespace
+
+std::vector<InputError> BorrowableTermsErrors(std::string_view rateText, std::string_view countText)
+{
+    const LoanTerms terms = BorrowableTerms(rateText, countText);
+    std::vector<InputError> errors;
+    for (const InputError& error : TermsErrors(terms)) {
+        if (error.field == InputField::Rate) {
+            errors.push_back(error);
+        }
     }
-    if (termsError || terms.paymentCount < 2) {
+    if (terms.paymentCount < 2 || terms.paymentCount > 1000) {
         InputError error{InputField::Count, InputReason::OutOfRange};
         error.least = 2;
         error.most = 1000;
-        return error;
+        errors.push_back(error);
     }
+    return errors;
+}
+
+std::variant<Borrowable, InputError> FindBorrowable(int64_t budgetYen, std::string_view rateText,
+                                                   std::string_view countText)
+{
+    const std::vector<InputError> errors = BorrowableTermsErrors(rateText, countText);
+    if (!errors.empty()) {
+        return errors.front();
+    }
+    const LoanTerms terms = BorrowableTerms(rateText, countText);
 
     // The instalment never falls as the amount grows: every product of the
     // annuity, its quotient and the truncation are monotone in the amount.

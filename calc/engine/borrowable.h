@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "calc/engine/input_error.h"
 
@@ -34,8 +35,12 @@ struct Borrowable {
     int64_t total = 0;  // the sum of the amount's payments
 };
 
+// Each of the rate and the count that the search cannot take, in that order:
 // rateText (percent) and countText are read as the equal-payment calculator
-// reads its fields; the count must be 2 to 1000. An amount fits when its
+// reads its fields, and the count must be 2 to 1000.
+std::vector<InputError> BorrowableTermsErrors(std::string_view rateText, std::string_view countText);
+
+// rateText and countText as above, the first of their errors returned. An amount fits when its
 // instalment is at most the budget. A budget too small for 10,000 yen is an
 // error.
 std::variant<Borrowable, InputError> FindBorrowable(int64_t budgetYen, std::string_view rateText,

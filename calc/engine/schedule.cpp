@@ -123,7 +123,7 @@ inline ScheduleRow Schedule::PaymentRow()
     }
     const bool inRange = SumParts(row, monthly, monthly_, bonusRow);
     row.listedPrincipal = ListedPrincipal(row, monthlyPays, bonusRow != nullptr);
-    row.sound = monthly.sound && bonus.sound && inRange;
+    row.sound = monthly.sound && bonus.sound && inRange && OwedExactly();
     overflowed_ = overflowed_ || !inRange;
     if (prepaid_) {
         PayWithoutPrepayments(month_, bonusRow, row.interest);
@@ -161,6 +161,13 @@ inline bool Schedule::SumParts(ScheduleRow& row, const PartRow& monthly, const P
     add(row.balance, bonus_.balance);
     add(row.unpaidInterest, bonus_.unpaidInterest);
     return inRange;
+}
+
+// Whether the balance and unpaid interest a row shows are exact: a part
+// still owing carries no figure that descends from one that left 32 bits.
+inline bool Schedule::OwedExactly() const
+{
+    return (monthly_.remaining <= 0 || monthly_.exact) && (bonus_.remaining <= 0 || bonus_.exact);
 }
 
 // The principal as the calculators list it: an equal-principal part's
@@ -293,6 +300,7 @@ void Schedule::ReviewInstalment(Part& part, double periodRate, int32_t rowsPerRe
 inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) const
 {
     PartRow row;
+    const bool startedExact = part.exact;
     const int32_t carriedIn = part.unpaidInterest;
     const Yen due = carriedIn == 0 ? interest : AddYen(interest.value, carriedIn);
     bool inRange = part.instalmentInRange && interest.inRange && due.inRange;
@@ -323,8 +331,9 @@ inline Schedule::PartRow Schedule::PayEqualPayment(Part& part, Yen interest) con
     --part.remaining;
     ++part.paid;
     row.inRange = inRange;
+    part.exact = startedExact && inRange;
     // A row that carries unpaid interest repays no principal, rightly.
-    row.sound = inRange && row.payment >= 0 &&
+    row.sound = startedExact && inRange && row.payment >= 0 &&
                 (row.principal > 0 || carriedIn > 0 || part.unpaidInterest > 0) &&
                 (last || row.principal <= part.instalment) && row.interest > 0 &&
                 part.balance >= 0;
@@ -337,6 +346,7 @@ inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) c
 {
     const int32_t share = part.instalment;
     PartRow row;
+    const bool startedExact = part.exact;
     row.principal = share;
     row.interest = interest.value;
     bool inRange = interest.inRange;
@@ -344,6 +354,9 @@ inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) c
         const Yen balance = SubtractYen(part.balance, share);
         const Yen payment = AddYen(share, row.interest);
         part.balance = balance.value;
+        // Each interest is computed afresh from the balance, so only the
+        // balance carries a lost figure on.
+        part.exact = startedExact && balance.inRange;
         row.payment = payment.value;
         inRange = inRange && balance.inRange && payment.inRange;
     } else {
@@ -356,7 +369,7 @@ inline Schedule::PartRow Schedule::PayEqualPrincipal(Part& part, Yen interest) c
     --part.remaining;
     ++part.paid;
     row.inRange = inRange;
-    row.sound = inRange && row.payment >= 0 && share > 0 && row.interest > 0 &&
+    row.sound = startedExact && inRange && row.payment >= 0 && share > 0 && row.interest > 0 &&
                 row.payment > share && part.balance >= 0;
     return row;
 }
@@ -407,6 +420,7 @@ ScheduleRow Schedule::PrepaymentRow()
     row.kind = RowKind::Prepayment;
 
     Part& part = monthly_;
+    const bool startedExact = part.exact;
     const int64_t interest = std::clamp<int64_t>(part.unpaidInterest, 0, prepayment.amountYen);
     part.unpaidInterest -= static_cast<int32_t>(interest);
     const int64_t available = prepayment.amountYen - interest;
@@ -461,6 +475,7 @@ ScheduleRow Schedule::PrepaymentRow()
     }
     const int64_t balance = part.balance - principal;
     part.balance = WrapToInt32(balance);
+    part.exact = startedExact && FitsInt32(principal) && FitsInt32(balance);
     unusedPrepayment_ += available - principal;
     if (prepayment.mode == PrepaymentMode::Reduce && part.remaining > 0) {
         // The same rows repay the lower balance.
@@ -468,8 +483,8 @@ ScheduleRow Schedule::PrepaymentRow()
         row.note.newInstalment = part.instalment;
     }
 
-    // A prepayment is sound unless a figure of a nonsensical balance left 32
-    // bits.
+    // A prepayment is sound unless it starts from a figure that was not
+    // exact or one of its own leaves 32 bits.
     row.principal = WrapToInt32(principal);
     row.listedPrincipal = row.principal;
     row.interest = static_cast<int32_t>(interest);
@@ -480,8 +495,8 @@ ScheduleRow Schedule::PrepaymentRow()
     row.payment = payment.value;
     row.balance = owed.value;
     row.unpaidInterest = unpaid.value;
-    row.sound = FitsInt32(principal) && FitsInt32(balance) && payment.inRange && owed.inRange &&
-                unpaid.inRange;
+    row.sound = startedExact && OwedExactly() && FitsInt32(principal) && FitsInt32(balance) &&
+                payment.inRange && owed.inRange && unpaid.inRange;
     overflowed_ = overflowed_ || !row.sound;
     AfterPayment(true);
     return row;

@@ -85,6 +85,10 @@ private:
         int32_t unpaidInterest = 0;  // carried into the next row
         double instalmentRate = 0.0;  // the annual rate the instalment was computed with
         bool reviewDue = false;       // a new rate waits for the part's next row
+        // No figure the part carries (balance, unpaid interest, instalment)
+        // descends from one that left 32 bits; once lost, exactness does
+        // not come back before the part ends.
+        bool exact = true;
     };
 
     // One part's share of a row.
@@ -118,6 +122,7 @@ private:
     int32_t ListedPrincipal(const ScheduleRow& row, bool monthlyPaid, bool bonusPaid) const;
     bool SumParts(ScheduleRow& row, const PartRow& monthly, const Part& monthlyPart,
                   const PartRow* bonus) const;
+    bool OwedExactly() const;
 
     void TakeRateChange(RowNote& note);
     void FindNextEvent();

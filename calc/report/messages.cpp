@@ -222,6 +222,23 @@ std::string PageProblem(const InputError& e)
 
 }  // namespace
 
+std::string TermMessage(const InputError& error, std::string_view flag, std::string_view typed)
+{
+    std::string message(flag);
+    if (typed.empty()) {
+        return message + ": empty";
+    }
+    message += " '" + std::string(typed) + "': ";
+    if (error.reason == InputReason::RateNotPositive) {
+        return message + "a rate above 0 %";
+    }
+    const char* allowed = error.field == InputField::Amount ? "whole 10,000-yen units"
+                          : error.field == InputField::Year ? "a year"
+                          : error.field == InputField::Month ? "a month"
+                                                             : "a number of payments";
+    return message + Formatted("%s from %d to %d", {allowed, error.least, error.most});
+}
+
 const char* FieldLabel(InputField field) { return WordsOf(field).label; }
 
 std::string PlanMessage(const InputError& error, std::string_view flag)

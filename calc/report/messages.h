@@ -16,6 +16,11 @@
 // validation, whichever term it is.
 extern const char kInvalidInputMessage[];
 
+// The command line's line on one invalid term, after that message: its
+// option as flag spells it, the text typed and what the term allows:
+// "--month '13': a month from 1 to 12", "--amount: empty".
+std::string TermMessage(const InputError& error, std::string_view flag, std::string_view typed);
+
 // The calculators' warning of a row that makes no sense, and the caption of
 // their messages.
 extern const char kUnsoundRowWarning[];

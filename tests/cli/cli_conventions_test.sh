@@ -49,7 +49,7 @@ for name in -h --help --yearly; do
   rm -- "$name"
 done
 run "equal-principal --amount 1000 --year 2004 --month 4 --rate 3 --count 12 --export= --yearly"
-check "--export= is an empty file name, not the next word" grep -qF "cannot write '': No such file or directory" err.txt
+check "--export= is an empty file name, not the next word" grep -qxF "pelmaro-cli: --export names no file" err.txt
 check "--export= takes no file from the next word" test ! -e ./--yearly
 
 # Help and the version: status 0, on standard output, nothing on standard
@@ -58,10 +58,10 @@ check "--export= takes no file from the next word" test ! -e ./--yearly
 informational=(
   "--help|--help|Usage: pelmaro-cli [OPTIONS] COMMAND"
   "-h|-h|Usage: pelmaro-cli [OPTIONS] COMMAND"
-  "the program's help lists the commands|--help|  equal-principal             Equal principal (元金均等): the same share of principal every period, plus interest."
+  "the program's help lists the commands|--help|  equal-principal             Equal principal (元金均等): the same share of"
   "a command's help|equal-payment --help|Usage: pelmaro-cli equal-payment [OPTIONS]"
-  "a command's help lists its options|equal-payment -h|  --rate TEXT                 the annual rate in percent (its first 9 characters count)"
-  "equal principal's help has --yearly|equal-principal --help|  --yearly                    repay once a year instead of once a month (no plan options then)"
+  "a command's help lists its options|equal-payment -h|  --count TEXT                the number of payments, 1 to 1000"
+  "equal principal's help has --yearly|equal-principal --help|  --yearly                    repay once a year instead of once a month (no plan"
   "help among other options|$typical --help|Usage: pelmaro-cli equal-payment [OPTIONS]"
   "--version|--version|pelmaro-cli 2.00"
 )
@@ -86,15 +86,19 @@ usage_errors=(
   "an option before the command|--amount 1000 equal-payment|pelmaro-cli: unknown option '--amount'"
   "a stray word|$typical extra|pelmaro-cli: unexpected argument 'extra'"
   "a second command|equal-payment equal-principal|pelmaro-cli: unexpected argument 'equal-principal'"
-  "a missing value|equal-payment --amount|pelmaro-cli: --amount: 1 required TEXT missing"
-  "an option given twice|$typical --amount 2000|pelmaro-cli: --amount: At Most 1 required but received 2"
-  "an option given twice with =|$typical --export=a.txt --export b.txt|pelmaro-cli: --export: At Most 1 required but received 2"
-  "a flag given twice|equal-principal --yearly --yearly|pelmaro-cli: --yearly: At Most 1 required but received 2"
-  "a flag given a value|equal-principal --yearly=yes|pelmaro-cli: yearly was given a disallowed flag override"
-  "--help given a value|--help=1|pelmaro-cli: help was given a disallowed flag override"
-  "-h given a value|-h=1|pelmaro-cli: help was given a disallowed flag override"
-  "a command's -h given a value|equal-payment -h=1|pelmaro-cli: help was given a disallowed flag override"
-  "--version given a value|--version=1|pelmaro-cli: version was given a disallowed flag override"
+  "a missing value|equal-payment --amount|pelmaro-cli: --amount needs a value"
+  "an option given twice|$typical --amount 2000|pelmaro-cli: --amount given twice"
+  "an option given twice with =|$typical --export=a.txt --export b.txt|pelmaro-cli: --export given twice"
+  "a flag given twice|equal-principal --yearly --yearly|pelmaro-cli: --yearly given twice"
+  "a flag given a value|equal-principal --yearly=yes|pelmaro-cli: --yearly takes no value"
+  "a flag given an empty value|equal-principal --yearly=|pelmaro-cli: --yearly takes no value"
+  "a word that is none of a choice's|$typical --review sometimes|pelmaro-cli: --review 'sometimes': each or five-year"
+  "a choice given no word|$typical --format=|pelmaro-cli: --format '': text, csv or json"
+  "a summary that is none of the choice's|$typical --summary monthly|pelmaro-cli: --summary 'monthly': yearly or tax-credit"
+  "--help given a value|--help=1|pelmaro-cli: --help takes no value"
+  "-h given a value|-h=1|pelmaro-cli: -h takes no value"
+  "a command's -h given a value|equal-payment -h=1|pelmaro-cli: -h takes no value"
+  "--version given a value|--version=1|pelmaro-cli: --version takes no value"
   "bytes that are not UTF-8|equal-payment --colo\$'\\xff'r|pelmaro-cli: unknown option '--colo\\xffr'"
   "a truncated character|\$'equal-\\xe5\\x85'|pelmaro-cli: unknown command 'equal-\\xe5\\x85'"
   "control characters|\$'equal\\x1b[31m\\t'|pelmaro-cli: unknown command 'equal\\x1b[31m\\x09'"
@@ -112,6 +116,50 @@ done
 run "equal-payment -h=1"
 check "a command's -h given a value shows that command's help" grep -qxF "Usage: pelmaro-cli equal-payment [OPTIONS]" err.txt
 
+# Every usage error is the program's own line: one command line for each
+# kind of error the argument library finds, none in the library's words.
+library_phrases='At Most|disallowed|Expected|[Rr]equired|is not in|not in \{|missing|flag override|Run with|was given|Could not|ArgumentMismatch|ValidationError|The following|INVALID'
+library_kinds=(
+  "equal-payment --amount"
+  "$typical --count 24"
+  "equal-principal --yearly --yearly"
+  "equal-principal --yearly=1"
+  "--help=yes"
+  "--version=yes"
+  "equal-payment --help=yes"
+  "$typical --review never"
+  "equal-principal --amount 1000 --year 2004 --month 4 --rate 3 --count 12 --interest monthly"
+  "$typical --format xml"
+  "$typical --summary monthly"
+  "borrowable --format yaml"
+  "$typical --move-in 2024 --standard none"
+  "$typical --move-in 2024 --home old"
+  "$typical --young-family=1"
+  ""
+  "nothing-such"
+  "$typical --nothing-such"
+  "$typical stray"
+)
+for arguments in "${library_kinds[@]}"; do
+  run "$arguments"
+  check "'$arguments' is a usage error" test "$status" -eq 2
+  check "'$arguments' says it in the program's words" \
+    bash -c "head -n 1 err.txt | grep -q '^pelmaro-cli: ' && ! head -n 1 err.txt | grep -qE '$library_phrases'"
+done
+
+# Every line of every help fits 80 columns, a wide character taking two,
+# and is wrapped at a space: the commands' descriptions stay whole.
+for command in "" equal-payment equal-principal compare borrowable; do
+  run "$command --help"
+  check "the help of '$command' fits 80 columns" test "$(LC_ALL=C.UTF-8 wc -L < out.txt)" -le 80
+done
+run "--help"
+flowed=$(tr -s ' \n' '  ' < out.txt)
+for description in "Equal payment (元利均等): every instalment is the same; the last one settles the rest." \
+  "How much can be borrowed on a monthly budget, or on an income and a ratio."; do
+  check "the help wraps '$description' at spaces" test "${flowed#*"$description"}" != "$flowed"
+done
+
 # A file name is shown escaped too, in the message of a failed write.
 run "$typical --export \$'missing/\\xff.txt'"
 check "a failed write exits 1" test "$status" -eq 1
@@ -120,14 +168,14 @@ check "a failed write shows the name escaped" \
 
 # A line end in an argument is escaped wherever a message quotes it, so that
 # no line can be forged after the message: a command, a stray word, a value
-# in CLI11's own message, an option's text in a plan's message, a file name.
+# of a choice, an option's text in a plan's message, a file name.
 forged=$'\npelmaro-cli: done'
 begins_with() { [[ $(head -n 1 err.txt) == "$1"* ]]; }
 # name | status | arguments (before the forged text) | how standard error begins
 quoted=(
   "a command|2|equal|pelmaro-cli: unknown command 'equal\\x0apelmaro-cli: done'"
   "a stray word|2|$typical stray|pelmaro-cli: unexpected argument 'stray\\x0apelmaro-cli: done'"
-  "an option's value in CLI11's message|2|$typical --format text|pelmaro-cli: --format: text\\x0apelmaro-cli: done not in {text,csv,json}"
+  "a choice's word|2|$typical --format text|pelmaro-cli: --format 'text\\x0apelmaro-cli: done': text, csv or json"
   "a plan option's text|1|$typical --prepay 2004.6|pelmaro-cli: --prepay 2004.6\\x0apelmaro-cli: done:"
   "a file name|1|$typical --export missing/f|pelmaro-cli: cannot write 'missing/f\\x0apelmaro-cli: done': No such file or directory"
 )

@@ -141,23 +141,84 @@ else
   echo "skipped: append-only files are not available here"
 fi
 
-# /dev/stdout is a link to /proc/self/fd/1, which stands for the program's
-# own standard output; a link of the same kind is made here. Into a pipe, the
-# document goes in place and the listing follows. Into a file, the file is
-# written in place as a redirection would (the same file, truncated, the
-# listing then written over the document from its start), not replaced.
-mkdir "$work/descriptor"
-ln -s /proc/self/fd/1 "$work/descriptor/stdout"
-"$cli" "${typical[@]}" --export "$work/descriptor/stdout" | cat > "$work/piped.txt"
-check "a descriptor link into a pipe gets the document, then the listing" \
-  cmp -s <(cat "$work/typical.txt" "$work/out-typical.txt") "$work/piped.txt"
-touch "$work/descriptor/out.txt"
-inode=$(stat -c %i "$work/descriptor/out.txt")
-"$cli" "${typical[@]}" --export "$work/descriptor/stdout" > "$work/descriptor/out.txt"
-check "a descriptor link to a file writes that file in place" \
-  test "$(stat -c %i "$work/descriptor/out.txt")" = "$inode"
-check "a descriptor link to a file gets what a redirection would" cmp -s "$work/out-typical.txt" "$work/descriptor/out.txt"
-check "a descriptor link leaves no other file" holds "$work/descriptor" "out.txt stdout"
+# Standard output is one of the outputs. An output that is standard output
+# by another name (the same device and inode, a file, a pipe or a terminal)
+# is a usage error found before anything is written, and so are an output
+# with no name and a format printed beside a file printed there. A file
+# reached through a descriptor opened for appending is appended to.
+# name | setup | command line after the program's words | status | condition | names left
+long_words="${long[*]}"
+streams=(
+  "a chart to /dev/stdout, which is a file|:|--format csv --chart /dev/stdout > out.csv|2|test ! -s out.csv|out.csv"
+  "a chart to the file standard output goes to|:|--format csv --chart out.csv > out.csv|2|test ! -s out.csv|out.csv"
+  "an export to /dev/stdout appended to a log|echo old > log|--export /dev/stdout >> log|2|is_old log|log"
+  "an export to /dev/stdout, which is a pipe|:|--export /dev/stdout > >(cat > piped.txt)|2|test ! -s piped.txt|piped.txt"
+  "a link of one's own to standard output|ln -s /proc/self/fd/1 stdout|--chart stdout > out.txt|2|test ! -s out.txt|out.txt stdout"
+  "a descriptor opened for appending is appended to|echo old > log|--export /dev/fd/3 3>> log > listing.txt|0|cmp -s log <(echo old; cat \"\$work/long.txt\") && cmp -s listing.txt \"\$work/long-listing.txt\"|listing.txt log"
+  "a descriptor opened for writing is written from its start|echo old > log|--export /dev/fd/3 3<> log > /dev/null|0|is_document log|log"
+  "an empty chart name|:|--export e.txt --chart= > out.txt|2|said 'pelmaro-cli: --chart names no file' && test ! -s out.txt|out.txt"
+  "an empty export name|echo old > c.svg|--export= --chart c.svg > out.txt|2|is_old c.svg && said 'pelmaro-cli: --export names no file'|c.svg out.txt"
+  "CSV beside the document printed|:|--format csv --export - > out.txt|2|test ! -s out.txt && said 'pelmaro-cli: --export - and --format csv both print to standard output'|out.txt"
+  "JSON beside the chart printed|:|--format json --chart - > out.txt|2|test ! -s out.txt && said 'pelmaro-cli: --chart - and --format json both print to standard output'|out.txt"
+  "the yearly summary beside the chart printed|:|--summary yearly --chart - > out.txt|2|test ! -s out.txt && said 'pelmaro-cli: --chart - and --summary yearly both print to standard output'|out.txt"
+)
+for row in "${streams[@]}"; do
+  IFS='|' read -r name setup command status condition names <<< "$row"
+  number=$((number + 1))
+  dir="$work/case$number"
+  mkdir "$dir"
+  (cd "$dir" && eval "$setup" && eval "\"\$cli\" $long_words $command" 2> "$work/err.txt")
+  check "$name: exits $status" test $? -eq "$status"
+  check "$name: $condition" in_folder "$dir" "$condition"
+  check "$name: leaves only '$names'" holds "$dir" "$names"
+done
+check "compare takes no chart that is standard output" \
+  test "$("$cli" compare --amount 1000 --year 2004 --month 4 --rate 3 --count 12 --chart /dev/stdout \
+    2>&1 > /dev/null; echo $?)" == "pelmaro-cli: --chart '/dev/stdout' is standard output
+2"
+
+# A standard output that is an ordinary file is written before any file is
+# renamed into place, so its failure leaves the other files as they were;
+# one that is a device or a pipe comes last, and its failure names the
+# files already written.
+mkdir "$work/last"
+(cd "$work/last" && echo old > e.txt && echo old > c.svg &&
+  ulimit -f 100 && "$cli" "${long[@]}" --format json --export e.txt --chart c.svg > out.json 2> "$work/err.txt")
+check "a standard output past a file-size limit exits 1" test $? -eq 1
+check "a standard output past a file-size limit says so, and that nothing was written" \
+  test "$(cat "$work/err.txt")" == "pelmaro-cli: cannot write to standard output: File too large"
+check "a standard output past a file-size limit keeps the other files" in_folder "$work/last" "$kept"
+check "a standard output past a file-size limit leaves no other file" holds "$work/last" "c.svg e.txt out.json"
+mkdir "$work/full"
+(cd "$work/full" && device full 7 && device null 3 &&
+  "$cli" "${long[@]}" --format json --export e.txt --chart null > full 2> "$work/err.txt")
+check "a full device as standard output exits 1" test $? -eq 1
+check "a full device as standard output names the files already written" \
+  test "$(cat "$work/err.txt")" == "pelmaro-cli: cannot write to standard output: No space left on device (already written: 'null', 'e.txt')"
+check "a full device as standard output comes after the files" is_document "$work/full/e.txt"
+
+# SIGINT, SIGTERM or SIGHUP while the program waits for a FIFO's reader,
+# with a new file staged beside the other target: the signal ends the
+# program as usual and leaves no new file behind.
+for signal in INT TERM HUP; do
+  dir="$work/signal-$signal"
+  mkdir "$dir"
+  echo old > "$dir/e.txt"
+  mkfifo "$dir/f"
+  (cd "$dir" && exec env --default-signal="$signal" "$cli" "${plan[@]}" --export e.txt --chart f \
+    > /dev/null 2>&1) &
+  writer=$!
+  for _ in $(seq 100); do
+    compgen -G "$dir/.pelmaro-cli-*" > /dev/null && break
+    sleep 0.05
+  done
+  sleep 0.1  # into the open of the FIFO
+  kill -s "$signal" "$writer"
+  wait "$writer" 2> /dev/null
+  check "SIG$signal ends the program by the signal" test $? -eq $((128 + $(kill -l "$signal")))
+  check "SIG$signal leaves the other file as it was" is_old "$dir/e.txt"
+  check "SIG$signal leaves no new file" holds "$dir" "e.txt f"
+done
 
 # Two documents written to one file by 50 pairs of writers at once, in five
 # rounds: every writer succeeds, and the file holds one document whole.

@@ -54,6 +54,26 @@ check "--export FILE still lists" cmp -s "$work/out.txt" "$work/out2.txt"
 check "invalid terms exit 1" test $? -eq 1
 check "invalid terms print nothing" test ! -s "$work/out.txt"
 check "invalid terms explain" grep -q "「不正な入力」または「入力されていない項目」があります！" "$work/err.txt"
+# After the calculators' message, a line for each invalid term in the order
+# of the options: the option, what was typed and what it allows.
+# arguments | standard error, its lines separated by ';'
+invalid="「不正な入力」または「入力されていない項目」があります！"
+term_errors=(
+  "equal-payment --amount 1000 --year 2004 --month 13 --rate 3 --count 12|$invalid;pelmaro-cli: --month '13': a month from 1 to 12"
+  "equal-payment --amount 1,000 --year 2004 --month 4 --rate 3 --count 12|$invalid;pelmaro-cli: --amount '1,000': whole 10,000-yen units from 1 to 100000"
+  "equal-payment --amount= --year 2004 --month 4 --rate 3 --count 12|$invalid;pelmaro-cli: --amount: empty"
+  "equal-principal --count 1001 --rate 0 --month 0 --year 10000 --amount 100001|$invalid;pelmaro-cli: --amount '100001': whole 10,000-yen units from 1 to 100000;pelmaro-cli: --year '10000': a year from 1 to 9999;pelmaro-cli: --month '0': a month from 1 to 12;pelmaro-cli: --rate '0': a rate above 0 %;pelmaro-cli: --count '1001': a number of payments from 1 to 1000"
+  "compare --amount 1000 --year 2004 --month 4 --rate 3|$invalid;pelmaro-cli: --count: empty"
+  "borrowable --budget 100000 --rate 0 --count 1|pelmaro-cli: 年利と返済回数（2～1000回）を正しく入力してください。;pelmaro-cli: --rate '0': a rate above 0 %;pelmaro-cli: --count '1': a number of payments from 2 to 1000"
+  "borrowable --budget 100000 --rate 1 --count 1001|pelmaro-cli: 年利と返済回数（2～1000回）を正しく入力してください。;pelmaro-cli: --count '1001': a number of payments from 2 to 1000"
+)
+for row in "${term_errors[@]}"; do
+  IFS='|' read -r arguments expected <<< "$row"
+  read -r -a words <<< "$arguments"
+  "$cli" "${words[@]}" > /dev/null 2> "$work/err.txt"
+  check "$arguments: exits 1" test $? -eq 1
+  check "$arguments: says '$expected'" test "$(tr '\n' ';' < "$work/err.txt")" = "$expected;"
+done
 "$cli" equal-principal --amount 1000 --year 2004 --month 4 --count 12 > /dev/null 2>&1
 check "a missing option is an empty field" test $? -eq 1
 
@@ -83,10 +103,12 @@ notes=(
   "equal-payment|$terms --rate 1,5|1|pelmaro-cli: --rate '1,5': read as 1 % (',5' ignored)"
   "equal-principal|$terms --rate 3.1415926|3.1415|pelmaro-cli: --rate '3.1415926': read as 3.1415 % ('926' cut off after 6 characters)"
   "equal-principal|$terms --rate 1,5555555|1|pelmaro-cli: --rate '1,5555555': read as 1 % (',5555' ignored, '555' cut off after 6 characters)"
-  "equal-payment|$terms --rate 3.14159265358|3.1415926|pelmaro-cli: --rate '3.14159265358': read as 3.141593 % ('5358' cut off after 9 characters)"
+  "equal-payment|$terms --rate 3.14159265358|3.1415926|pelmaro-cli: --rate '3.14159265358': read as 3.1415926 % ('5358' cut off after 9 characters)"
   "equal-payment|$terms --rate 2 --rate-change 2005.1:2.5%|2 --rate-change 2005.1:2.5|pelmaro-cli: --rate-change '2005.1:2.5%': read as 2.5 % ('%' ignored)"
   "equal-payment|$terms --rate 3.1415926|3.1415926|"
   "equal-payment|$terms --rate 1d1|10|"
+  "equal-payment|$terms --rate 1d1x|1d1|pelmaro-cli: --rate '1d1x': read as 1d1 % ('x' ignored)"
+  "equal-payment|$terms --rate 1.23456789e5|1.2345678|pelmaro-cli: --rate '1.23456789e5': read as 1.2345678 % ('9e5' cut off after 9 characters)"
   "compare|$terms --rate 3.1415926|3.1415926|pelmaro-cli: --rate '3.1415926': read by equal principal as 3.1415 % ('926' cut off after 6 characters)"
   "compare|$terms --rate 1,5|1|pelmaro-cli: --rate '1,5': read as 1 % (',5' ignored)"
   "borrowable|--budget 100000 --count 420 --rate 1,5|1|pelmaro-cli: --rate '1,5': read as 1 % (',5' ignored)"
@@ -105,7 +127,8 @@ done
 check "blanks around a rate are no note" test ! -s "$work/err.txt"
 "$cli" equal-payment $terms --rate '３' > /dev/null 2> "$work/err.txt"
 check "a rate in full-width digits is read as 0 and refused" test "$(cat "$work/err.txt")" = \
-  "$(printf '%s\n' "pelmaro-cli: --rate '３': read as 0 % ('３' ignored)" "「不正な入力」または「入力されていない項目」があります！")"
+  "$(printf '%s\n' "pelmaro-cli: --rate '３': read as 0 % ('３' ignored)" "「不正な入力」または「入力されていない項目」があります！" \
+    "pelmaro-cli: --rate '３': a rate above 0 %")"
 "$cli" equal-payment $terms --rate $'3\e[31m' > /dev/null 2> "$work/err.txt"
 check "a note shows control characters escaped" grep -qF -- "--rate '3\x1b[31m': read as 3 % ('\x1b[31m' ignored)" "$work/err.txt"
 

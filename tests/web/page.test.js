@@ -168,7 +168,10 @@ describe('the calculators', () => {
     await page.click('#calc-ep [name="calculate"]');
     assert.deepEqual(await tableCells(page, '#calc-ep table'), [['年.月 | 返金 | 元金 | 利息 | 残金']]);
     const run = cliRun(calculatorArgs('equal-payment', { ...TYPICAL, count: '1001' }));
-    assert.equal(await page.$eval('#calc-ep .warning', (box) => box.textContent), `注意：${run.stderr.trim()}`);
+    // The calculators' message is the command line's first line; the lines
+    // after it name the options, which the page has not.
+    assert.equal(await page.$eval('#calc-ep .warning', (box) => box.textContent),
+      `注意：${run.stderr.split('\n')[0]}`);
     await page.close();
   });
 
