@@ -610,7 +610,12 @@
       event.preventDefault();
       commit({ borrowable: core.readableBorrowableFields(readFields($('borrowable-form'), BORROWABLE_FIELDS)) });
     });
-    $('borrowable-form').addEventListener('change', showBorrowableChoice);
+    // Only the chosen way's fields show, from the first load on; a field
+    // being typed in never hides, and a hidden one keeps its value.
+    Array.prototype.forEach.call($('borrowable-form').elements.by, function (radio) {
+      radio.addEventListener('change', showBorrowableChoice);
+    });
+    showBorrowableChoice();
     ['ep', 'epr'].forEach(function (key) {
       var form = $('calc-' + key);
       form.addEventListener('submit', function (event) {

@@ -393,6 +393,32 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('shows the borrowable amount\'s chosen way of budgeting, and never hides a field being typed in', async () => {
+    const page = await openPage(browser, server.url);
+    const shownFields = () => page.$$eval('#borrowable-budget, #borrowable-income, #borrowable-ratio',
+      (inputs) => inputs.filter((input) => input.offsetParent !== null).map((input) => input.name));
+    assert.deepEqual(await shownFields(), ['budget']);
+    await type(page, '#borrowable-budget', '150000');
+    await page.click('#borrowable-by-income');
+    assert.deepEqual(await shownFields(), ['income', 'ratio']);
+    await type(page, '#borrowable-income', '500');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await shownFields(), ['income', 'ratio']);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'borrowable-ratio');
+    await page.keyboard.type('35');
+    await type(page, '#borrowable-rate', '1');
+    await type(page, '#borrowable-count', '420');
+    await page.click('#borrowable-form button[type="submit"]');
+    const result = () => page.$eval('#borrowable-result', (list) => list.innerText);
+    assert.ok((await result()).includes('5,166万円'), await result());
+    // Back to the budget from the keyboard: its value was kept.
+    await page.focus('#borrowable-by-income');
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await shownFields(), ['budget']);
+    assert.equal(await page.$eval('#borrowable-budget', (input) => input.value), '150000');
+    await page.close();
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');
