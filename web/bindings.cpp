@@ -26,6 +26,7 @@
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/scenarios.h"
+#include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -552,7 +553,11 @@ void SummaryCards(Json& json, const Plan& plan)
         Card(json, "利息軽減額", ManYen(*summary.interestSaved));
     }
     if (summary.unusedPrepayment > 0) {
-        Card(json, "未使用の繰上げ返済額", ManYen(summary.unusedPrepayment));
+        json.Begin('[')
+            .Value("未使用の繰上げ返済額")
+            .Value(ManYen(summary.unusedPrepayment))
+            .Value(kUnusedPrepaymentNote)
+            .End(']');
     }
     if (summary.fees) {
         Card(json, "事務手数料", ManYen(*summary.fees));

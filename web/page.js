@@ -400,9 +400,13 @@
     });
   }
 
+  // A card is its label, its figure and, for a figure that needs one, what
+  // it is.
   function showCards(list, cards) {
     list.innerHTML = cards.map(function (card) {
-      return '<div><dt>' + escapeHtml(card[0]) + '</dt><dd>' + escapeHtml(card[1]) + '</dd></div>';
+      return (card[2] ? '<div class="explained">' : '<div>') + '<dt>' + escapeHtml(card[0]) + '</dt><dd>' +
+        escapeHtml(card[1]) + '</dd>' + (card[2] ? '<dd class="note">' + escapeHtml(card[2]) + '</dd>' : '') +
+        '</div>';
     }).join('');
   }
 

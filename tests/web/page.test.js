@@ -419,6 +419,21 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('says beside the unused prepayment what it is', async () => {
+    const page = await openPage(browser, server.url);
+    const cards = () => page.$$eval('#plan-summary > div', (divs) => divs.map((div) =>
+      Array.from(div.children, (child) => child.textContent)));
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    assert.deepEqual((await cards()).find((card) => card[0] === '未使用の繰上げ返済額'),
+      ['未使用の繰上げ返済額', '6,780円',
+        '期間短縮型では元金を返済1回分単位で繰り上げるため、指定額のうち充てられなかった額です。支払われず手元に残ります。']);
+    await fillPlan(page, { ...PLAN.fields, prepayments: [] });
+    await calculatePlan(page);
+    assert.ok((await cards()).every((card) => card.length === 2));
+    await page.close();
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');
