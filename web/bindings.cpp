@@ -855,8 +855,9 @@ std::string FindBorrowableForPage(const val& fields)
 
 // ---- What a borrower types -----------------------------------------------------------
 
-// A borrower's fields with their numbers as the readers take them
-// (AsciiNumberText), for the page to show and keep in the address.
+// A borrower's fields with their numbers and months as the readers take
+// them (AsciiNumberText, AsciiMonthText), for the page to show and keep in
+// the address.
 void MakeReadable(val& object, const char* name, Grouping grouping)
 {
     if (object[name].isString()) {
@@ -874,12 +875,17 @@ val ReadablePlanFields(val fields)
                              "ownershipShare", "price", "residentialShare", "incomeTax", "taxableIncome"}) {
         MakeReadable(fields, name, Grouping::None);
     }
+    const auto readableMonth = [](val& row) {
+        if (row["date"].isString()) {
+            row.set("date", AsciiMonthText(row["date"].as<std::string>()));
+        }
+    };
     for (val row : Items(fields["prepayments"])) {
-        MakeReadable(row, "date", Grouping::None);
+        readableMonth(row);
         MakeReadable(row, "amount", Grouping::Thousands);
     }
     for (val row : Items(fields["rateChanges"])) {
-        MakeReadable(row, "date", Grouping::None);
+        readableMonth(row);
         MakeReadable(row, "rate", Grouping::None);
     }
     return fields;

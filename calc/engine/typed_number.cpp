@@ -1,6 +1,7 @@
 #include "calc/engine/typed_number.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "calc/engine/digits.h"
 
@@ -79,10 +80,47 @@ std::string Ungrouped(const std::string& text)
     return result;
 }
 
+// Digits from text[i] on; i moves past them.
+std::string_view DigitsAt(std::string_view text, std::size_t& i)
+{
+    const std::size_t from = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    return text.substr(from, i - from);
+}
+
 }  // namespace
 
 std::string AsciiNumberText(std::string_view typed, Grouping grouping)
 {
     const std::string text = HalfWidth(typed);
     return grouping == Grouping::Thousands ? Ungrouped(text) : text;
+}
+
+std::string AsciiMonthText(std::string_view typed)
+{
+    const std::string text = HalfWidth(typed);
+    std::string_view rest(text);
+    while (!rest.empty() && IsBlank(rest.front())) {
+        rest.remove_prefix(1);
+    }
+    while (!rest.empty() && IsBlank(rest.back())) {
+        rest.remove_suffix(1);
+    }
+    // Year, separator, month and what ends the month: "年" and "月", or "/".
+    std::size_t i = 0;
+    const std::string_view year = DigitsAt(rest, i);
+    for (const auto& [separator, end] : {std::pair<std::string_view, std::string_view>{"年", "月"}, {"/", ""}}) {
+        std::size_t j = i;
+        if (year.empty() || rest.substr(j, separator.size()) != separator) {
+            continue;
+        }
+        j += separator.size();
+        const std::string_view month = DigitsAt(rest, j);
+        if (!month.empty() && rest.substr(j) == end) {
+            return std::string(year) + "." + std::string(month);
+        }
+    }
+    return text;
 }

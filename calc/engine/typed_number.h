@@ -16,3 +16,9 @@ enum class Grouping { None, Thousands };
 // "1234567"), and any other comma stays for the reader to refuse ("1,0000",
 // "30,00"). Everything else is kept as typed.
 std::string AsciiNumberText(std::string_view typed, Grouping grouping);
+
+// A month as a borrower writes it, "2030年3月" or "2030/3" (full-width forms
+// too, blanks around), in the form the option readers take, "2030.3"; any
+// other text with its full-width forms in ASCII, for the reader to take
+// ("2030.3", "2030-03") or refuse.
+std::string AsciiMonthText(std::string_view typed);

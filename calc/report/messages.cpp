@@ -159,7 +159,10 @@ std::string PageProblem(const InputError& e)
     const FieldWords& words = WordsOf(e.field);
     switch (e.reason) {
     case InputReason::Unreadable: {
-        constexpr const char* kParts[] = {"", "日付を", "金額を", "返済方法を", "金利を"};
+        if (e.part == InputPart::Date) {
+            return "2030年3月・2030.3・2030/3 の形で入力してください";  // as AsciiMonthText takes them
+        }
+        constexpr const char* kParts[] = {"", "", "金額を", "返済方法を", "金利を"};
         return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
     }
     case InputReason::OutOfRange:

@@ -314,7 +314,8 @@ describe("the borrower's plan", () => {
           ['#plan-amount', '借入額: 1～10,0000万円の範囲で入力してください'],
           ['#plan-month', '借入年月: 1～12月の範囲で入力してください'],
           ['#plan-bonus', 'ボーナス払い「x」: 読み取れません'],
-          ['#prepayment-rows li:nth-child(2) [name="date"]', '繰上げ返済（2件目）「2030.13」: 日付を読み取れません'],
+          ['#prepayment-rows li:nth-child(2) [name="date"]',
+            '繰上げ返済（2件目）「2030.13」: 2030年3月・2030.3・2030/3 の形で入力してください'],
         ],
       },
       {
@@ -431,6 +432,28 @@ describe("the borrower's plan", () => {
     await fillPlan(page, { ...PLAN.fields, prepayments: [] });
     await calculatePlan(page);
     assert.ok((await cards()).every((card) => card.length === 2));
+    await page.close();
+  });
+
+  it('takes a month written as borrowers write it, and says which forms it takes', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const expected = { url: page.url(), summary: await summaryOf(page) };
+    for (const [prepaid, changed] of [['2030年12月', '2035/1'], ['２０３０年１２月', '２０３５／１'],
+      ['2030-12', '２０３５．１']]) {
+      await fillPlan(page, { ...PLAN.fields, prepayments: [{ date: prepaid, amount: '300' }],
+        rateChanges: [{ date: changed, rate: '2.5' }] });
+      await calculatePlan(page);
+      assert.equal(await summaryOf(page), expected.summary, prepaid);
+      assert.deepEqual(await page.$$eval('#prepayment-rows [name="date"], #rate-change-rows [name="date"]',
+        (inputs) => inputs.map((input) => input.value)), [prepaid === '2030-12' ? '2030-12' : '2030.12', '2035.1']);
+    }
+    await fillPlan(page, { ...PLAN.fields, rateChanges: [{ date: '2035年1', rate: '2.5' }] });
+    await calculatePlan(page);
+    const field = await describedField(page, '#rate-change-rows [name="date"]');
+    assert.ok(field.invalid && field.text.endsWith('金利の変化（1件目）「2035年1」: 2030年3月・2030.3・2030/3 の形で入力してください'),
+      field.text);
     await page.close();
   });
 

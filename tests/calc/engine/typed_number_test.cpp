@@ -57,3 +57,32 @@ TEST(AsciiNumberText, DropsTheCommasOfAnAmountGroupedByThousandsOnly)
         EXPECT_EQ(AsciiNumberText(c.typed, Grouping::Thousands), c.read);
     }
 }
+
+TEST(AsciiMonthText, WritesABorrowersMonthAsTheOptionReadersTakeIt)
+{
+    const struct {
+        const char* typed;
+        const char* read;
+    } cases[] = {
+        {"2030年3月", "2030.3"},
+        {"２０３０年３月", "2030.3"},
+        {" 2030年12月 ", "2030.12"},
+        {"2030/3", "2030.3"},
+        {"２０３０／０３", "2030.03"},
+        {"2030.3", "2030.3"},
+        {"２０３０．３", "2030.3"},
+        {"2030-03", "2030-03"},
+        // Anything else is left for the reader to refuse.
+        {"2030年3", "2030年3"},
+        {"2030年3月1日", "2030年3月1日"},
+        {"2030/", "2030/"},
+        {"/3", "/3"},
+        {"2030/3/1", "2030/3/1"},
+        {"令和12年3月", "令和12年3月"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(AsciiMonthText(c.typed), c.read);
+    }
+}

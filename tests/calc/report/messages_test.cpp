@@ -42,7 +42,7 @@ const Case kPlanCases[] = {
     {Expected(F::Prepayment, R::Unreadable).Text("soon:100", P::Date, 1), "--prepay",
      "--prepay soon:100: expected DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at "
      "least 1)",
-     "繰上げ返済（1件目）「soon:100」: 日付を読み取れません"},
+     "繰上げ返済（1件目）「soon:100」: 2030年3月・2030.3・2030/3 の形で入力してください"},
     {Expected(F::RateChange, R::Unreadable).Text("2030.1:0", P::Rate, 3), "--rate-change",
      "--rate-change 2030.1:0: expected DATE:RATE (RATE in percent, above 0)",
      "金利の変化（3件目）「2030.1:0」: 金利を読み取れません"},
