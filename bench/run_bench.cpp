@@ -133,8 +133,8 @@ PlanOptions MortgagePlan(RepaymentMethod method)
 {
     PlanTexts texts;
     texts.bonus = "300";
-    texts.prepayments = {"2030.1:100", "2035.1:100:reduce", "2040.1:200"};
-    texts.rateChanges = {"2032.1:2", "2037.1:2.5"};
+    texts.prepayments = {{"2030.1", "100", {}}, {"2035.1", "100", "reduce"}, {"2040.1", "200", {}}};
+    texts.rateChanges = {{"2032.1", "2"}, {"2037.1", "2.5"}};
     return std::get<PlanOptions>(PlanOptionsFromTexts(method, texts));
 }
 
@@ -301,17 +301,19 @@ public:
             {"PlannedMortgage", "PlainMortgagePlan"},
             {"PlannedMortgage", "PlainMortgage"},
             {"ComparedMortgage", "PlainMortgage"},
+            // The mortgage tax credit must cost under a tenth more.
+            {"ThousandPaymentsWithCredit", "ThousandPaymentsWithoutCredit"},
             // Four times the options must cost about four times as much.
             {"ManyPrepayments/40000", "ManyPrepayments/10000"},
             {"ManyRateChanges/40000", "ManyRateChanges/10000"},
         };
-        std::printf("\n%-26s %12s %-26s %12s %7s\n", "measured", "(us)", "against", "(us)",
+        std::printf("\n%-30s %12s %-30s %12s %7s\n", "measured", "(us)", "against", "(us)",
                     "ratio");
         for (const auto& pair : pairs) {
             const auto measured = times.find(pair.measured);
             const auto against = times.find(pair.against);
             if (measured != times.end() && against != times.end()) {
-                std::printf("%-26s %12.2f %-26s %12.2f %7.2f\n", pair.measured, measured->second,
+                std::printf("%-30s %12.2f %-30s %12.2f %7.2f\n", pair.measured, measured->second,
                             pair.against, against->second, measured->second / against->second);
             }
         }

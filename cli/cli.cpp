@@ -14,12 +14,7 @@
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
-#include "calc/report/plan_csv.h"
-#include "calc/report/plan_json.h"
-#include "calc/report/plan_listing.h"
 #include "calc/engine/plan_options.h"
-#include "calc/report/calculator_listing.h"
-#include "calc/report/summary_lines.h"
 #include "calc/report/messages.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
@@ -411,16 +406,35 @@ std::string RateNotes(std::string_view option, std::string_view argument, std::s
     return named;
 }
 
+// "DATE:AMOUNT[:MODE]" split at its colons: a colon after the amount calls
+// for a mode, so that "2030.1:100:" names an empty one.
+PrepaymentTexts SplitPrepayment(std::string_view word)
+{
+    PrepaymentTexts texts;
+    const std::size_t dateEnd = std::min(word.find(':'), word.size());
+    texts.date = word.substr(0, dateEnd);
+    const std::string_view rest = word.substr(std::min(dateEnd + 1, word.size()));
+    const std::size_t amountEnd = rest.find(':');
+    texts.amount = rest.substr(0, amountEnd);
+    if (amountEnd != std::string_view::npos) {
+        texts.mode = rest.substr(amountEnd + 1);
+    }
+    return texts;
+}
+
+// "DATE:RATE" split at its first colon; without one there is no rate.
+RateChangeTexts SplitRateChange(std::string_view word)
+{
+    const std::size_t colon = std::min(word.find(':'), word.size());
+    return {word.substr(0, colon), word.substr(std::min(colon + 1, word.size()))};
+}
+
 // The notes on the request's rate and on the rate of each rate change.
 std::string RateNotes(const Request& request, const std::vector<RepaymentMethod>& methods)
 {
     std::string notes = RateNotes("--rate", request.rate, request.rate, methods);
     for (const std::string& change : request.rateChanges) {
-        const std::size_t colon = change.find(':');  // DATE:RATE
-        if (colon != std::string::npos) {
-            notes += RateNotes("--rate-change", change, std::string_view(change).substr(colon + 1),
-                               methods);
-        }
+        notes += RateNotes("--rate-change", change, SplitRateChange(change).rate, methods);
     }
     return notes;
 }
@@ -473,8 +487,12 @@ PlanTexts PlanTextsOf(const Request& request)
     PlanTexts texts;
     texts.bonus = request.bonus;
     texts.bonusMonths = request.bonusMonths;
-    texts.prepayments.assign(request.prepayments.begin(), request.prepayments.end());
-    texts.rateChanges.assign(request.rateChanges.begin(), request.rateChanges.end());
+    for (const std::string& word : request.prepayments) {
+        texts.prepayments.push_back(SplitPrepayment(word));
+    }
+    for (const std::string& word : request.rateChanges) {
+        texts.rateChanges.push_back(SplitRateChange(word));
+    }
     texts.review = request.review;
     texts.interest = request.interest;
     texts.fee = request.fee;
@@ -512,8 +530,16 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
         return InvalidTerms(request, errors);
     }
     auto options = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<InputError>(&options)) {
-        return InvalidInput(*error, request);
+    if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
+        // The first, named by the whole word of its option.
+        InputError& error = errors->front();
+        const bool row = error.field == InputField::Prepayment || error.field == InputField::RateChange;
+        if (row) {
+            const std::vector<std::string>& words =
+                error.field == InputField::Prepayment ? request.prepayments : request.rateChanges;
+            error.text = words[static_cast<std::size_t>(error.occurrence - 1)];
+        }
+        return InvalidInput(error, request);
     }
     auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<InputError>(&plan)) {
@@ -525,12 +551,8 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
 // The calculators' warning, once, when any row makes no sense.
 std::string Warnings(const Plan& plan)
 {
-    for (const ScheduleRow& row : plan.rows) {
-        if (!row.sound) {
-            return std::string(kCautionCaption) + ": " + kUnsoundRowWarning + "\n";
-        }
-    }
-    return {};
+    return plan.summary.allSound ? std::string()
+                                 : std::string(kCautionCaption) + ": " + kUnsoundRowWarning + "\n";
 }
 
 // Why a plan with prepayments shows no interest saved; of is the method's
@@ -545,31 +567,6 @@ std::string InterestSavedNote(const Plan& plan, const std::string& of = {})
            (summary.overflowed ? "" : " without its prepayments") + " left the 32-bit range\n";
 }
 
-void AddChart(CliOutcome& outcome, const Plan& plan, const Request& request)
-{
-    if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanChartSvg(plan, PlanChartTitle(plan))});
-    }
-}
-
-std::string PlanOutput(const Plan& plan, const Request& request)
-{
-    const bool yearly = request.summary == Summary::Yearly;
-    const bool taxCredit = request.summary == Summary::TaxCredit;
-    if (request.format == OutputFormat::Csv) {
-        return yearly ? YearlyCsv(YearlySummary(plan.rows))
-               : taxCredit ? TaxCreditCsv(*plan.taxCredit)
-                           : PlanCsv(plan);
-    }
-    if (request.format == OutputFormat::Json) {
-        return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
-                      : PlanJson(plan);
-    }
-    return yearly ? YearlyTable(YearlySummary(plan.rows), "\n")
-           : taxCredit ? TaxCreditTable(plan, "\n")
-                       : PlanListing(plan, "\n");
-}
-
 // The tax credit's summary asks for the credit.
 std::optional<CliOutcome> SummaryWithoutCredit(const Request& request)
 {
@@ -577,17 +574,6 @@ std::optional<CliOutcome> SummaryWithoutCredit(const Request& request)
         return Failed(2, "--summary tax-credit needs --move-in");
     }
     return std::nullopt;
-}
-
-// The calculators' listing as the calculator shows it: the lines, an empty
-// line and the total, then the fees.
-std::string CalculatorOutput(const Plan& plan)
-{
-    std::string output = CalculatorListing(plan, "\n") + "\n";
-    for (const std::string& line : TotalLines(plan)) {
-        output += line + "\n";
-    }
-    return output;
 }
 
 // Whether two outputs are one file; paths go to the system as it spells them.
@@ -654,18 +640,27 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     CliOutcome outcome;
     outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {
-        const std::optional<std::string> document = Utf8ToCp932(ExportDocument(plan));
+        const std::optional<std::string> document =
+            Utf8ToCp932(PlanDocumentText(plan, PlanDocument::Export));
         if (!document) {
             return Failed(1, "the schedule cannot be written in Shift-JIS");
         }
         outcome.files.push_back({*request.exportPath, std::move(*document)});
     }
-    AddChart(outcome, plan, request);
-    if (planned || request.format != OutputFormat::Text || request.summary != Summary::None) {
-        outcome.out = PlanOutput(plan, request);
-    } else if (request.exportPath != "-") {
-        // The calculators' own listing, with the chart beside it.
-        outcome.out = CalculatorOutput(plan);
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, PlanDocumentText(plan, PlanDocument::Chart)});
+    }
+    // The calculators' own listing gives way to their export on standard
+    // output; a plan's listing, or another form, is printed in any case.
+    const PlanDocument form = request.format == OutputFormat::Csv    ? PlanDocument::Csv
+                              : request.format == OutputFormat::Json ? PlanDocument::Json
+                                                                     : PlanDocument::Listing;
+    const PlanDetail detail = request.summary == Summary::Yearly      ? PlanDetail::Yearly
+                              : request.summary == Summary::TaxCredit ? PlanDetail::TaxCredit
+                                                                      : PlanDetail::Rows;
+    if (planned || form != PlanDocument::Listing || detail != PlanDetail::Rows ||
+        request.exportPath != "-") {
+        outcome.out = PlanDocumentText(plan, form, detail);
     }
     return outcome;
 }

@@ -12,12 +12,17 @@
 //   bytes 20-21  bonus months: raw, two signed bytes (0 leaves one out);
 //                else 1 + b % 12 and, twice a year, the month six apart
 //   byte 22      bits 0-1 prepayments, bits 2-3 rate changes (0 to 3 each),
-//                bit 4 fees
+//                bit 4 fees, bit 5 the mortgage tax credit
 //   then each prepayment: its month counted from the first row, from 4
 //   before it to 4 after the last (2 bytes), its amount (4: up to the
 //   amount, or raw with mode bit 1), its mode (1: bit 0 reduce); then each
 //   rate change: its month (2) and 0 to 3000 basis points (2); then the
-//   fees: yen (4) and millionths of the amount (4), both raw.
+//   fees: yen (4) and millionths of the amount (4), both raw; then the
+//   credit: the move-in year 2020 + y % 8 (1), its choices (1: bit 0
+//   existing, bits 1-2 the standard, bit 3 young family, bit 4 permit, bit 5
+//   a price, bit 6 the taxes), the three shares 0 to 10,100 hundredths of a
+//   percent (2 each), the price in yen (4), the income tax and the taxable
+//   income in yen (4 each).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -128,6 +133,28 @@ PlanOptions ReadOptions(Input& input, uint8_t flags, const LoanTerms& terms)
         const uint64_t yen = input.Take(4);
         options.fees = Fees{yen, static_cast<uint32_t>(input.Take(4))};
     }
+    if ((counts & 32) != 0) {
+        TaxCreditTerms credit;
+        credit.moveInYear = 2020 + static_cast<int32_t>(input.Take(1) % 8);
+        const auto choices = static_cast<uint8_t>(input.Take(1));
+        credit.home = (choices & 1) != 0 ? HomeKind::Existing : HomeKind::New;
+        credit.standard = static_cast<HomeStandard>(choices >> 1 & 3);
+        credit.youngFamily = (choices & 8) != 0;
+        credit.permitBy2023 = (choices & 16) != 0;
+        for (int32_t* share : {&credit.debtShare, &credit.ownershipShare, &credit.residentialShare}) {
+            *share = static_cast<int32_t>(input.Take(2) % 10'101);
+        }
+        const auto price = static_cast<int64_t>(input.Take(4));
+        if ((choices & 32) != 0) {
+            credit.priceYen = price;
+        }
+        const auto incomeTax = static_cast<int64_t>(input.Take(4));
+        const auto taxableIncome = static_cast<int64_t>(input.Take(4));
+        if ((choices & 64) != 0) {
+            credit.taxes = Taxes{incomeTax, taxableIncome};
+        }
+        options.taxCredit = credit;
+    }
     return options;
 }
 
@@ -152,6 +179,9 @@ void CheckError(const InputError& error, const LoanTerms& terms, const PlanOptio
     }
     if (error.reason == InputReason::FeesAboveAmount) {
         Require(options.fees.has_value(), "only fees given can be above the amount");
+    }
+    if (error.field >= InputField::MoveInYear && error.field <= InputField::TaxableIncome) {
+        Require(options.taxCredit.has_value(), "only a credit given has the credit's errors");
     }
     Require(!PlanMessage(error, "--option").empty() && !PageMessage(error).empty(),
             "every error is worded");
@@ -357,6 +387,52 @@ void CheckAgainstOtherPlans(const Plan& plan)
     }
 }
 
+// The credit changes no row; each year's figures follow from its year-end
+// balance; the taxes take no more than the credit and their limits.
+void CheckTaxCredit(const Plan& plan)
+{
+    Require(plan.taxCredit.has_value(), "a credit given is computed");
+    const TaxCredit& credit = *plan.taxCredit;
+    PlanOptions withoutCredit = plan.options;
+    withoutCredit.taxCredit.reset();
+    const Plan plain = std::get<Plan>(ComputePlan(plan.method, plan.terms, withoutCredit));
+    Require(SameRows(plan.rows, plain.rows), "the credit changes no row");
+    Require(credit.years.size() <= static_cast<std::size_t>(credit.rule.years),
+            "no more years than the rule's");
+    int64_t total = 0;
+    int64_t taken = 0;
+    for (std::size_t i = 0; i < credit.years.size(); ++i) {
+        const TaxCreditYear& year = credit.years[i];
+        Require(year.year == credit.terms.moveInYear + static_cast<int32_t>(i),
+                "the years follow each other from the move-in year");
+        int32_t balance = 0;
+        for (const ScheduleRow& row : plan.rows) {
+            balance = row.year == year.year ? row.balance : balance;
+        }
+        Require(year.yearEndBalance == balance && balance > 0,
+                "a year's balance is its last row's, while one remains");
+        Require(year.base >= 0 && year.base <= credit.capYen && year.base <= balance,
+                "the base is at most the cap and the balance");
+        Require(year.credit == year.base / 100'000 * 700 + year.base % 100'000 * 7 / 100'000 * 100,
+                "the credit is 0.7 % of the base truncated to 100 yen");
+        if (credit.terms.taxes) {
+            Require(year.fromIncomeTax >= 0 && year.fromResidentTax >= 0 &&
+                        year.fromResidentTax <= 97'500 &&
+                        year.fromIncomeTax <= credit.terms.taxes->incomeTax &&
+                        year.fromIncomeTax + year.fromResidentTax + year.unused == year.credit &&
+                        year.unused >= 0,
+                    "the taxes take the credit within their limits");
+        }
+        total += year.credit;
+        taken += year.fromIncomeTax + year.fromResidentTax;
+    }
+    Require(credit.total.credit == total, "the sums are the years'");
+    Require(credit.deducted == (credit.terms.taxes ? taken : total), "what is deducted");
+    Require(plan.summary.taxCredit == credit.deducted &&
+                plan.summary.netCost == plan.summary.totalCost - credit.deducted,
+            "the net cost is the total cost less what the credit deducts");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -387,6 +463,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 "the fees are the sum and the share, at most the amount");
         Require(plan.summary.totalCost == plan.summary.totalPayment + *plan.summary.fees,
                 "the total cost is the total payment plus the fees");
+    }
+    if (options.taxCredit) {
+        CheckTaxCredit(plan);
     }
     if (!MakesPlan(options)) {
         Require(SameRows(plan.rows, CalculatorRows(method, terms)),

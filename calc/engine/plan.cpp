@@ -57,6 +57,7 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
         summary.totalPayment += row.payment;
         summary.totalInterest += row.interest;
         summary.paymentCount += row.kind == RowKind::Prepayment ? 0 : 1;
+        summary.allSound = summary.allSound && row.sound;
     }
     summary.lastDate = {plan.rows.back().year, plan.rows.back().month};
     summary.prepaid = !options.prepayments.empty();

@@ -35,6 +35,8 @@ struct PlanSummary {
     // total cost less it (実質負担).
     std::optional<int64_t> taxCredit{};
     int64_t netCost = 0;
+    // Whether every row makes sense; else the calculators' warning is due.
+    bool allSound = true;
 };
 
 struct Plan {

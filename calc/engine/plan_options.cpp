@@ -40,44 +40,39 @@ std::optional<int64_t> ReadAmountYen(std::string_view text)
     return int64_t{tenThousands} * 10'000;
 }
 
-std::variant<Prepayment, InputError> ReadPrepayment(std::string_view text, int32_t occurrence)
+std::variant<Prepayment, InputError> ReadPrepayment(const PrepaymentTexts& texts,
+                                                    int32_t occurrence)
 {
-    const Split date = SplitAt(text, ':');
-    const Split amount = SplitAt(date.after, ':');
-    const auto unreadable = [&](InputPart part) {
-        return Unreadable(InputField::Prepayment, text, part, occurrence);
-    };
     Prepayment prepayment;
-    const std::optional<YearMonth> readDate = ReadYearMonth(date.before);
-    if (!readDate) {
-        return unreadable(InputPart::Date);
+    const std::optional<YearMonth> date = ReadYearMonth(texts.date);
+    if (!date) {
+        return Unreadable(InputField::Prepayment, texts.date, InputPart::Date, occurrence);
     }
-    const std::optional<int64_t> readAmount = ReadAmountYen(amount.before);
-    if (!readAmount) {
-        return unreadable(InputPart::Amount);
+    const std::optional<int64_t> amount = ReadAmountYen(texts.amount);
+    if (!amount) {
+        return Unreadable(InputField::Prepayment, texts.amount, InputPart::Amount, occurrence);
     }
-    prepayment.date = *readDate;
-    prepayment.amountYen = *readAmount;
-    // A colon calls for a mode: "2030.1:100:" names none.
-    if (amount.after == "reduce") {
+    prepayment.date = *date;
+    prepayment.amountYen = *amount;
+    if (texts.mode == "reduce") {
         prepayment.mode = PrepaymentMode::Reduce;
-    } else if (amount.found && amount.after != "shorten") {
-        return unreadable(InputPart::Mode);
+    } else if (texts.mode && *texts.mode != "shorten") {
+        return Unreadable(InputField::Prepayment, *texts.mode, InputPart::Mode, occurrence);
     }
     return prepayment;
 }
 
-std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method, std::string_view text,
+std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method,
+                                                    const RateChangeTexts& texts,
                                                     int32_t occurrence)
 {
-    const Split split = SplitAt(text, ':');
-    const std::optional<YearMonth> date = ReadYearMonth(split.before);
+    const std::optional<YearMonth> date = ReadYearMonth(texts.date);
     if (!date) {
-        return Unreadable(InputField::RateChange, text, InputPart::Date, occurrence);
+        return Unreadable(InputField::RateChange, texts.date, InputPart::Date, occurrence);
     }
-    const double rate = ReadRatePercent(split.after, RateBufferSize(method) - 1);
+    const double rate = ReadRatePercent(texts.rate, RateBufferSize(method) - 1);
     if (!(rate > 0.0)) {
-        return Unreadable(InputField::RateChange, text, InputPart::Rate, occurrence);
+        return Unreadable(InputField::RateChange, texts.rate, InputPart::Rate, occurrence);
     }
     return RateChange{*date, rate};
 }
@@ -96,7 +91,9 @@ std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)
     return months;
 }
 
-std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
+// The fees, or none when neither text is given; each text that cannot be
+// read is added to errors.
+std::optional<Fees> ReadFees(const PlanTexts& texts, std::vector<InputError>& errors)
 {
     if (texts.fee.empty() && texts.feeRate.empty()) {
         return std::nullopt;
@@ -105,18 +102,18 @@ std::variant<std::optional<Fees>, InputError> ReadFees(const PlanTexts& texts)
     if (!texts.fee.empty()) {
         const std::optional<uint64_t> yen = ReadYenDigits(texts.fee);
         if (!yen) {
-            return Unreadable(InputField::Fee, texts.fee);
+            errors.push_back(Unreadable(InputField::Fee, texts.fee));
         }
-        fees.yen = *yen;
+        fees.yen = yen.value_or(0);
     }
     if (!texts.feeRate.empty()) {
         // A percent below 1000 with at most four decimals, in millionths of
         // the amount so that the fee is exact: "2.2" is 22,000.
         const std::optional<uint32_t> millionths = ReadFixedDecimal(texts.feeRate, 3, 4);
         if (!millionths) {
-            return Unreadable(InputField::FeeRate, texts.feeRate);
+            errors.push_back(Unreadable(InputField::FeeRate, texts.feeRate));
         }
-        fees.millionths = *millionths;
+        fees.millionths = millionths.value_or(0);
     }
     return fees;
 }
@@ -217,51 +214,56 @@ bool MakesPlan(const PlanOptions& options)
            options.interest == InterestBasis::Twelfths;
 }
 
-std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
-                                                           const PlanTexts& texts)
+std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(RepaymentMethod method,
+                                                                        const PlanTexts& texts)
 {
     PlanOptions options;
+    std::vector<InputError> errors;
     options.review = texts.review;
     options.interest = texts.interest;
     // A bonus part of 0 is none, as a lender's table starts with it.
     if (!texts.bonus.empty() && ReadUnsignedNumber(texts.bonus) != 0u) {
         const std::optional<int64_t> bonus = ReadAmountYen(texts.bonus);
         if (!bonus || *bonus > 1'000'000'000) {
-            return Unreadable(InputField::Bonus, texts.bonus);
+            errors.push_back(Unreadable(InputField::Bonus, texts.bonus));
+        } else {
+            options.bonusYen = static_cast<int32_t>(*bonus);
         }
-        options.bonusYen = static_cast<int32_t>(*bonus);
     }
     if (!texts.bonusMonths.empty()) {
         std::optional<std::vector<int32_t>> months = ReadBonusMonths(texts.bonusMonths);
         if (!months) {
-            return Unreadable(InputField::BonusMonths, texts.bonusMonths);
+            errors.push_back(Unreadable(InputField::BonusMonths, texts.bonusMonths));
+        } else {
+            options.bonusMonths = std::move(*months);
         }
-        options.bonusMonths = std::move(*months);
     }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         auto read = ReadPrepayment(texts.prepayments[i], static_cast<int32_t>(i + 1));
         if (auto* error = std::get_if<InputError>(&read)) {
-            return std::move(*error);
+            errors.push_back(std::move(*error));
+        } else {
+            options.prepayments.push_back(std::get<Prepayment>(read));
         }
-        options.prepayments.push_back(std::get<Prepayment>(read));
     }
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
         auto read = ReadRateChange(method, texts.rateChanges[i], static_cast<int32_t>(i + 1));
         if (auto* error = std::get_if<InputError>(&read)) {
-            return std::move(*error);
+            errors.push_back(std::move(*error));
+        } else {
+            options.rateChanges.push_back(std::get<RateChange>(read));
         }
-        options.rateChanges.push_back(std::get<RateChange>(read));
     }
-    auto fees = ReadFees(texts);
-    if (auto* error = std::get_if<InputError>(&fees)) {
-        return std::move(*error);
-    }
-    options.fees = std::get<std::optional<Fees>>(fees);
+    options.fees = ReadFees(texts, errors);
     auto taxCredit = TaxCreditTermsFromTexts(texts.taxCredit);
-    if (auto* error = std::get_if<InputError>(&taxCredit)) {
-        return std::move(*error);
+    if (auto* unreadable = std::get_if<std::vector<InputError>>(&taxCredit)) {
+        errors.insert(errors.end(), unreadable->begin(), unreadable->end());
+    } else {
+        options.taxCredit = std::get<std::optional<TaxCreditTerms>>(taxCredit);
     }
-    options.taxCredit = std::get<std::optional<TaxCreditTerms>>(taxCredit);
+    if (!errors.empty()) {
+        return errors;
+    }
     return options;
 }
 

@@ -67,14 +67,28 @@ struct PlanOptions {
 // own; a yearly schedule takes no plan.
 bool MakesPlan(const PlanOptions& options);
 
+// A prepayment's row as typed: its date (YYYY.M or YYYY-MM), its amount in
+// 10,000 yen and its mode, "shorten" or "reduce"; none is shorten.
+struct PrepaymentTexts {
+    std::string_view date;
+    std::string_view amount;
+    std::optional<std::string_view> mode;
+};
+
+// A rate change's row as typed: its date and its rate in percent.
+struct RateChangeTexts {
+    std::string_view date;
+    std::string_view rate;
+};
+
 // The texts of a plan's options, as a user types them. Amounts are read
 // like the amount field and rates like the method's rate field, so that a
 // text means the same wherever it is typed.
 struct PlanTexts {
     std::string_view bonus;        // AMOUNT in 10,000 yen; empty for none
     std::string_view bonusMonths;  // "M1,M2" or "M"; empty for 6 and 12
-    std::vector<std::string_view> prepayments;  // "DATE:AMOUNT[:shorten|:reduce]"
-    std::vector<std::string_view> rateChanges;  // "DATE:RATE"
+    std::vector<PrepaymentTexts> prepayments;
+    std::vector<RateChangeTexts> rateChanges;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
     std::string_view fee;      // yen, digits only; empty for none
@@ -82,10 +96,12 @@ struct PlanTexts {
     TaxCreditTexts taxCredit;
 };
 
-// The options, or the first text that cannot be read, with its part and,
-// for a repeatable option, its occurrence.
-std::variant<PlanOptions, InputError> PlanOptionsFromTexts(RepaymentMethod method,
-                                                           const PlanTexts& texts);
+// The options, or every text that cannot be read, in the order bonus, bonus
+// months, prepayments, rate changes, fee, fee rate and the tax credit's
+// (TaxCreditTermsFromTexts): each with the text at fault and, for a row,
+// its occurrence and the part of it.
+std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(RepaymentMethod method,
+                                                                        const PlanTexts& texts);
 
 // What no schedule of the method and period takes, whatever the terms: a
 // yearly schedule makes no plan, only equal-payment instalments are

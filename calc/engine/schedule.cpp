@@ -418,6 +418,7 @@ ScheduleRow Schedule::PrepaymentRow()
     row.year = year_;
     row.month = month_;
     row.kind = RowKind::Prepayment;
+    row.note.prepaymentMode = prepayment.mode;
 
     Part& part = monthly_;
     const bool startedExact = part.exact;

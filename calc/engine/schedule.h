@@ -25,6 +25,8 @@ struct RowNote {
     // prepayment or a review, and the bonus part's after a review; 0 if none.
     int32_t newInstalment = 0;
     int32_t newBonusInstalment = 0;
+    // A prepayment row's mode, that of the prepayment that made it.
+    PrepaymentMode prepaymentMode = PrepaymentMode::Shorten;
 };
 
 struct ScheduleRow {

@@ -158,25 +158,27 @@ int32_t LastKnownMoveInYear()
     return last;
 }
 
-std::variant<std::optional<TaxCreditTerms>, InputError> TaxCreditTermsFromTexts(
+std::variant<std::optional<TaxCreditTerms>, std::vector<InputError>> TaxCreditTermsFromTexts(
     const TaxCreditTexts& texts)
 {
     if (texts.moveInYear.empty()) {
         if (const std::optional<InputField> given = FirstGiven(texts)) {
-            return InputError{*given, InputReason::NeedsMoveInYear};
+            return std::vector<InputError>{{*given, InputReason::NeedsMoveInYear}};
         }
         return std::nullopt;
     }
     TaxCreditTerms credit;
     const std::optional<uint32_t> year = ReadUnsignedNumber(texts.moveInYear);
     if (!year || *year > 9999) {
-        return Unreadable(InputField::MoveInYear, texts.moveInYear);
+        // Every other input would repeat the year's error.
+        return std::vector<InputError>{Unreadable(InputField::MoveInYear, texts.moveInYear)};
     }
+    std::vector<InputError> errors;
     credit.moveInYear = static_cast<int32_t>(*year);
     if (texts.home == "existing") {
         credit.home = HomeKind::Existing;
     } else if (!texts.home.empty() && texts.home != "new") {
-        return Unreadable(InputField::Home, texts.home);
+        errors.push_back(Unreadable(InputField::Home, texts.home));
     }
     constexpr std::pair<std::string_view, HomeStandard> kStandards[] = {
         {"certified", S::Certified},
@@ -188,7 +190,7 @@ std::variant<std::optional<TaxCreditTerms>, InputError> TaxCreditTermsFromTexts(
         credit.standard = texts.standard == name ? standard : credit.standard;
     }
     if (!texts.standard.empty() && !credit.standard) {
-        return Unreadable(InputField::Standard, texts.standard);
+        errors.push_back(Unreadable(InputField::Standard, texts.standard));
     }
     credit.youngFamily = texts.youngFamily;
     credit.permitBy2023 = texts.permitBy2023;
@@ -199,22 +201,28 @@ std::variant<std::optional<TaxCreditTerms>, InputError> TaxCreditTermsFromTexts(
                      &credit.residentialShare}}) {
         auto read = ReadShare(field, text);
         if (auto* error = std::get_if<InputError>(&read)) {
-            return std::move(*error);
+            errors.push_back(std::move(*error));
+        } else {
+            *share = std::get<int32_t>(read);
         }
-        *share = std::get<int32_t>(read);
     }
     if (!texts.price.empty()) {
         const std::optional<uint32_t> price = ReadUnsignedNumber(texts.price);
         if (!price) {
-            return Unreadable(InputField::Price, texts.price);
+            errors.push_back(Unreadable(InputField::Price, texts.price));
+        } else {
+            credit.priceYen = int64_t{*price} * kTenThousand;
         }
-        credit.priceYen = int64_t{*price} * kTenThousand;
     }
     auto taxes = ReadTaxes(texts);
     if (auto* error = std::get_if<InputError>(&taxes)) {
-        return std::move(*error);
+        errors.push_back(std::move(*error));
+    } else {
+        credit.taxes = std::get<std::optional<Taxes>>(taxes);
     }
-    credit.taxes = std::get<std::optional<Taxes>>(taxes);
+    if (!errors.empty()) {
+        return errors;
+    }
     return credit;
 }
 

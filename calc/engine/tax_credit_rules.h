@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
@@ -76,10 +77,11 @@ struct TaxCreditTexts {
 int32_t FirstKnownMoveInYear();
 int32_t LastKnownMoveInYear();
 
-// The terms, none when no move-in year is given, or the first text that
-// cannot be read: an input without the move-in year, one tax without the
-// other, a text not in its field's form.
-std::variant<std::optional<TaxCreditTerms>, InputError> TaxCreditTermsFromTexts(
+// The terms, none when no move-in year is given, or what cannot be read:
+// the first input given without the move-in year, an unreadable year
+// alone, or else every text not in its field's form and one tax without
+// the other.
+std::variant<std::optional<TaxCreditTerms>, std::vector<InputError>> TaxCreditTermsFromTexts(
     const TaxCreditTexts& texts);
 
 // What makes the credit's terms impossible for the loan: a move-in year the

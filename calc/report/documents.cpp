@@ -1,9 +1,55 @@
 #include "calc/report/documents.h"
 
 #include "calc/report/calculator_listing.h"
+#include "calc/report/chart_svg.h"
+#include "calc/report/plan_csv.h"
+#include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
+#include "calc/report/yearly_summary.h"
+
+namespace {
+
+// The calculators' listing as the calculator shows it: the lines, an empty
+// line and the total, then the fees.
+std::string CalculatorOutput(const Plan& plan)
+{
+    std::string output = CalculatorListing(plan, "\n") + "\n";
+    for (const std::string& line : TotalLines(plan)) {
+        output += line + "\n";
+    }
+    return output;
+}
+
+}  // namespace
 
 std::string ExportDocument(const Plan& plan)
 {
     return MakesPlan(plan.options) ? PlanExport(plan) : CalculatorExport(plan);
+}
+
+std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail detail)
+{
+    const bool yearly = detail == PlanDetail::Yearly;
+    const bool taxCredit = detail == PlanDetail::TaxCredit;
+    switch (document) {
+    case PlanDocument::Listing:
+        return yearly                    ? YearlyTable(YearlySummary(plan.rows), "\n")
+               : taxCredit               ? TaxCreditTable(plan, "\n")
+               : MakesPlan(plan.options) ? PlanListing(plan, "\n")
+                                         : CalculatorOutput(plan);
+    case PlanDocument::Csv:
+        return yearly      ? YearlyCsv(YearlySummary(plan.rows))
+               : taxCredit ? TaxCreditCsv(*plan.taxCredit)
+                           : PlanCsv(plan);
+    case PlanDocument::Json:
+        return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
+                      : PlanJson(plan);
+    case PlanDocument::Chart:
+        return PlanChartSvg(plan, PlanChartTitle(plan));
+    case PlanDocument::Export:
+        return ExportDocument(plan);
+    }
+    return {};
 }

@@ -1,4 +1,4 @@
-// The documents a plan is saved as, chosen in one place for the command
+// The documents a plan is written as, chosen in one place for the command
 // line and the page alike, so that a download is what the command line
 // writes.
 #pragma once
@@ -12,3 +12,20 @@
 // its rows, byte for byte as they save it, followed by its fee lines
 // (CalculatorExport).
 std::string ExportDocument(const Plan& plan);
+
+enum class PlanDocument { Listing, Csv, Json, Chart, Export };
+
+// What a listing, CSV or JSON holds: a line per row, a line per calendar
+// year, or the mortgage tax credit's years (a listing or CSV of a plan
+// given the credit).
+enum class PlanDetail { Rows, Yearly, TaxCredit };
+
+// The plan as the document asked: its listing (by rows, the plan listing
+// when its options make a plan, else the calculators' listing, an empty
+// line and the total lines), CSV or JSON in the detail asked; its chart
+// (the balance and the yearly payments, in SVG); or its export document
+// (ExportDocument), which the front end converts to code page 932. Every
+// text is UTF-8; the detail changes neither the chart nor the export, nor
+// the JSON but by years.
+std::string PlanDocumentText(const Plan& plan, PlanDocument document,
+                             PlanDetail detail = PlanDetail::Rows);

@@ -69,36 +69,10 @@ std::string Heading(const ListingWidths& widths)
     return heading;
 }
 
-// The mode of the option that made a prepayment row: the k-th prepayment row
-// of a month is the k-th prepayment option of that month. Rows come in date
-// order, so the options in date order (those of a month as given) are
-// matched in one pass.
-std::vector<PrepaymentMode> PrepaymentModes(const Plan& plan)
-{
-    std::vector<Prepayment> options = plan.options.prepayments;
-    std::stable_sort(options.begin(), options.end(),
-                     [](const Prepayment& a, const Prepayment& b) { return a.date < b.date; });
-    std::vector<PrepaymentMode> modes;
-    auto option = options.cbegin();
-    for (const ScheduleRow& row : plan.rows) {
-        if (row.kind != RowKind::Prepayment) {
-            continue;
-        }
-        const YearMonth date{row.year, row.month};
-        while (option != options.cend() && option->date < date) {
-            ++option;
-        }
-        const bool found = option != options.cend() && option->date == date;
-        modes.push_back(found ? option->mode : PrepaymentMode::Shorten);  // the option's default
-        option += found ? 1 : 0;
-    }
-    return modes;
-}
-
-std::string PrepaymentNote(const ScheduleRow& row, PrepaymentMode mode)
+std::string PrepaymentNote(const ScheduleRow& row)
 {
     std::string note;
-    if (mode == PrepaymentMode::Shorten) {
+    if (row.note.prepaymentMode == PrepaymentMode::Shorten) {
         note = "繰上げ返済 期間短縮";
         if (row.note.shortenedBy > 0) {
             AppendFormatted(note, " %d回", {int64_t{row.note.shortenedBy}});
@@ -112,8 +86,7 @@ std::string PrepaymentNote(const ScheduleRow& row, PrepaymentMode mode)
     return note;
 }
 
-// What happened at the row, its notes joined by "、"; a prepayment row's
-// own note comes from its option.
+// What happened at the row, its notes joined by "、".
 std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
 {
     std::string notes;
@@ -242,13 +215,11 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 
 std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
-    const std::vector<PrepaymentMode> modes = PrepaymentModes(plan);
     std::vector<std::string> notes;
     notes.reserve(plan.rows.size());
-    std::size_t prepayments = 0;
     for (const ScheduleRow& row : plan.rows) {
         const std::string prepaymentNote =
-            row.kind == RowKind::Prepayment ? PrepaymentNote(row, modes[prepayments++]) : "";
+            row.kind == RowKind::Prepayment ? PrepaymentNote(row) : "";
         notes.push_back(Notes(row, prepaymentNote));
     }
     return notes;

@@ -89,10 +89,12 @@ inline RowNote ShortenedNote(int32_t payments)
     return note;
 }
 
-inline RowNote InstalmentNote(int32_t newInstalment)
+// A reducing prepayment's note: the new instalment, if any remains.
+inline RowNote ReducedNote(int32_t newInstalment = 0)
 {
     RowNote note;
     note.newInstalment = newInstalment;
+    note.prepaymentMode = PrepaymentMode::Reduce;
     return note;
 }
 
@@ -130,7 +132,7 @@ inline Plan UnpaidInterestPlan()
     plan.rows = {
         {1, 2030, 1, RowKind::Monthly, 50000, 45000, 45000, 5000, 0, 955000, true, {}},
         {2, 2030, 2, RowKind::Monthly, 50000, 0, 0, 50000, 4479, 955000, true, RateNote(0.125)},
-        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 500000, 0, 0, 455000, true, InstalmentNote(48000)},
+        {2, 2030, 2, RowKind::Prepayment, 500000, 500000, 500000, 0, 0, 455000, true, ReducedNote(48000)},
         {3, 2030, 3, RowKind::Monthly, 48000, 43260, 43260, 4740, 0, 411740, true, {}},
         {4, 2030, 4, RowKind::Monthly, 416029, 411740, 411740, 4289, 0, 0, true, {}},
     };

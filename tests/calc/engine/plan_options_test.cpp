@@ -11,8 +11,9 @@ namespace {
 PlanOptions Read(const PlanTexts& texts, RepaymentMethod method = RepaymentMethod::EqualPayment)
 {
     auto read = PlanOptionsFromTexts(method, texts);
-    if (const auto* error = std::get_if<InputError>(&read)) {
-        ADD_FAILURE() << "field " << static_cast<int>(error->field) << ": " << error->text;
+    if (const auto* errors = std::get_if<std::vector<InputError>>(&read)) {
+        ADD_FAILURE() << "field " << static_cast<int>(errors->front().field) << ": "
+                      << errors->front().text;
         return {};
     }
     return std::get<PlanOptions>(read);
@@ -25,8 +26,8 @@ TEST(PlanOptionsFromTexts, ReadsEveryOption)
     PlanTexts texts;
     texts.bonus = "300";
     texts.bonusMonths = "7,12";
-    texts.prepayments = {"2030.1:100", "2031-06:50:reduce", "2032.3:1:shorten"};
-    texts.rateChanges = {"2035.1:3.8"};
+    texts.prepayments = {{"2030.1", "100", {}}, {"2031-06", "50", "reduce"}, {"2032.3", "1", "shorten"}};
+    texts.rateChanges = {{"2035.1", "3.8"}};
     texts.review = Review::FiveYear;
     const PlanOptions options = Read(texts);
     EXPECT_EQ(options.bonusYen, 3'000'000);
@@ -89,7 +90,7 @@ TEST(MakesPlan, OnlyOptionsThatChangeRows)
 TEST(PlanOptionsFromTexts, RatesAreCutAsTheMethodsRateFieldCutsThem)
 {
     PlanTexts texts;
-    texts.rateChanges = {"2030.1:3.1415926"};
+    texts.rateChanges = {{"2030.1", "3.1415926"}};
     EXPECT_EQ(Read(texts).rateChanges[0].annualRate, 3.1415926 * 0.01);
     EXPECT_EQ(Read(texts, RepaymentMethod::EqualPrincipal).rateChanges[0].annualRate,
               3.1415 * 0.01);
@@ -101,59 +102,109 @@ TEST(PlanOptionsFromTexts, AnUnreadableTextNamesItsFieldOccurrenceAndPart)
     using P = InputPart;
     const struct Case {
         F field;
-        std::vector<std::string_view> texts;  // the occurrences given, the last one unreadable
-        P part;
+        const char* text;
     } cases[] = {
-        {F::Bonus, {"1,000"}, P::Whole},
-        {F::Bonus, {" "}, P::Whole},
-        {F::Bonus, {"100001"}, P::Whole},  // beyond the amount field
-        {F::BonusMonths, {"1,6,12"}, P::Whole},
-        {F::BonusMonths, {"6,13"}, P::Whole},
-        {F::BonusMonths, {"6,"}, P::Whole},
-        {F::Prepayment, {"2030.1"}, P::Amount},  // no amount
-        {F::Prepayment, {"2030.1:0"}, P::Amount},
-        {F::Prepayment, {"2030.1:100:later"}, P::Mode},
-        {F::Prepayment, {"2030.1:100:"}, P::Mode},  // a colon calls for a mode
-        {F::Prepayment, {"2030.1:100:shorten", "2030.13:100"}, P::Date},
-        {F::Prepayment, {"2030.1:100", "2031.1:100", "soon:100"}, P::Date},
-        {F::RateChange, {"2030.1:0"}, P::Rate},
-        {F::RateChange, {"2030.1"}, P::Rate},
-        {F::RateChange, {"2030.1:3", "soon:2"}, P::Date},
-        {F::Fee, {"1,000"}, P::Whole},
-        {F::Fee, {" 1000"}, P::Whole},  // digits only
-        {F::Fee, {"-1"}, P::Whole},
-        {F::Fee, {"12345678901234567890"}, P::Whole},
-        {F::FeeRate, {"2.2%"}, P::Whole},
-        {F::FeeRate, {"2.12345"}, P::Whole},  // five decimals
-        {F::FeeRate, {"1000"}, P::Whole},
-        {F::FeeRate, {"2."}, P::Whole},
-        {F::FeeRate, {".5"}, P::Whole},
+        {F::Bonus, "1,000"},
+        {F::Bonus, " "},
+        {F::Bonus, "100001"},  // beyond the amount field
+        {F::BonusMonths, "1,6,12"},
+        {F::BonusMonths, "6,13"},
+        {F::BonusMonths, "6,"},
+        {F::Fee, "1,000"},
+        {F::Fee, " 1000"},  // digits only
+        {F::Fee, "-1"},
+        {F::Fee, "12345678901234567890"},
+        {F::FeeRate, "2.2%"},
+        {F::FeeRate, "2.12345"},  // five decimals
+        {F::FeeRate, "1000"},
+        {F::FeeRate, "2."},
+        {F::FeeRate, ".5"},
     };
     for (const Case& c : cases) {
-        const std::string_view text = c.texts.back();
-        SCOPED_TRACE(std::string(text));
+        SCOPED_TRACE(c.text);
         PlanTexts texts;
-        if (c.field == F::Bonus) {
-            texts.bonus = text;
-        } else if (c.field == F::BonusMonths) {
-            texts.bonusMonths = text;
-        } else if (c.field == F::Prepayment) {
-            texts.prepayments = c.texts;
-        } else if (c.field == F::RateChange) {
-            texts.rateChanges = c.texts;
-        } else if (c.field == F::Fee) {
-            texts.fee = text;
-        } else {
-            texts.feeRate = text;
-        }
-        const bool repeatable = c.field == F::Prepayment || c.field == F::RateChange;
-        InputError expected{c.field, InputReason::Unreadable,
-                            repeatable ? static_cast<int32_t>(c.texts.size()) : 0, c.part};
-        expected.text = text;
+        (c.field == F::Bonus         ? texts.bonus
+         : c.field == F::BonusMonths ? texts.bonusMonths
+         : c.field == F::Fee         ? texts.fee
+                                     : texts.feeRate) = c.text;
+        InputError expected{c.field, InputReason::Unreadable, 0, P::Whole};
+        expected.text = c.text;
         const auto read = PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts);
-        ASSERT_TRUE(std::holds_alternative<InputError>(read));
-        EXPECT_EQ(std::get<InputError>(read), expected);
+        ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(read));
+        EXPECT_EQ(std::get<std::vector<InputError>>(read), std::vector<InputError>{expected});
     }
+
+    // A row's error names its occurrence, the part at fault and what was
+    // typed of it.
+    const struct RowCase {
+        PrepaymentTexts prepayment;
+        P part;
+        const char* text;
+    } prepayments[] = {
+        {{"2030.1", "", {}}, P::Amount, ""},
+        {{"2030.1", "0", {}}, P::Amount, "0"},
+        {{"2030.1", "100", "later"}, P::Mode, "later"},
+        {{"2030.1", "100", ""}, P::Mode, ""},  // a mode given must be one
+        {{"2030.13", "100", "shorten"}, P::Date, "2030.13"},
+        {{"soon", "x", {}}, P::Date, "soon"},  // the date is read first
+    };
+    for (const RowCase& c : prepayments) {
+        SCOPED_TRACE(c.text);
+        PlanTexts texts;
+        texts.prepayments = {{"2030.1", "100", {}}, c.prepayment};
+        InputError expected{F::Prepayment, InputReason::Unreadable, 2, c.part};
+        expected.text = c.text;
+        const auto read = PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts);
+        ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(read));
+        EXPECT_EQ(std::get<std::vector<InputError>>(read), std::vector<InputError>{expected});
+    }
+    const struct RateCase {
+        RateChangeTexts change;
+        P part;
+        const char* text;
+    } rateChanges[] = {
+        {{"2030.1", "0"}, P::Rate, "0"},
+        {{"2030.1", ""}, P::Rate, ""},
+        {{"soon", "2"}, P::Date, "soon"},
+    };
+    for (const RateCase& c : rateChanges) {
+        SCOPED_TRACE(c.text);
+        PlanTexts texts;
+        texts.rateChanges = {{"2030.1", "3"}, c.change};
+        InputError expected{F::RateChange, InputReason::Unreadable, 2, c.part};
+        expected.text = c.text;
+        const auto read = PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts);
+        ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(read));
+        EXPECT_EQ(std::get<std::vector<InputError>>(read), std::vector<InputError>{expected});
+    }
+}
+
+TEST(PlanOptionsFromTexts, EveryUnreadableTextIsReportedInTheOrderOfTheOptions)
+{
+    PlanTexts texts;
+    texts.bonus = "x";
+    texts.bonusMonths = "13";
+    texts.prepayments = {{"2030.1", "y", {}}, {"2031.1", "100", {}}, {"later", "100", {}}};
+    texts.rateChanges = {{"2032.1", "z"}};
+    texts.fee = "1,000";
+    texts.feeRate = "2%";
+    const auto read = PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts);
+    ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(read));
+    std::vector<std::string> found;  // field, occurrence and text of each
+    for (const InputError& error : std::get<std::vector<InputError>>(read)) {
+        EXPECT_EQ(error.reason, InputReason::Unreadable);
+        found.push_back(std::to_string(static_cast<int>(error.field)) + "#" +
+                        std::to_string(error.occurrence) + " " + error.text);
+    }
+    const auto field = [](InputField f, int occurrence, const char* text) {
+        return std::to_string(static_cast<int>(f)) + "#" + std::to_string(occurrence) + " " + text;
+    };
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         field(InputField::Bonus, 0, "x"), field(InputField::BonusMonths, 0, "13"),
+                         field(InputField::Prepayment, 1, "y"),
+                         field(InputField::Prepayment, 3, "later"),
+                         field(InputField::RateChange, 1, "z"), field(InputField::Fee, 0, "1,000"),
+                         field(InputField::FeeRate, 0, "2%")}));
 }
 
 TEST(PlanOptionsFromTexts, FeesAreASumAndAPercentOfTheAmount)

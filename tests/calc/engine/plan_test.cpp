@@ -443,19 +443,24 @@ TEST(PlanPrepayment, ReducingLowersTheInstalmentAndKeepsTheRows)
 TEST(PlanPrepayment, PrepaymentsInDateOrderAndOnOneDate)
 {
     // Given out of order, taken in date order; two on one date follow the
-    // payment one after the other.
+    // payment one after the other, in the order given. Each row carries the
+    // mode of the prepayment that made it.
     PlanOptions options;
     options.prepayments = {{{2030, 1}, 500'000},
                            {{2027, 6}, 1'000'000, PrepaymentMode::Reduce},
-                           {{2030, 1}, 700'000}};
+                           {{2030, 1}, 700'000, PrepaymentMode::Reduce}};
     const Plan plan = PlanOf(kEqualPayment, Terms(20'000'000, "1.5", 360, 2025, 1), options);
     std::vector<std::pair<int32_t, int32_t>> prepaid;  // period, payment
+    std::vector<PrepaymentMode> modes;
     for (const ScheduleRow& row : plan.rows) {
         if (row.kind == RowKind::Prepayment) {
             prepaid.emplace_back(row.period, row.payment);
+            modes.push_back(row.note.prepaymentMode);
             EXPECT_EQ(row.interest, 0);
         }
     }
+    EXPECT_EQ(modes, (std::vector<PrepaymentMode>{PrepaymentMode::Reduce, PrepaymentMode::Shorten,
+                                                  PrepaymentMode::Reduce}));
     ASSERT_EQ(prepaid.size(), 3u);
     EXPECT_EQ(prepaid[0], std::make_pair(30, 1'000'000));
     EXPECT_EQ(prepaid[1].first, 61);
@@ -878,6 +883,8 @@ TEST(PlanOverflow, ASumOfThePartsBeyond32BitsMakesTheRowUnsound)
         }
     }
     EXPECT_TRUE(plan.summary.overflowed);
+    EXPECT_FALSE(plan.summary.allSound);
+    EXPECT_TRUE(PlanOf(kEqualPayment, SteepRiseTerms(), {}).summary.allSound);
 }
 
 TEST(PlanOverflow, NoInterestSavedUnlessBothPlansStayedIn32Bits)

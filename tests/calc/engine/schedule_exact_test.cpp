@@ -250,8 +250,8 @@ struct ExactCase {
     const char* name;
     RepaymentMethod method;
     FieldTexts terms;
-    std::vector<std::string_view> prepayments;
-    std::vector<std::string_view> rateChanges;
+    std::vector<PrepaymentTexts> prepayments;
+    std::vector<RateChangeTexts> rateChanges;
     Review review;
     InterestBasis interest;
     std::string_view bonus = {};  // none: no bonus part
@@ -261,33 +261,33 @@ struct ExactCase {
 // plans whose later rows go on from an exact balance.
 const ExactCase kExactCases[] = {
     {"unpaid interest carried past 2^31 under the five-year rule", RepaymentMethod::EqualPayment,
-     {"100000", "2025", "1", "1", "1000"}, {}, {"2026.1:100"}, Review::FiveYear,
+     {"100000", "2025", "1", "1", "1000"}, {}, {{"2026.1", "100"}}, Review::FiveYear,
      InterestBasis::Days},
     {"a reducing prepayment after instalments beyond 32 bits", RepaymentMethod::EqualPayment,
-     {"100000", "2025", "1", "20", "1000"}, {"2030.1:40000:reduce"}, {"2027.1:2577"},
+     {"100000", "2025", "1", "20", "1000"}, {{"2030.1", "40000", "reduce"}}, {{"2027.1", "2577"}},
      Review::Each, InterestBasis::Days},
     {"an instalment back in range, computed from a balance that was not exact",
      RepaymentMethod::EqualPayment, {"100000", "2025", "1", "20", "1000"}, {},
-     {"2027.1:2577", "2028.1:1"}, Review::Each, InterestBasis::Days},
+     {{"2027.1", "2577"}, {"2028.1", "1"}}, Review::Each, InterestBasis::Days},
     {"equal principal at a huge rate: interest beyond 32 bits, the balance exact",
      RepaymentMethod::EqualPrincipal, {"100000", "2025", "1", "999999", "1000"}, {}, {},
      Review::Each, InterestBasis::Days},
     {"equal principal by twelfths after a huge rate change", RepaymentMethod::EqualPrincipal,
-     {"100000", "2025", "1", "1", "360"}, {}, {"2026.1:9999"}, Review::Each,
+     {"100000", "2025", "1", "1", "360"}, {}, {{"2026.1", "9999"}}, Review::Each,
      InterestBasis::Twelfths},
     {"equal payment at an infinite rate", RepaymentMethod::EqualPayment,
      {"1", "2025", "1", "1e999", "12"}, {}, {}, Review::Each, InterestBasis::Days},
     {"a bonus part whose instalment leaves 32 bits, and a prepayment after it",
-     RepaymentMethod::EqualPayment, {"100000", "2025", "1", "2", "420"}, {"2030.1:40000:reduce"},
-     {"2027.1:2577"}, Review::Each, InterestBasis::Days, "50000"},
+     RepaymentMethod::EqualPayment, {"100000", "2025", "1", "2", "420"}, {{"2030.1", "40000", "reduce"}},
+     {{"2027.1", "2577"}}, Review::Each, InterestBasis::Days, "50000"},
     {"both parts carrying unpaid interest under the five-year rule", RepaymentMethod::EqualPayment,
-     {"100000", "2025", "1", "1", "420"}, {}, {"2026.1:100"}, Review::FiveYear,
+     {"100000", "2025", "1", "1", "420"}, {}, {{"2026.1", "100"}}, Review::FiveYear,
      InterestBasis::Days, "50000"},
     {"equal principal with a bonus part, its interest beyond 32 bits for a year",
      RepaymentMethod::EqualPrincipal, {"100000", "2025", "4", "1", "360"}, {},
-     {"2026.1:9999", "2027.1:1"}, Review::Each, InterestBasis::Days, "50000"},
+     {{"2026.1", "9999"}, {"2027.1", "1"}}, Review::Each, InterestBasis::Days, "50000"},
     {"the same by twelfths", RepaymentMethod::EqualPrincipal, {"100000", "2025", "4", "1", "360"},
-     {}, {"2026.1:9999", "2027.1:1"}, Review::Each, InterestBasis::Twelfths, "50000"},
+     {}, {{"2026.1", "9999"}, {"2027.1", "1"}}, Review::Each, InterestBasis::Twelfths, "50000"},
 };
 
 void CheckSoundRowsAreExact(const ExactCase& c)

@@ -404,8 +404,8 @@ std::optional<InputError> CreditError(const TaxCreditTexts& texts)
     PlanTexts planTexts;
     planTexts.taxCredit = texts;
     auto options = PlanOptionsFromTexts(kEqualPayment, planTexts);
-    if (auto* error = std::get_if<InputError>(&options)) {
-        return *error;
+    if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
+        return errors->front();
     }
     auto plan = ComputePlan(kEqualPayment, Terms(30'000'000, 0.01, 420, 2024, 4),
                             std::get<PlanOptions>(options));
@@ -544,3 +544,27 @@ TEST(TaxCredit, ReadsSharesPricesAndTaxesAsTyped)
 }
 
 }  // namespace
+
+TEST(TaxCredit, EveryUnreadableInputIsReportedOnceTheYearIsRead)
+{
+    TaxCreditTexts texts;
+    texts.moveInYear = "2025";
+    texts.standard = "zeh";
+    texts.debtShare = "half";
+    texts.price = "4,000";
+    texts.incomeTax = "100000";
+    const auto read = TaxCreditTermsFromTexts(texts);
+    ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(read));
+    std::vector<InputField> fields;
+    for (const InputError& error : std::get<std::vector<InputError>>(read)) {
+        fields.push_back(error.field);
+    }
+    EXPECT_EQ(fields, (std::vector<InputField>{InputField::DebtShare, InputField::Price,
+                                               InputField::TaxableIncome}));
+    // An unreadable year is the only error: every other input depends on it.
+    texts.moveInYear = "next";
+    const auto year = TaxCreditTermsFromTexts(texts);
+    ASSERT_TRUE(std::holds_alternative<std::vector<InputError>>(year));
+    EXPECT_EQ(std::get<std::vector<InputError>>(year).size(), 1u);
+    EXPECT_EQ(std::get<std::vector<InputError>>(year)[0].field, InputField::MoveInYear);
+}

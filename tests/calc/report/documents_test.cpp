@@ -6,7 +6,11 @@
 #include <string_view>
 
 #include "calc/report/calculator_listing.h"
+#include "calc/report/chart_svg.h"
+#include "calc/report/plan_csv.h"
+#include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/yearly_summary.h"
 #include "plan_fixtures.h"
 
 TEST(ExportDocument, APlanItsExportPlainTermsTheCalculatorsDocumentAndTheirFees)
@@ -31,4 +35,25 @@ TEST(ExportDocument, APlanItsExportPlainTermsTheCalculatorsDocumentAndTheirFees)
     reviewed.options.review = Review::FiveYear;
     EXPECT_EQ(ExportDocument(reviewed), calculator.document);
     EXPECT_EQ(ExportDocument(BonusPrepayRatePlan()), PlanExport(BonusPrepayRatePlan()));
+}
+
+TEST(PlanDocumentText, EachDocumentIsItsWritersAndTheListingFollowsThePlan)
+{
+    const Plan plain = TypicalPlan();
+    const Plan planned = BonusPrepayRatePlan();
+    EXPECT_EQ(PlanDocumentText(planned, PlanDocument::Listing), PlanListing(planned, "\n"));
+    EXPECT_EQ(PlanDocumentText(plain, PlanDocument::Listing),
+              CalculatorListing(plain, "\n") + "\n支払合計　：1016,3239円\n");
+    EXPECT_EQ(PlanDocumentText(plain, PlanDocument::Listing, PlanDetail::Yearly),
+              YearlyTable(YearlySummary(plain.rows), "\n"));
+    for (const Plan* plan : {&plain, &planned}) {
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Csv), PlanCsv(*plan));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Csv, PlanDetail::Yearly), YearlyCsv(YearlySummary(plan->rows)));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Json), PlanJson(*plan));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Json, PlanDetail::Yearly),
+                  PlanJson(*plan, {YearlyJsonMember(YearlySummary(plan->rows))}));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Chart, PlanDetail::Yearly),
+                  PlanChartSvg(*plan, PlanChartTitle(*plan)));
+        EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Export, PlanDetail::Yearly), ExportDocument(*plan));
+    }
 }

@@ -155,7 +155,7 @@ TEST(PlanListing, EqualPrincipalListsTheShareAsTheCalculatorsDo)
     EXPECT_EQ(lines[360], "　2055.1 　|　 64371　|　 63888　|　   163　|　       0　|");
 }
 
-TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
+TEST(PlanListing, EachPrepaymentRowIsNotedByItsMode)
 {
     // Two prepayments after the same payment: the first shortens, the
     // second repays the rest, so no instalment remains to reduce.
@@ -166,31 +166,13 @@ TEST(PlanListing, PrepaymentRowsTakeTheModeOfTheirOptionsInOrder)
     plan.rows = {
         {1, 2030, 1, RowKind::Monthly, 336672, 334172, 334172, 2500, 0, 665828, true, {}},
         {1, 2030, 1, RowKind::Prepayment, 335007, 335007, 335007, 0, 0, 330821, true, ShortenedNote(1)},
-        {1, 2030, 1, RowKind::Prepayment, 330821, 330821, 330821, 0, 0, 0, true, {}},
+        {1, 2030, 1, RowKind::Prepayment, 330821, 330821, 330821, 0, 0, 0, true, ReducedNote()},
     };
     plan.summary = {1'002'500, 2'500, 1, {2030, 1}, 1'673, 4'993, true};
     const std::vector<std::string> lines = Lines(PlanListing(plan, "\n"), "\n");
     EXPECT_EQ(lines[2], "　2030.1 　|　335007　|　335007　|　   0　|　330821　|　繰上げ返済 期間短縮 1回");
     EXPECT_EQ(lines[3], "　2030.1 　|　330821　|　330821　|　   0　|　     0　|　繰上げ返済 返済額軽減");
     EXPECT_EQ(lines.back(), "未使用の繰上げ返済額：4993円");
-
-    // Given out of date order, each date's options keep their order.
-    PlanOptions options;
-    options.prepayments = {{{2030, 1}, 500'000, PrepaymentMode::Shorten},
-                           {{2027, 6}, 1'000'000, PrepaymentMode::Reduce},
-                           {{2030, 1}, 700'000, PrepaymentMode::Reduce}};
-    const Plan computed = std::get<Plan>(
-        ComputePlan(RepaymentMethod::EqualPayment, Terms(20'000'000, 0.015, 360, 2025, 1), options));
-    std::vector<std::string> notes;  // each prepayment row's date and mode
-    for (const std::string& line : Lines(PlanListing(computed, "\n"), "\n")) {
-        const std::size_t at = line.find("繰上げ返済 ");
-        if (at != std::string::npos) {
-            notes.push_back(line.substr(0, line.find('|')) + line.substr(at, line.find(' ', at + 16) - at));
-        }
-    }
-    EXPECT_EQ(notes, (std::vector<std::string>{"　2027.6 　繰上げ返済 返済額軽減",
-                                               "　2030.1 　繰上げ返済 期間短縮",
-                                               "　2030.1 　繰上げ返済 返済額軽減"}));
 }
 
 TEST(PlanListing, TheInterestSavedIsLeftOutWithoutATrueFigure)

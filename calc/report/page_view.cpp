@@ -1,0 +1,656 @@
+#include "calc/report/page_view.h"
+
+#include <string_view>
+
+#include "calc/engine/borrowable.h"
+#include "calc/engine/typed_number.h"
+#include "calc/report/calculator_listing.h"
+#include "calc/report/chart_svg.h"
+#include "calc/report/compare.h"
+#include "calc/report/messages.h"
+#include "calc/report/plan_listing.h"
+#include "calc/report/scenarios.h"
+#include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
+#include "calc/report/text_format.h"
+#include "calc/report/yearly_summary.h"
+
+namespace {
+
+// A JSON text written member by member; commas are placed as it goes.
+class Json {
+public:
+    Json& Begin(char bracket)
+    {
+        Separate();
+        text_ += bracket;
+        first_ = true;
+        return *this;
+    }
+    Json& End(char bracket)
+    {
+        text_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    Json& Key(std::string_view name)
+    {
+        Separate();
+        String(name);
+        text_ += ':';
+        first_ = true;  // the value follows without a comma
+        return *this;
+    }
+    Json& Value(std::string_view text)
+    {
+        Separate();
+        String(text);
+        return *this;
+    }
+    Json& Value(const char* text) { return Value(std::string_view(text)); }
+    Json& Value(int64_t number)
+    {
+        Separate();
+        text_ += std::to_string(number);
+        return *this;
+    }
+    Json& Value(bool flag)
+    {
+        Separate();
+        text_ += flag ? "true" : "false";
+        return *this;
+    }
+    Json& Null()
+    {
+        Separate();
+        text_ += "null";
+        return *this;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    void Separate()
+    {
+        if (!first_) {
+            text_ += ',';
+        }
+        first_ = false;
+    }
+    // Runs of bytes that need no escape are appended whole.
+    void String(std::string_view text)
+    {
+        text_ += '"';
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                continue;
+            }
+            text_.append(text.data() + run, i - run);
+            run = i + 1;
+            switch (c) {
+            case '"': text_ += "\\\""; break;
+            case '\\': text_ += "\\\\"; break;
+            case '\n': text_ += "\\n"; break;
+            case '\r': text_ += "\\r"; break;
+            case '\t': text_ += "\\t"; break;
+            default: {
+                constexpr char kHex[] = "0123456789abcdef";
+                text_ += "\\u00";
+                text_ += kHex[c >> 4];
+                text_ += kHex[c & 0xf];
+            }
+            }
+        }
+        text_.append(text.data() + run, text.size() - run);
+        text_ += '"';
+    }
+
+    std::string text_;
+    bool first_ = true;
+};
+
+// The rate as read, for a text of which characters were cut or ignored;
+// nothing when the whole text was read.
+void RateRead(Json& json, RepaymentMethod method, std::string_view text)
+{
+    const std::size_t maxChars = RateBufferSize(method) - 1;
+    if (ReadsWholeRate(text, maxChars)) {
+        json.Null();
+    } else {
+        json.Value(FormatRatePercent(ReadRatePercent(text, maxChars)));
+    }
+}
+
+// ---- The calculators ---------------------------------------------------------
+
+LoanTerms CalculatorTerms(const CalculatorPageFields& fields)
+{
+    return TermsFromFields(fields.method, {fields.amount, fields.year, fields.month, fields.rate,
+                                           fields.count, fields.period});
+}
+
+// ---- The borrower's plan ---------------------------------------------------------
+
+// The options' texts as the method takes them: the review is equal
+// payment's, the interest basis equal principal's, as the command line has
+// them.
+PlanTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
+{
+    PlanTexts texts;
+    texts.bonus = fields.bonus;
+    texts.bonusMonths = fields.bonusMonths;
+    for (const PlanPageRow& row : fields.prepayments) {
+        texts.prepayments.push_back({row.date, row.figure, row.mode});
+    }
+    for (const PlanPageRow& row : fields.rateChanges) {
+        texts.rateChanges.push_back({row.date, row.figure});
+    }
+    texts.fee = fields.fee;
+    texts.feeRate = fields.feeRate;
+    texts.taxCredit = {fields.moveIn,         fields.home,         fields.standard,
+                       fields.youngFamily,    fields.permitBy2023, fields.debtShare,
+                       fields.ownershipShare, fields.price,        fields.residentialShare,
+                       fields.incomeTax,      fields.taxableIncome};
+    if (method == RepaymentMethod::EqualPayment) {
+        texts.review = fields.review;
+    } else {
+        texts.interest = fields.interest;
+    }
+    return texts;
+}
+
+// Where the page shows an input error: the key of its field, for a
+// prepayment or a rate change its row (from 0) and the part of the row at
+// fault, and the core's sentence naming the field by its label.
+struct FieldError {
+    std::string field;  // "amount", "year", "prepay", "budget", ...
+    int row = -1;
+    std::string part;   // "date", "amount", "mode", "rate"; empty for the whole
+    std::string message;
+};
+
+const char* FieldKey(InputField field)
+{
+    switch (field) {
+    case InputField::Amount: return "amount";
+    case InputField::Year: return "year";
+    case InputField::Month: return "month";
+    case InputField::Rate: return "rate";
+    case InputField::Count: return "count";
+    case InputField::Yearly: return "period";
+    case InputField::Bonus: return "bonus";
+    case InputField::BonusMonths: return "bonus-months";
+    case InputField::Prepayment: return "prepay";
+    case InputField::RateChange: return "rate-change";
+    case InputField::Review: return "review";
+    case InputField::Interest: return "interest";
+    case InputField::Fee: return "fee";
+    case InputField::FeeRate: return "fee";
+    // The tax credit's fields, keyed as the command line names them.
+    case InputField::MoveInYear: return "move-in";
+    case InputField::Home: return "home";
+    case InputField::Standard: return "standard";
+    case InputField::YoungFamily: return "young-family";
+    case InputField::Permit: return "permit";
+    case InputField::DebtShare: return "debt-share";
+    case InputField::OwnershipShare: return "ownership-share";
+    case InputField::Price: return "price";
+    case InputField::ResidentialShare: return "residential-share";
+    case InputField::IncomeTax: return "income-tax";
+    case InputField::TaxableIncome: return "taxable-income";
+    case InputField::Budget: return "budget";
+    case InputField::Income: return "income";
+    case InputField::Ratio: return "ratio";
+    }
+    return "";
+}
+
+const char* PartKey(InputPart part)
+{
+    switch (part) {
+    case InputPart::Whole: return "";
+    case InputPart::Date: return "date";
+    case InputPart::Amount: return "amount";
+    case InputPart::Mode: return "mode";
+    case InputPart::Rate: return "rate";
+    }
+    return "";
+}
+
+FieldError Placed(const InputError& error)
+{
+    return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
+}
+
+// The plan of the fields by the given method, or every term it cannot take
+// and every option it cannot read; what makes the plan impossible shows once
+// they are right.
+std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
+                                                   const PlanPageFields& fields,
+                                                   PlanComputer compute = ComputePlan)
+{
+    const std::string count = fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count;
+    const LoanTerms terms =
+        TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, count});
+    std::vector<FieldError> errors;
+    for (const InputError& error : TermsErrors(terms)) {
+        errors.push_back(Placed(error));
+    }
+    auto options = PlanOptionsFromTexts(method, TextsOf(fields, method));
+    if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
+        for (const InputError& error : *unreadable) {
+            errors.push_back(Placed(error));
+        }
+    }
+    if (!errors.empty()) {
+        return errors;
+    }
+    auto plan = compute(method, terms, std::get<PlanOptions>(options));
+    if (const auto* error = std::get_if<InputError>(&plan)) {
+        return std::vector<FieldError>{Placed(*error)};
+    }
+    return std::get<Plan>(std::move(plan));
+}
+
+void Card(Json& json, std::string_view label, const std::string& value)
+{
+    json.Begin('[').Value(label).Value(value).End(']');
+}
+
+void SummaryCards(Json& json, const Plan& plan)
+{
+    const MethodFigures figures = FiguresOf(plan);
+    const PlanSummary& summary = plan.summary;
+    json.Begin('[');
+    Card(json, "初回返済額", ManYen(figures.firstPayment));
+    Card(json, "総返済額", ManYen(summary.totalPayment));
+    Card(json, "うち利息", ManYen(summary.totalInterest));
+    Card(json, "返済回数", std::to_string(summary.paymentCount) + "回");
+    Card(json, "完済年月", JapaneseMonth(summary.lastDate));
+    if (summary.interestSaved) {
+        Card(json, "利息軽減額", ManYen(*summary.interestSaved));
+    }
+    if (summary.unusedPrepayment > 0) {
+        json.Begin('[')
+            .Value("未使用の繰上げ返済額")
+            .Value(ManYen(summary.unusedPrepayment))
+            .Value(kUnusedPrepaymentNote)
+            .End(']');
+    }
+    if (summary.fees) {
+        Card(json, "事務手数料", ManYen(*summary.fees));
+        Card(json, "総負担額", ManYen(summary.totalCost));
+    }
+    if (summary.taxCredit) {
+        Card(json, "控除合計", ManYen(*summary.taxCredit));
+        Card(json, "実質負担", ManYen(summary.netCost));
+    }
+    json.End(']');
+}
+
+// The mortgage tax credit's years and their sums, with the taxes their
+// three columns more, and its notes; null without the credit.
+void TaxCreditView(Json& json, const Plan& plan)
+{
+    if (!plan.taxCredit) {
+        json.Null();
+        return;
+    }
+    const TaxCredit& credit = *plan.taxCredit;
+    const bool taxes = credit.terms.taxes.has_value();
+    json.Begin('{').Key("columns").Begin('[');
+    for (const char* label : {"年", "年末残高", "控除対象額", "控除額"}) {
+        json.Value(label);
+    }
+    if (taxes) {
+        for (const char* label : {"所得税から", "住民税から", "控除しきれない額"}) {
+            json.Value(label);
+        }
+    }
+    json.End(']').Key("rows").Begin('[');
+    const auto row = [&](const std::string& heading, const TaxCreditYear& year, bool total) {
+        json.Begin('[').Value(heading);
+        json.Value(total ? "" : ManYen(year.yearEndBalance)).Value(total ? "" : ManYen(year.base));
+        json.Value(ManYen(year.credit));
+        if (taxes) {
+            json.Value(ManYen(year.fromIncomeTax)).Value(ManYen(year.fromResidentTax)).Value(ManYen(year.unused));
+        }
+        json.End(']');
+    };
+    for (const TaxCreditYear& year : credit.years) {
+        row(std::to_string(year.year) + "年", year, false);
+    }
+    row("合計", credit.total, true);
+    json.End(']').Key("notes").Begin('[');
+    for (const std::string& line : TaxCreditNotes(credit)) {
+        json.Value(line);
+    }
+    json.End(']').End('}');
+}
+
+const char* KindClass(RowKind kind)
+{
+    return kind == RowKind::Bonus ? "bonus" : kind == RowKind::Prepayment ? "prepayment" : "";
+}
+
+void ScheduleRows(Json& json, const Plan& plan)
+{
+    const std::vector<std::string> notes = PlanRowNotes(plan);
+    json.Begin('[');
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        const ScheduleRow& row = plan.rows[i];
+        json.Begin('[')
+            .Value(JapaneseMonth({row.year, row.month}))
+            .Value(ManYen(row.payment))
+            .Value(ManYen(row.principal))
+            .Value(ManYen(row.interest))
+            .Value(ManYen(row.balance))
+            .Value(notes[i])
+            .Value(KindClass(row.kind))
+            .End(']');
+    }
+    json.End(']');
+}
+
+void YearlyRows(Json& json, const Plan& plan)
+{
+    json.Begin('[');
+    for (const YearTotals& year : YearlySummary(plan.rows)) {
+        json.Begin('[')
+            .Value(std::to_string(year.year) + "年")
+            .Value(ManYen(year.payment))
+            .Value(ManYen(year.principal))
+            .Value(ManYen(year.interest))
+            .Value(ManYen(year.balance))
+            .End(']');
+    }
+    json.End(']');
+}
+
+// Columns of plans side by side, each figure with its difference to the
+// first column's.
+void ScenarioRows(Json& json, const std::vector<Plan>& plans)
+{
+    json.Begin('[');
+    for (const ScenarioRow& row : ScenarioTable(plans)) {
+        json.Begin('{').Key("label").Value(row.label).Key("cells").Begin('[');
+        for (const ScenarioCell& cell : row.cells) {
+            json.Begin('{').Key("value").Value(cell.value).Key("difference").Value(cell.difference).End('}');
+        }
+        json.End(']').End('}');
+    }
+    json.End(']');
+}
+
+// The same loan repaid both ways, as the command line's compare takes it:
+// the plan shown and the other method's plan, each given once.
+void MethodComparison(Json& json, const Plan& shown,
+                      const std::variant<Plan, std::vector<FieldError>>& other)
+{
+    const bool paymentShown = shown.method == RepaymentMethod::EqualPayment;
+    const auto* otherPlan = std::get_if<Plan>(&other);
+    json.Begin('{');
+    // Equal payment first, as the command line compares them.
+    std::string warning;
+    for (const Plan* plan : paymentShown ? std::vector<const Plan*>{&shown, otherPlan}
+                                         : std::vector<const Plan*>{otherPlan, &shown}) {
+        if (plan == nullptr) {
+            json.Key("error").Value(std::get<std::vector<FieldError>>(other).front().message);
+            json.End('}');
+            return;
+        }
+        if (!plan->summary.allSound) {
+            warning += std::string(JapaneseMethodName(plan->method)) + "　" + kCautionCaption + "：" +
+                       kUnsoundRowWarning + "\n";
+        }
+    }
+    json.Key("rows");
+    ScenarioRows(json, paymentShown ? std::vector<Plan>{shown, *otherPlan}
+                                    : std::vector<Plan>{*otherPlan, shown});
+    json.Key("warning");
+    if (warning.empty()) {
+        json.Null();
+    } else {
+        json.Value(warning);
+    }
+    json.End('}');
+}
+
+void Errors(Json& json, const std::vector<FieldError>& errors)
+{
+    json.Key("errors").Begin('[');
+    for (const FieldError& error : errors) {
+        json.Begin('{')
+            .Key("field").Value(error.field)
+            .Key("row").Value(int64_t{error.row})
+            .Key("part").Value(error.part)
+            .Key("message").Value(error.message)
+            .End('}');
+    }
+    json.End(']');
+}
+
+
+}  // namespace
+
+std::string CalculatorView(const CalculatorPageFields& fields)
+{
+    const LoanTerms terms = CalculatorTerms(fields);
+    Json json;
+    json.Begin('{');
+    json.Key("rateRead");
+    RateRead(json, fields.method, fields.rate);
+    json.Key("caption").Value(kCautionCaption);
+    if (!ValidateTerms(terms)) {
+        json.Key("valid").Value(false);
+        json.Key("line").Value(kInvalidInputHeading);
+        json.Key("message").Value(kInvalidInputMessage);
+        return json.End('}').Text();
+    }
+    json.Key("valid").Value(true);
+    // A plan without options is the calculators' schedule; its listed
+    // principal is the calculators' own (the share, in equal principal).
+    const Plan plan = std::get<Plan>(ComputePlan(fields.method, terms, {}));
+    json.Key("rows").Begin('[');
+    for (const ScheduleRow& row : plan.rows) {
+        json.Begin('[')
+            .Value(DottedMonth({row.year, row.month}))
+            .Value(std::to_string(row.payment))
+            .Value(std::to_string(row.listedPrincipal))
+            .Value(std::to_string(row.interest))
+            .Value(std::to_string(row.balance))
+            .Value(row.sound)
+            .End(']');
+    }
+    json.End(']');
+    json.Key("total").Value(TotalText(plan.summary.totalPayment));
+    json.Key("warning");
+    if (plan.summary.allSound) {
+        json.Null();
+    } else {
+        json.Value(kUnsoundRowWarning);
+    }
+    return json.End('}').Text();
+}
+
+std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
+{
+    Json json;
+    json.Begin('{');
+    json.Key("rateRead").Begin('{').Key("rate");
+    RateRead(json, fields.method, fields.rate);
+    json.Key("rateChanges").Begin('[');
+    for (const PlanPageRow& change : fields.rateChanges) {
+        RateRead(json, fields.method, change.figure);
+    }
+    json.End(']').End('}');
+
+    auto computed = PlanOf(fields.method, fields, compute);
+    if (const auto* errors = std::get_if<std::vector<FieldError>>(&computed)) {
+        Errors(json, *errors);
+        return json.End('}').Text();
+    }
+    const Plan& plan = std::get<Plan>(computed);
+    Errors(json, {});
+    json.Key("warning");
+    if (plan.summary.allSound) {
+        json.Null();
+    } else {
+        json.Value(std::string(kCautionCaption) + "：" + kUnsoundRowWarning);
+    }
+    json.Key("summary");
+    SummaryCards(json, plan);
+    json.Key("rows");
+    ScheduleRows(json, plan);
+    json.Key("yearly");
+    YearlyRows(json, plan);
+    json.Key("taxCredit");
+    TaxCreditView(json, plan);
+    json.Key("chart").Value(PlanDocumentText(plan, PlanDocument::Chart));
+    json.Key("compare");
+    const RepaymentMethod other = fields.method == RepaymentMethod::EqualPayment
+                                      ? RepaymentMethod::EqualPrincipal
+                                      : RepaymentMethod::EqualPayment;
+    MethodComparison(json, plan, PlanOf(other, fields, compute));
+    return json.End('}').Text();
+}
+
+std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
+{
+    std::vector<Plan> plans;
+    std::vector<std::string> names;
+    std::vector<int64_t> indices;  // of the scenarios in the table
+    std::vector<std::string> errors;
+    int number = 0;
+    for (const ScenarioPageFields& scenario : scenarios) {
+        ++number;
+        const std::string name =
+            scenario.name.empty() ? "シナリオ" + std::to_string(number) : scenario.name;
+        auto computed = PlanOf(scenario.fields.method, scenario.fields);
+        if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
+            errors.push_back(name + "：" + failed->front().message);
+            continue;
+        }
+        names.push_back(name);
+        indices.push_back(number - 1);
+        plans.push_back(std::get<Plan>(std::move(computed)));
+    }
+    Json json;
+    json.Begin('{');
+    json.Key("names").Begin('[');
+    for (const std::string& name : names) {
+        json.Value(name);
+    }
+    json.End(']');
+    json.Key("indices").Begin('[');
+    for (const int64_t index : indices) {
+        json.Value(index);
+    }
+    json.End(']');
+    json.Key("errors").Begin('[');
+    for (const std::string& error : errors) {
+        json.Value(error);
+    }
+    json.End(']');
+    json.Key("rows");
+    ScenarioRows(json, plans);
+    return json.End('}').Text();
+}
+
+std::string BorrowableView(const BorrowablePageFields& fields)
+{
+    Json json;
+    json.Begin('{');
+    json.Key("rateRead");
+    RateRead(json, RepaymentMethod::EqualPayment, fields.rate);
+    const std::variant<int64_t, InputError> budget =
+        fields.byIncome ? BudgetFromIncome(fields.income, fields.ratio) : BudgetFromField(fields.budget);
+    std::variant<Borrowable, InputError> found =
+        std::holds_alternative<InputError>(budget)
+            ? std::get<InputError>(budget)
+            : FindBorrowable(std::get<int64_t>(budget), fields.rate, fields.count);
+    if (const auto* error = std::get_if<InputError>(&found)) {
+        Errors(json, {Placed(*error)});
+        return json.End('}').Text();
+    }
+    Errors(json, {});
+    const Borrowable& result = std::get<Borrowable>(found);
+    json.Key("cards").Begin('[');
+    Card(json, "月々の予算", ManYen(result.budgetYen));
+    Card(json, "借入可能額", ManYen(int64_t{result.amountTenThousands} * 10'000));
+    Card(json, "毎月の返済額", ManYen(result.instalment));
+    if (result.nextInstalment) {
+        const int64_t next = (int64_t{result.amountTenThousands} + 1) * 10'000;
+        Card(json, "次の金額（" + ManYen(next) + "）の返済額", ManYen(*result.nextInstalment));
+    }
+    Card(json, "総返済額", ManYen(result.total));
+    json.End(']');
+    return json.End('}').Text();
+}
+
+std::optional<PageDownload> CalculatorDownload(const CalculatorPageFields& fields, int saveNumber)
+{
+    // A plan without options is the calculators' schedule, and is saved as
+    // their document.
+    const auto plan = ComputePlan(fields.method, CalculatorTerms(fields), {});
+    if (!std::holds_alternative<Plan>(plan)) {
+        return std::nullopt;
+    }
+    const std::string name = fields.method == RepaymentMethod::EqualPrincipal
+                                 ? kEqualPrincipalSaveName
+                                 : kEqualPaymentSaveName;
+    return PageDownload{name + std::to_string(saveNumber) + ".txt", "text/plain",
+                        PlanDocumentText(std::get<Plan>(plan), PlanDocument::Export), true};
+}
+
+std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocument document)
+{
+    auto computed = PlanOf(fields.method, fields);
+    if (!std::holds_alternative<Plan>(computed)) {
+        return std::nullopt;
+    }
+    const Plan& plan = std::get<Plan>(computed);
+    const std::string text = PlanDocumentText(plan, document);
+    switch (document) {
+    case PlanDocument::Csv: return PageDownload{"返済予定表.csv", "text/csv", text};
+    case PlanDocument::Json: return PageDownload{"返済予定表.json", "application/json", text};
+    case PlanDocument::Chart: return PageDownload{"返済グラフ.svg", "image/svg+xml", text};
+    case PlanDocument::Export: return PageDownload{"返済予定表.txt", "text/plain", text, true};
+    case PlanDocument::Listing: break;  // the page shows it, and downloads the export
+    }
+    return std::nullopt;
+}
+
+PlanPageFields ReadablePlanFields(PlanPageFields fields)
+{
+    for (std::string* amount : {&fields.amount, &fields.bonus, &fields.fee}) {
+        *amount = AsciiNumberText(*amount, Grouping::Thousands);
+    }
+    for (std::string* number :
+         {&fields.year, &fields.month, &fields.rate, &fields.count, &fields.bonusMonths, &fields.feeRate,
+          &fields.moveIn, &fields.debtShare, &fields.ownershipShare, &fields.price,
+          &fields.residentialShare, &fields.incomeTax, &fields.taxableIncome}) {
+        *number = AsciiNumberText(*number, Grouping::None);
+    }
+    for (PlanPageRow& row : fields.prepayments) {
+        row.date = AsciiMonthText(row.date);
+        row.figure = AsciiNumberText(row.figure, Grouping::Thousands);
+    }
+    for (PlanPageRow& row : fields.rateChanges) {
+        row.date = AsciiMonthText(row.date);
+        row.figure = AsciiNumberText(row.figure, Grouping::None);
+    }
+    return fields;
+}
+
+BorrowablePageFields ReadableBorrowableFields(BorrowablePageFields fields)
+{
+    for (std::string* amount : {&fields.budget, &fields.income}) {
+        *amount = AsciiNumberText(*amount, Grouping::Thousands);
+    }
+    for (std::string* number : {&fields.ratio, &fields.rate, &fields.count}) {
+        *number = AsciiNumberText(*number, Grouping::None);
+    }
+    return fields;
+}

@@ -1,0 +1,105 @@
+// The browser edition's view: everything the page shows of a calculation,
+// as the JSON text its script reads, and the files it downloads. The page's
+// glue hands over its fields as typed and makes one call here per click;
+// every figure, text and document comes from the core's own writers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/engine/loan_terms.h"
+#include "calc/engine/plan.h"
+#include "calc/engine/plan_options.h"
+#include "calc/report/documents.h"
+
+// A calculator's fields as typed, and its choice of period.
+struct CalculatorPageFields {
+    RepaymentMethod method = RepaymentMethod::EqualPayment;
+    std::string amount, year, month, rate, count;
+    PeriodMode period = PeriodMode::Monthly;
+};
+
+// A prepayment's or a rate change's row as typed: its date, its amount or
+// rate, and a prepayment's mode ("shorten" or "reduce").
+struct PlanPageRow {
+    std::string date, figure, mode;
+};
+
+// A plan's fields as typed, with the page's choices.
+struct PlanPageFields {
+    RepaymentMethod method = RepaymentMethod::EqualPayment;
+    std::string amount, year, month, rate, count;
+    bool countInYears = false;  // the count field holds years, as lenders ask
+    std::string bonus, bonusMonths;
+    std::vector<PlanPageRow> prepayments, rateChanges;
+    Review review = Review::Each;                  // equal payment's
+    InterestBasis interest = InterestBasis::Days;  // equal principal's
+    std::string fee, feeRate;  // the one typed, by its unit
+    // The mortgage tax credit's, as the command line's options spell them.
+    std::string moveIn, home, standard, debtShare, ownershipShare, price, residentialShare,
+        incomeTax, taxableIncome;
+    bool youngFamily = false, permitBy2023 = false;
+};
+
+// An offer of the offers' table: its name (empty for "シナリオN") and its plan.
+struct ScenarioPageFields {
+    std::string name;
+    PlanPageFields fields;
+};
+
+struct BorrowablePageFields {
+    bool byIncome = false;  // else by the budget typed
+    std::string budget, income, ratio, rate, count;
+};
+
+// What a calculator lists: {"rateRead", "caption", "valid", and either
+// "rows" (the calculators' own figures and whether each is sound), "total"
+// and "warning", or the "line" and "message" of invalid terms}.
+std::string CalculatorView(const CalculatorPageFields& fields);
+
+// How the view computes a plan; a test may count the plans computed.
+using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const LoanTerms&,
+                                                        const PlanOptions&);
+
+// Everything the page shows of a plan: {"rateRead", "errors", then for a
+// plan "warning", "summary" cards, "rows", "yearly", "taxCredit" (its
+// columns, years and notes, or null), "chart" and "compare", the two
+// methods side by side}. Each input it cannot take is an error
+// placed at its field, row and part. The plan and the other method's plan
+// are computed once each.
+std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
+
+// The offers side by side: {"names", "indices" of the offers in the table,
+// "errors" of the others, "rows"}.
+std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios);
+
+// How much can be borrowed: {"rateRead", "errors", "cards"}.
+std::string BorrowableView(const BorrowablePageFields& fields);
+
+// A file for the page to download: its proposed name, its type and its
+// text, to be converted to code page 932 when shiftJis is set.
+struct PageDownload {
+    std::string name;
+    const char* type;
+    std::string text;
+    bool shiftJis = false;
+};
+
+// The calculator's export document as it saves it, numbered saveNumber;
+// none for invalid terms.
+std::optional<PageDownload> CalculatorDownload(const CalculatorPageFields& fields, int saveNumber);
+
+// A plan's CSV, JSON, chart or export, byte for byte what the command line
+// writes for the same inputs; none when the plan cannot be, and for the
+// listing, which the page shows rather than downloads.
+std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocument document);
+
+// The fields with their numbers and months as the core reads them, for the
+// page to show and keep in the address: full-width forms in ASCII in every
+// field, amounts (借入額, 事務手数料 in yen, ボーナス払い, a prepayment's
+// amount, 月々の予算, 年収) ungrouped (AsciiNumberText), and the months of
+// the rows in the options' form (AsciiMonthText).
+PlanPageFields ReadablePlanFields(PlanPageFields fields);
+BorrowablePageFields ReadableBorrowableFields(BorrowablePageFields fields);

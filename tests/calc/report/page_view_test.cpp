@@ -1,0 +1,240 @@
+// The page's view read back by a JSON parser: what each click shows, each
+// input error placed at its field, and the plans computed per click.
+#include "calc/report/page_view.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "calc/report/messages.h"
+#include "calc/report/plan_listing.h"
+#include "calc/report/text_format.h"
+
+namespace {
+
+using nlohmann::json;
+
+// 3000万円 over 35 years with a bonus part, a prepayment and a rate change.
+PlanPageFields MortgageFields()
+{
+    PlanPageFields fields;
+    fields.amount = "3000";
+    fields.year = "2025";
+    fields.month = "4";
+    fields.rate = "1.5";
+    fields.count = "35";
+    fields.countInYears = true;
+    fields.bonus = "500";
+    fields.prepayments = {{"2030.4", "300", "reduce"}};
+    fields.rateChanges = {{"2031.1", "2.5", ""}};
+    return fields;
+}
+
+int s_plansComputed = 0;
+
+std::variant<Plan, InputError> CountedPlan(RepaymentMethod method, const LoanTerms& terms,
+                                           const PlanOptions& options)
+{
+    ++s_plansComputed;
+    return ComputePlan(method, terms, options);
+}
+
+// The plans computed for one click.
+int PlansComputed(const PlanPageFields& fields)
+{
+    s_plansComputed = 0;
+    PlanView(fields, CountedPlan);
+    return s_plansComputed;
+}
+
+}  // namespace
+
+TEST(PlanView, ThePlanItsSummaryRowsYearsChartAndTheComparison)
+{
+    const PlanPageFields fields = MortgageFields();
+    const json view = json::parse(PlanView(fields));
+    EXPECT_TRUE(view["errors"].empty());
+    EXPECT_TRUE(view["warning"].is_null());
+    EXPECT_TRUE(view["rateRead"]["rate"].is_null());  // read whole
+    EXPECT_EQ(view["rateRead"]["rateChanges"], json::array({nullptr}));
+
+    PlanTexts texts;
+    texts.bonus = "500";
+    texts.prepayments = {{"2030.4", "300", "reduce"}};
+    texts.rateChanges = {{"2031.1", "2.5"}};
+    const Plan plan = std::get<Plan>(ComputePlan(
+        RepaymentMethod::EqualPayment,
+        TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "4", "1.5", "420"}),
+        std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts))));
+    ASSERT_EQ(view["rows"].size(), plan.rows.size());
+    const std::vector<std::string> notes = PlanRowNotes(plan);
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        const ScheduleRow& row = plan.rows[i];
+        const json& cells = view["rows"][i];
+        EXPECT_EQ(cells[0], JapaneseMonth({row.year, row.month}));
+        EXPECT_EQ(cells[1], ManYen(row.payment));
+        EXPECT_EQ(cells[4], ManYen(row.balance));
+        EXPECT_EQ(cells[5], notes[i]);
+        EXPECT_EQ(cells[6], row.kind == RowKind::Bonus        ? "bonus"
+                            : row.kind == RowKind::Prepayment ? "prepayment"
+                                                              : "");
+    }
+    EXPECT_EQ(view["summary"][1], json::array({"総返済額", ManYen(plan.summary.totalPayment)}));
+    EXPECT_EQ(view["summary"][3], json::array({"返済回数", "420回"}));
+    EXPECT_EQ(view["yearly"].front()[0], "2025年");
+    EXPECT_EQ(view["chart"], PlanDocumentText(plan, PlanDocument::Chart));
+    // Both methods side by side, equal payment first, whichever is shown.
+    const json& compare = view["compare"];
+    ASSERT_FALSE(compare["rows"].empty());
+    EXPECT_EQ(compare["rows"][0]["cells"].size(), 2u);
+    PlanPageFields principal = fields;
+    principal.method = RepaymentMethod::EqualPrincipal;
+    EXPECT_EQ(json::parse(PlanView(principal))["compare"], compare);
+}
+
+TEST(PlanView, EachInputItCannotTakeIsPlacedAtItsFieldRowAndPart)
+{
+    PlanPageFields fields = MortgageFields();
+    fields.amount = "0";
+    fields.bonusMonths = "13";
+    fields.prepayments = {{"2030.4", "300", "shorten"}, {"2031.4", "x\"\n", "shorten"},
+                          {"soon", "100", "reduce"}};
+    fields.rateChanges = {{"2031.1", "0", ""}};
+    const json view = json::parse(PlanView(fields));
+    std::vector<std::string> placed;  // field, row and part of each
+    for (const json& error : view["errors"]) {
+        placed.push_back(error["field"].get<std::string>() + " " +
+                         std::to_string(error["row"].get<int>()) + " " +
+                         error["part"].get<std::string>());
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"amount -1 ", "bonus-months -1 ", "prepay 1 amount",
+                                                "prepay 2 date", "rate-change 0 rate"}));
+    // A message quotes what was typed, escaped in the JSON and whole again
+    // once read.
+    InputError unreadable{InputField::Prepayment, InputReason::Unreadable, 2, InputPart::Amount};
+    unreadable.text = "x\"\n";
+    EXPECT_EQ(view["errors"][2]["message"], PageMessage(unreadable));
+    EXPECT_FALSE(view.contains("rows"));
+}
+
+TEST(PlanView, OneClickComputesThePlanAndTheOtherMethodsOnceWhateverItsRows)
+{
+    PlanPageFields fields = MortgageFields();
+    EXPECT_EQ(PlansComputed(fields), 2);
+    fields.count = "1000";
+    fields.countInYears = false;
+    EXPECT_EQ(PlansComputed(fields), 2);
+    fields.method = RepaymentMethod::EqualPrincipal;
+    EXPECT_EQ(PlansComputed(fields), 2);
+    fields.count = "12";
+    fields.prepayments.clear();
+    fields.rateChanges.clear();
+    fields.bonus.clear();
+    EXPECT_EQ(PlansComputed(fields), 2);
+    // Fields the core cannot read compute nothing.
+    fields.amount = "";
+    EXPECT_EQ(PlansComputed(fields), 0);
+}
+
+TEST(CalculatorView, TheCalculatorsRowsOrTheirMessage)
+{
+    CalculatorPageFields fields{RepaymentMethod::EqualPayment, "1000", "2004", "4", "3", "12",
+                                PeriodMode::Monthly};
+    const json view = json::parse(CalculatorView(fields));
+    EXPECT_EQ(view["valid"], true);
+    EXPECT_EQ(view["caption"], kCautionCaption);
+    ASSERT_EQ(view["rows"].size(), 12u);
+    EXPECT_EQ(view["rows"][0], json::array({"2004.4", "846936", "821936", "25000", "9178064", true}));
+    EXPECT_EQ(view["total"], "1016,3239");
+    EXPECT_TRUE(view["warning"].is_null());
+
+    fields.amount = "100001";
+    const json invalid = json::parse(CalculatorView(fields));
+    EXPECT_EQ(invalid["valid"], false);
+    EXPECT_EQ(invalid["message"], kInvalidInputMessage);
+    EXPECT_FALSE(invalid.contains("rows"));
+
+    fields = {RepaymentMethod::EqualPayment, "100000", "2004", "4", "30", "1000", PeriodMode::Monthly};
+    EXPECT_EQ(json::parse(CalculatorView(fields))["warning"], kUnsoundRowWarning);
+}
+
+TEST(BorrowableView, TheCardsOrTheErrorAtItsField)
+{
+    BorrowablePageFields fields{false, "145833", "", "", "1", "420"};
+    const json view = json::parse(BorrowableView(fields));
+    EXPECT_EQ(view["cards"][1], json::array({"借入可能額", "5,166万円"}));
+    fields.budget = "x";
+    const json error = json::parse(BorrowableView(fields));
+    EXPECT_EQ(error["errors"][0]["field"], "budget");
+    EXPECT_FALSE(error.contains("cards"));
+}
+
+TEST(ScenariosView, OffersThatMakeAPlanAreColumnsAndTheOthersErrors)
+{
+    PlanPageFields unreadable = MortgageFields();
+    unreadable.rate = "";
+    const json view = json::parse(ScenariosView(
+        {{"", MortgageFields()}, {"変動", unreadable}, {"固定", MortgageFields()}}));
+    EXPECT_EQ(view["names"], json::array({"シナリオ1", "固定"}));
+    EXPECT_EQ(view["indices"], json::array({0, 2}));
+    ASSERT_EQ(view["errors"].size(), 1u);
+    EXPECT_EQ(view["errors"][0].get<std::string>().rfind("変動：", 0), 0u);
+    EXPECT_EQ(view["rows"][0]["cells"].size(), 2u);
+}
+
+TEST(PageDownload, EachFileIsThePickedDocumentUnderItsName)
+{
+    const PlanPageFields fields = MortgageFields();
+    const auto plan = PlanDownload(fields, PlanDocument::Csv);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(plan->name, "返済予定表.csv");
+    EXPECT_FALSE(plan->shiftJis);
+    const auto exported = PlanDownload(fields, PlanDocument::Export);
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_TRUE(exported->shiftJis);
+    EXPECT_EQ(exported->text.substr(0, 15), "借りたお金");
+    EXPECT_FALSE(PlanDownload(fields, PlanDocument::Listing).has_value());
+    PlanPageFields invalid = fields;
+    invalid.year = "";
+    EXPECT_FALSE(PlanDownload(invalid, PlanDocument::Json).has_value());
+
+    CalculatorPageFields calculator{RepaymentMethod::EqualPrincipal, "1000", "2004", "4", "3", "12",
+                                    PeriodMode::Monthly};
+    const auto saved = CalculatorDownload(calculator, 3);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->name, "元金均等返済3.txt");
+    calculator.count = "0";
+    EXPECT_FALSE(CalculatorDownload(calculator, 4).has_value());
+}
+
+TEST(ReadableFields, AmountsUngroupedFullWidthFormsInAsciiAndMonthsInTheOptionsForm)
+{
+    PlanPageFields typed = MortgageFields();
+    typed.amount = "３，０００";
+    typed.rate = "１．５";
+    typed.count = "３５";
+    typed.bonusMonths = "６，１２";
+    typed.fee = "33,000";
+    typed.feeRate = "2,2";  // a percent keeps its comma for the reader
+    typed.prepayments = {{"2030年4月", "1,300", "reduce"}};
+    typed.rateChanges = {{"2031/1", "2,5", ""}};
+    const PlanPageFields read = ReadablePlanFields(typed);
+    EXPECT_EQ(read.amount, "3000");
+    EXPECT_EQ(read.rate, "1.5");
+    EXPECT_EQ(read.count, "35");
+    EXPECT_EQ(read.bonusMonths, "6,12");
+    EXPECT_EQ(read.fee, "33000");
+    EXPECT_EQ(read.feeRate, "2,2");
+    EXPECT_EQ(read.prepayments[0].date, "2030.4");
+    EXPECT_EQ(read.prepayments[0].figure, "1300");
+    EXPECT_EQ(read.rateChanges[0].date, "2031.1");
+    EXPECT_EQ(read.rateChanges[0].figure, "2,5");
+
+    BorrowablePageFields borrowable{true, "１４５,８３３", "1,000", "３５", "1,5", "４２０"};
+    borrowable = ReadableBorrowableFields(borrowable);
+    EXPECT_EQ(borrowable.budget, "145833");
+    EXPECT_EQ(borrowable.income, "1000");
+    EXPECT_EQ(borrowable.ratio, "35");
+    EXPECT_EQ(borrowable.rate, "1,5");
+    EXPECT_EQ(borrowable.count, "420");
+}
