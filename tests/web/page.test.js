@@ -672,6 +672,25 @@ describe('the page', () => {
     await page.close();
   });
 
+  it('keeps every field label on one line, on the desktop and on a phone', async () => {
+    for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667, isMobile: true, hasTouch: true }]) {
+      const page = await openPage(browser, server.url, viewport);
+      await everything(page);
+      await page.$eval('#plan-credit', (credit) => { credit.open = true; });
+      const broken = await page.evaluate(() => Array.from(document.querySelectorAll('.field > label, .field > .label'))
+        .filter((label) => label.offsetParent !== null)
+        .map((label) => {
+          const range = document.createRange();
+          range.selectNodeContents(label);
+          const lines = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.bottom)));
+          return [label.textContent, lines.size];
+        })
+        .filter(([, lines]) => lines !== 1));
+      assert.deepEqual(broken, [], `${viewport.width} px`);
+      await page.close();
+    }
+  });
+
   it('passes an accessibility audit without a serious or critical finding', async () => {
     const page = await openPage(browser, server.url, undefined, { bypassCsp: true });
     await everything(page);
