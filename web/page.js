@@ -154,6 +154,7 @@
       var next = row.nextElementSibling || row.previousElementSibling;
       row.remove();
       renumber(list, label);
+      markChanged();
       (next ? next.querySelector('input') : $('add-' + kind)).focus();
     });
     list.appendChild(row);
@@ -410,10 +411,13 @@
     }).join('');
   }
 
-  function showPlan(fields) {
+  // asked: the borrower has just pressed 計算, so the results, or the first
+  // input in error, come into view and the figures are announced.
+  function showPlan(fields, asked) {
     var results = $('plan-results');
     var form = $('plan-form');
     clearErrors(form);
+    $('plan-announcement').textContent = '';
     if (!fields) {
       results.hidden = true;
       return;
@@ -436,6 +440,11 @@
         $('plan-credit').open = true;
       }
       results.hidden = true;
+      var first = form.querySelector('[aria-invalid="true"]');
+      if (asked && first) {
+        first.focus();
+        (first.closest('.field, li') || first).scrollIntoView({ block: 'nearest' });
+      }
       return;
     }
     showWarning($('plan-warning'), result.warning);
@@ -447,7 +456,21 @@
     $('plan-compare').tBodies[0].innerHTML = result.compare.error ? ''
       : comparisonRows(result.compare.rows);
     showWarning($('plan-compare-warning'), result.compare.error || result.compare.warning);
+    $('plan-changed').textContent = result.changed;
+    $('plan-changed').hidden = true;
     results.hidden = false;
+    if (asked) {
+      $('plan-summary').scrollIntoView({ block: 'nearest' });
+      $('plan-announcement').textContent = result.announcement;
+    }
+  }
+
+  // Once an input differs from those of the results shown, the results say
+  // so until the next calculation.
+  function markChanged() {
+    if (shown.plan && !$('plan-results').hidden) {
+      $('plan-changed').hidden = JSON.stringify(readPlanForm()) === JSON.stringify(shown.plan);
+    }
   }
 
   // The credit's years, its columns as the core names them, and its notes.
@@ -548,7 +571,7 @@
     };
     Object.keys(sections).forEach(function (key) {
       if (asked.indexOf(key) >= 0 || JSON.stringify(state[key]) !== JSON.stringify(previous[key])) {
-        sections[key](state[key]);
+        sections[key](state[key], asked.indexOf(key) >= 0);
       }
     });
     // What is printed: the parts that hold figures.
@@ -576,15 +599,18 @@
       event.preventDefault();
       commit({ plan: readPlanForm() });
     });
+    ['input', 'change'].forEach(function (type) { $('plan-form').addEventListener(type, markChanged); });
     Array.prototype.forEach.call($('plan-form').elements.method, function (radio) {
       radio.addEventListener('change', showMethodChoices);
     });
     showMethodChoices();
     $('add-prepayment').addEventListener('click', function () {
       addRow('prepayment').querySelector('input').focus();
+      markChanged();
     });
     $('add-rate-change').addEventListener('click', function () {
       addRow('rate-change').querySelector('input').focus();
+      markChanged();
     });
     $('plan-results').addEventListener('click', function (event) {
       var kind = event.target.dataset && event.target.dataset.download;

@@ -501,6 +501,9 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     }
     json.Key("summary");
     SummaryCards(json, plan);
+    json.Key("announcement")
+        .Value("総返済額 " + ManYen(plan.summary.totalPayment) + "、完済 " + JapaneseMonth(plan.summary.lastDate));
+    json.Key("changed").Value("入力が変わりました。計算を押すと更新されます");
     json.Key("rows");
     ScheduleRows(json, plan);
     json.Key("yearly");

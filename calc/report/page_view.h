@@ -64,7 +64,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
                                                         const PlanOptions&);
 
 // Everything the page shows of a plan: {"rateRead", "errors", then for a
-// plan "warning", "summary" cards, "rows", "yearly", "taxCredit" (its
+// plan "warning", "summary" cards, "announcement" (its main figures in one
+// sentence, for a screen reader), "changed" (the line that says the inputs
+// differ from those of the results), "rows", "yearly", "taxCredit" (its
 // columns, years and notes, or null), "chart" and "compare", the two
 // methods side by side}. Each input it cannot take is an error
 // placed at its field, row and part. The plan and the other method's plan

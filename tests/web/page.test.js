@@ -457,6 +457,42 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('brings the results or the first input in error into view, announces them and says when they are stale', async () => {
+    for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667, isMobile: true, hasTouch: true }]) {
+      const page = await openPage(browser, server.url, viewport);
+      const inView = (selector) => page.$eval(selector, (element) => {
+        const box = element.getBoundingClientRect();
+        return box.top >= -1 && box.bottom <= window.innerHeight + 1;  // scrolling aligns to a fraction of a pixel
+      });
+      await fillPlan(page, PLAN.fields);
+      await page.focus('#plan-amount');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !document.getElementById('plan-results').hidden);
+      assert.ok(await inView('#plan-summary'), `${viewport.width} px: the summary is in view`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'plan-amount');
+      const cards = await page.$$eval('#plan-summary > div', (divs) => Object.fromEntries(divs.map((div) =>
+        [div.children[0].textContent, div.children[1].textContent])));
+      assert.equal(await page.$eval('#plan-announcement', (region) => region.getAttribute('aria-live')), 'polite');
+      assert.equal(await page.$eval('#plan-announcement', (region) => region.textContent),
+        `総返済額 ${cards['総返済額']}、完済 ${cards['完済年月']}`);
+      const changed = () => page.$eval('#plan-changed', (line) => (line.hidden ? '' : line.textContent));
+      assert.equal(await changed(), '');
+      await type(page, '#plan-rate', '2.1');
+      assert.equal(await changed(), '入力が変わりました。計算を押すと更新されます');
+      await type(page, '#plan-rate', '2');
+      assert.equal(await changed(), '');
+
+      await type(page, '#plan-rate', '2.1');
+      await type(page, '#plan-amount', 'abc');
+      await page.focus('#plan-rate');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.querySelector('#plan-form .error:not(:empty)'));
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'plan-amount');
+      assert.ok(await inView('#plan-amount-error'), `${viewport.width} px: the message is in view`);
+      await page.close();
+    }
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');

@@ -81,6 +81,9 @@ TEST(PlanView, ThePlanItsSummaryRowsYearsChartAndTheComparison)
     }
     EXPECT_EQ(view["summary"][1], json::array({"総返済額", ManYen(plan.summary.totalPayment)}));
     EXPECT_EQ(view["summary"][3], json::array({"返済回数", "420回"}));
+    EXPECT_EQ(view["announcement"], "総返済額 " + ManYen(plan.summary.totalPayment) + "、完済 " +
+                                        JapaneseMonth(plan.summary.lastDate));
+    EXPECT_EQ(view["changed"], "入力が変わりました。計算を押すと更新されます");
     EXPECT_EQ(view["yearly"].front()[0], "2025年");
     EXPECT_EQ(view["chart"], PlanDocumentText(plan, PlanDocument::Chart));
     // Both methods side by side, equal payment first, whichever is shown.
