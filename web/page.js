@@ -507,7 +507,8 @@
         ' <button type="button" class="remove" data-scenario="', result.indices[i], '" aria-label="',
         escapeHtml(name), ' を削除">削除</button></th>');
     });
-    html.push('</tr></thead><tbody>', comparisonRows(result.rows), '</tbody>');
+    html.push('</tr></thead><tbody class="terms">', comparisonRows(result.terms), '</tbody><tbody>',
+      comparisonRows(result.rows), '</tbody>');
     table.innerHTML = html.join('');
     $('scenarios-error').textContent = result.errors.join(' ');
   }

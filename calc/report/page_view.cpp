@@ -383,6 +383,74 @@ void ScenarioRows(Json& json, const std::vector<Plan>& plans)
     json.End(']');
 }
 
+// A fee rate of millionths of the amount as a percent: 22,000 -> "2.2".
+std::string FeePercent(uint32_t millionths)
+{
+    std::string text = std::to_string(millionths / 10'000);
+    std::string decimals = std::to_string(10'000 + millionths % 10'000).substr(1);
+    while (!decimals.empty() && decimals.back() == '0') {
+        decimals.pop_back();
+    }
+    return decimals.empty() ? text : text + "." + decimals;
+}
+
+// Each offer's own terms, one row a term above its figures, so that the
+// offers can be told apart.
+void OfferTermRows(Json& json, const std::vector<Plan>& plans)
+{
+    const auto row = [&](const char* label, std::string (*cell)(const Plan&)) {
+        json.Begin('{').Key("label").Value(label).Key("cells").Begin('[');
+        for (const Plan& plan : plans) {
+            json.Begin('{').Key("value").Value(cell(plan)).Key("difference").Value("").End('}');
+        }
+        json.End(']').End('}');
+    };
+    json.Begin('[');
+    row("借入額", [](const Plan& plan) { return ManYen(plan.terms.amountYen); });
+    row("金利", [](const Plan& plan) {
+        std::string rate = FormatRatePercent(plan.terms.annualRate) + "%";
+        std::string changes;
+        for (const RateChange& change : plan.options.rateChanges) {
+            changes += (changes.empty() ? "" : "、") + JapaneseMonth(change.date) + "から" +
+                       FormatRatePercent(change.annualRate) + "%";
+        }
+        return changes.empty() ? rate : rate + "（" + changes + "）";
+    });
+    row("返済期間", [](const Plan& plan) {
+        const int32_t count = plan.terms.paymentCount;
+        const std::string years = count >= 12 ? std::to_string(count / 12) + "年" : "";
+        const std::string months = count % 12 != 0 ? std::to_string(count % 12) + "か月" : "";
+        return years + months + "（" + std::to_string(count) + "回）";
+    });
+    row("返済方法", [](const Plan& plan) { return std::string(JapaneseMethodName(plan.method)); });
+    row("ボーナス払い", [](const Plan& plan) {
+        if (plan.options.bonusYen == 0) {
+            return std::string("なし");
+        }
+        std::string months;
+        for (const int32_t month : plan.options.bonusMonths) {
+            months += (months.empty() ? "" : "・") + std::to_string(month);
+        }
+        return ManYen(plan.options.bonusYen) + "（" + months + "月）";
+    });
+    row("繰上げ返済", [](const Plan& plan) {
+        int64_t sum = 0;  // as the offer asks, whatever a shortening one could take
+        for (const Prepayment& prepayment : plan.options.prepayments) {
+            sum += prepayment.amountYen;
+        }
+        const std::size_t count = plan.options.prepayments.size();
+        return count == 0 ? std::string("なし") : std::to_string(count) + "回・計" + ManYen(sum);
+    });
+    row("事務手数料", [](const Plan& plan) {
+        if (!plan.options.fees) {
+            return std::string("なし");
+        }
+        const Fees& fees = *plan.options.fees;
+        return fees.millionths > 0 ? "借入額の" + FeePercent(fees.millionths) + "%" : ManYen(int64_t(fees.yen));
+    });
+    json.End(']');
+}
+
 // The same loan repaid both ways, as the command line's compare takes it:
 // the plan shown and the other method's plan, each given once.
 void MethodComparison(Json& json, const Plan& shown,
@@ -556,6 +624,8 @@ std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
         json.Value(error);
     }
     json.End(']');
+    json.Key("terms");
+    OfferTermRows(json, plans);
     json.Key("rows");
     ScenarioRows(json, plans);
     return json.End('}').Text();

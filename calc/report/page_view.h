@@ -74,7 +74,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
 
 // The offers side by side: {"names", "indices" of the offers in the table,
-// "errors" of the others, "rows"}.
+// "errors" of the others, "terms" (each offer's own: 借入額, 金利 with its
+// changes, 返済期間, 返済方法, ボーナス払い, 繰上げ返済, 事務手数料) and
+// "rows" of figures}, each row a "label" and its "cells".
 std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios);
 
 // How much can be borrowed: {"rateRead", "errors", "cards"}.

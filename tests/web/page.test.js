@@ -493,6 +493,42 @@ describe("the borrower's plan", () => {
     }
   });
 
+  it('shows each offer\'s own terms above its figures, its row labels in view on a phone', async () => {
+    const page = await openPage(browser, server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
+    const offers = [
+      { name: 'A銀行', fields: { ...PLAN.fields, rate: '1.5', prepayments: [], rateChanges: [{ date: '2030.4', rate: '2.5' }] } },
+      { name: 'B銀行', fields: { ...PLAN.fields, method: 'equal-principal', bonus: '', fee: '2.2', feeUnit: 'percent' } },
+    ];
+    for (const offer of offers) {
+      await fillPlan(page, offer.fields);
+      await calculatePlan(page);
+      await type(page, '#scenario-name', offer.name);
+      await page.click('#scenario-add');
+    }
+    const terms = await page.$$eval('#scenario-table tbody.terms tr', (rows) => rows.map((row) =>
+      Array.from(row.cells, (cell) => cell.textContent)));
+    assert.deepEqual(terms, [
+      ['借入額', '3,000万円', '3,000万円'],
+      ['金利', '1.5%（2030年4月から2.5%）', '2%（2035年1月から2.5%）'],
+      ['返済期間', '35年（420回）', '35年（420回）'],
+      ['返済方法', '元利均等', '元金均等'],
+      ['ボーナス払い', '300万円（6・12月）', 'なし'],
+      ['繰上げ返済', 'なし', '1回・計300万円'],
+      ['事務手数料', 'なし', '借入額の2.2%'],
+    ]);
+    const layout = await page.evaluate(() => {
+      const box = document.getElementById('scenarios-box');
+      box.scrollLeft = box.scrollWidth;
+      const inside = box.getBoundingClientRect();
+      const labels = Array.from(document.querySelectorAll('#scenario-table tbody th'), (th) => th.getBoundingClientRect());
+      const caption = document.querySelector('#scenario-table caption').getBoundingClientRect();
+      return { scrolled: box.scrollLeft > 0, labelsInView: labels.every((l) => l.left >= inside.left - 1 && l.right <= inside.right + 1),
+        captionInside: caption.left >= inside.left - 1 && caption.right <= inside.right + 1 };
+    });
+    assert.deepEqual(layout, { scrolled: true, labelsInView: true, captionInside: true });
+    await page.close();
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');

@@ -241,3 +241,35 @@ TEST(ReadableFields, AmountsUngroupedFullWidthFormsInAsciiAndMonthsInTheOptionsF
     EXPECT_EQ(borrowable.rate, "1,5");
     EXPECT_EQ(borrowable.count, "420");
 }
+
+TEST(ScenariosView, EachOffersOwnTermsAboveItsFigures)
+{
+    PlanPageFields other = MortgageFields();
+    other.method = RepaymentMethod::EqualPrincipal;
+    other.count = "423";
+    other.countInYears = false;
+    other.bonus = "";
+    other.rateChanges = {};
+    other.prepayments = {{"2030.4", "100", "shorten"}, {"2031.4", "50", "reduce"}};
+    other.feeRate = "2.25";
+    const json view = json::parse(ScenariosView({{"", MortgageFields()}, {"", other}}));
+    const std::vector<std::vector<std::string>> expected = {
+        {"借入額", "3,000万円", "3,000万円"},
+        {"金利", "1.5%（2031年1月から2.5%）", "1.5%"},
+        {"返済期間", "35年（420回）", "35年3か月（423回）"},
+        {"返済方法", "元利均等", "元金均等"},
+        {"ボーナス払い", "500万円（6・12月）", "なし"},
+        {"繰上げ返済", "1回・計300万円", "2回・計150万円"},
+        {"事務手数料", "なし", "借入額の2.25%"},
+    };
+    ASSERT_EQ(view["terms"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const json& row = view["terms"][i];
+        std::vector<std::string> cells{row["label"].get<std::string>()};
+        for (const json& cell : row["cells"]) {
+            cells.push_back(cell["value"]);
+            EXPECT_EQ(cell["difference"], "");
+        }
+        EXPECT_EQ(cells, expected[i]);
+    }
+}
