@@ -92,8 +92,10 @@ bench: deps
 	cmake --build $(BENCH) -j $(JOBS) --target run_bench
 	$(BENCH)/bench/run_bench --benchmark_repetitions=11 --benchmark_report_aggregates_only=true
 
-# The page's speed in headless chromium: a click on 計算 to a drawn table of
-# 1000 rows, the longest task meanwhile, the time to load and the size.
+# The page's speed in headless chromium: a click on 計算 to the second frame
+# with a table of 1000 rows, the long tasks meanwhile, the time to a painted
+# form and to the first calculation beside a bare copy of the HTML, and the
+# size; PELMARO_BEFORE_SITE=folder puts another build's figures beside them.
 bench-web: wasm tests/web/node_modules/.package-lock.json
 	PELMARO_SITE=$(SITE) node bench/web_bench.js
 

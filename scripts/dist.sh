@@ -4,7 +4,8 @@
 # The same commit gives the same bytes in any folder at any time: the
 # programs are built for release in folders of their own (build/dist/), and
 # every file and archive member is dated SOURCE_DATE_EPOCH (the last commit's
-# time unless it is set) and comes in a fixed order.
+# time unless it is set) and comes in a fixed order. A `git archive` export
+# builds the same bytes: it holds the commit's time in packaging/commit-time.
 #
 # Each download is a line of `downloads` below: its file name and the
 # function that makes it from the built programs. A new download is one more
@@ -24,7 +25,21 @@ while (( $# )); do
 done
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+
+# The last commit's time: git's, in a clone; in an export, what `git archive`
+# wrote into packaging/commit-time (export-subst in .gitattributes).
+commit_time() {
+  if [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$(pwd -P)" ]]; then
+    git log -1 --format=%ct
+  else
+    cat packaging/commit-time
+  fi
+}
+: "${SOURCE_DATE_EPOCH:=$(commit_time)}"
+if [[ ! $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]]; then
+  echo "$0: no commit time: set SOURCE_DATE_EPOCH, or build from a clone or a git archive export" >&2
+  exit 1
+fi
 export SOURCE_DATE_EPOCH
 export TZ=UTC LC_ALL=C.UTF-8
 umask 022  # the modes of the files made below
@@ -59,6 +74,11 @@ build_programs() {
   cmake --build "$wasm" -j "$jobs" --target pelmaro_web
 }
 
+# The licence texts of what the programs contain, as their packages give them.
+notice() {  # NAME
+  cat "packaging/notices/$1.txt"
+}
+
 # Prints TEMPLATE with each @NAME@ replaced by its VALUE.
 fill() {  # TEMPLATE NAME=VALUE...
   local text pair
@@ -70,27 +90,44 @@ fill() {  # TEMPLATE NAME=VALUE...
   printf '%s\n' "$text"
 }
 
+# Notepad reads UTF-8 by its byte-order mark, and wants CR LF.
+notepad_text() {
+  printf '\xef\xbb\xbf'
+  sed 's/$/\r/'
+}
+
+# The programs in a folder of their own.
 windows_zip() {  # OUTPUT
-  local dir=$stage/windows
+  local dir=$stage/windows folder=pelmaro-$version-win32
   rm -rf "$dir"
   mkdir -p "$dir"
-  # Notepad reads UTF-8 by its byte-order mark, and wants CR LF.
-  { printf '\xef\xbb\xbf'
-    fill packaging/windows/README.txt.in VERSION="$version" LICENSE="$(<LICENSE)" | sed 's/$/\r/'
-  } >"$dir/README.txt"
+  fill packaging/windows/README.txt.in VERSION="$version" LICENSE="$(<LICENSE)" | notepad_text >"$dir/README.txt"
+  fill packaging/windows/NOTICE.txt.in VERSION="$version" MINGW_W64="$(notice mingw-w64)" CLI11="$(notice cli11)" |
+    notepad_text >"$dir/NOTICE.txt"
   python3 scripts/make-zip.py "$1" "$SOURCE_DATE_EPOCH" \
-    pelmaro.exe="$win32/ui/pelmaro.exe" \
-    pelmaro-cli.exe="$win32/cli/pelmaro-cli.exe" \
-    README.txt="$dir/README.txt"
+    "$folder/pelmaro.exe=$win32/ui/pelmaro.exe" \
+    "$folder/pelmaro-cli.exe=$win32/cli/pelmaro-cli.exe" \
+    "$folder/README.txt=$dir/README.txt" \
+    "$folder/NOTICE.txt=$dir/NOTICE.txt"
 }
 
 # The page in a folder of its own, opened from its index.html.
 web_zip() {  # OUTPUT
   local site=$wasm/web/site folder=pelmaro-web-$version file members=()
+  mkdir -p "$stage/web"
+  fill packaging/web/LICENSE.txt.in VERSION="$version" LICENSE="$(<LICENSE)" \
+    EMSCRIPTEN="$(notice emscripten)" MUSL="$(notice musl)" >"$stage/web/LICENSE.txt"
   for file in $(cd "$site" && ls); do
     members+=("$folder/$file=$site/$file")
   done
+  members+=("$folder/LICENSE.txt=$stage/web/LICENSE.txt")
   python3 scripts/make-zip.py "$1" "$SOURCE_DATE_EPOCH" "${members[@]}"
+}
+
+# A text as the copyright format folds it: every line indented, an empty
+# line as " .".
+copyright_folded() {
+  sed 's/^$/./; s/^/ /'
 }
 
 debian_package() {  # OUTPUT
@@ -98,7 +135,8 @@ debian_package() {  # OUTPUT
   # debian/PACKAGE, as in a source package.
   local dir=$stage/debian/pelmaro-cli doc=usr/share/doc/pelmaro-cli
   rm -rf "$stage/debian"
-  mkdir -p "$dir/DEBIAN" "$dir/usr/bin" "$dir/usr/share/man/man1" "$dir/$doc"
+  local completions=usr/share/bash-completion/completions
+  mkdir -p "$dir/DEBIAN" "$dir/usr/bin" "$dir/usr/share/man/man1" "$dir/$doc" "$dir/$completions"
   printf 'Source: pelmaro\n\nPackage: pelmaro-cli\nArchitecture: any\n' >"$stage/debian/control"
 
   install -m 0755 "$native/cli/pelmaro-cli" "$dir/usr/bin/pelmaro-cli"
@@ -108,10 +146,15 @@ debian_package() {  # OUTPUT
     gzip -9n >"$dir/usr/share/man/man1/pelmaro-cli.1.gz"
   fill packaging/debian/changelog.in VERSION="$version" MAINTAINER="$maintainer" \
     DATE="$(date -R -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$dir/$doc/changelog.gz"
-  # The licence's own text, as the copyright format folds it: every line
-  # indented, an empty line as " .".
+  fill packaging/debian/README VERSION="$version" | gzip -9n >"$dir/$doc/README.gz"
+  gzip -9n <NEWS >"$dir/$doc/NEWS.gz"
+  install -m 0644 packaging/debian/pelmaro-cli.bash-completion "$dir/$completions/pelmaro-cli"
+  # The licences' own texts; a notice's licence follows its copyright line
+  # and an empty line.
   fill packaging/debian/copyright.in COPYRIGHT="$(sed -n 's/^Copyright (c) //p' LICENSE)" \
-    LICENSE="$(sed -n '/^Permission/,$p' LICENSE | sed 's/^$/./; s/^/ /')" >"$dir/$doc/copyright"
+    LICENSE="$(sed -n '/^Permission/,$p' LICENSE | copyright_folded)" \
+    CLI11_COPYRIGHT="$(notice cli11 | sed -n 's/^Copyright //p')" \
+    CLI11_LICENSE="$(notice cli11 | sed '1,/^Copyright/d' | tail -n +2 | copyright_folded)" >"$dir/$doc/copyright"
 
   local depends size
   depends=$(cd "$stage" && dpkg-shlibdeps -O debian/pelmaro-cli/usr/bin/pelmaro-cli)

@@ -7,7 +7,12 @@
   'use strict';
 
   var MAX_SCENARIOS = 4;
+  // The core loads after this script has wired the forms; until then they
+  // take typing, and what is asked for is kept in the address and shown
+  // once the core has loaded.
+  var CORE_SCRIPT = 'pelmaro-core.js';
   var core = null;
+  var exportAsked = null;  // a calculator's export asked for before then
   // The inputs of the calculations shown, as the address holds them.
   var shown = emptyState();
 
@@ -89,9 +94,11 @@
     }
   }
 
-  // The plan's fields as the core reads them: what the page shows and keeps.
+  // The plan's fields as the core reads them (as typed until it has
+  // loaded): what the page shows and keeps.
   function readPlanForm() {
-    return core.readablePlanFields(typedPlanForm());
+    var typed = typedPlanForm();
+    return core ? core.readablePlanFields(typed) : typed;
   }
 
   function typedPlanForm() {
@@ -282,9 +289,11 @@
 
   // Each calculation the user asks for is one entry of the history.
   function commit(change) {
-    var state = Object.assign({}, shown, change);
+    var state = Object.assign({}, core ? shown : decodeState(location.search), change);
     history.pushState(null, '', '?' + encodeState(state) + location.hash);
-    show(state, Object.keys(change));
+    if (core) {
+      show(state, Object.keys(change));
+    }
   }
 
   // ---- Showing what the core returns -----------------------------------------
@@ -351,7 +360,6 @@
       showRead(read, '');
       return;
     }
-    fillFields(form, CALCULATOR_FIELDS, fields);
     var result = JSON.parse(core.runCalculator(Object.assign({ method: form.dataset.method }, fields)));
     showRead(read, result.rateRead);
     if (!result.valid) {
@@ -421,12 +429,6 @@
     if (!fields) {
       results.hidden = true;
       return;
-    }
-    // The form is filled from the address only when it differs (or shows a
-    // number typed otherwise than the core reads it), so that the field that
-    // was just typed in keeps the focus.
-    if (JSON.stringify(typedPlanForm()) !== JSON.stringify(fields)) {
-      fillPlanForm(fields);
     }
     var result = JSON.parse(core.computePlan(fields));
     showRead($('plan-rate-read'), result.rateRead.rate);
@@ -538,8 +540,6 @@
       list.hidden = true;
       return;
     }
-    fillFields(form, BORROWABLE_FIELDS, fields);
-    showBorrowableChoice();
     var result = JSON.parse(core.findBorrowable(fields));
     showRead($('borrowable-rate-read'), result.rateRead);
     result.errors.forEach(function (error) { showFieldError(form, 'borrowable-', error); });
@@ -558,9 +558,36 @@
     });
   }
 
+  // A section's inputs put into its form, as the address holds them.
+  var FILLS = {
+    // The plan's form only when it differs (or shows a number typed
+    // otherwise than the core reads it), so that the field that was just
+    // typed in keeps the focus.
+    plan: function (fields) {
+      if (JSON.stringify(typedPlanForm()) !== JSON.stringify(fields)) {
+        fillPlanForm(fields);
+      }
+    },
+    borrowable: function (fields) {
+      fillFields($('borrowable-form'), BORROWABLE_FIELDS, fields);
+      showBorrowableChoice();
+    },
+    ep: function (fields) { fillFields($('calc-ep'), CALCULATOR_FIELDS, fields); },
+    epr: function (fields) { fillFields($('calc-epr'), CALCULATOR_FIELDS, fields); }
+  };
+
+  function fillForms(state, keys) {
+    keys.forEach(function (key) {
+      if (FILLS[key] && state[key]) {
+        FILLS[key](state[key]);
+      }
+    });
+  }
+
   // Shows the sections whose inputs changed, and those asked for again:
-  // what is being typed elsewhere stays as it is.
-  function show(state, asked) {
+  // what is being typed elsewhere stays as it is. The forms are filled from
+  // the state unless they already hold it.
+  function show(state, asked, filled) {
     var previous = shown;
     shown = state;
     var sections = {
@@ -572,6 +599,9 @@
     };
     Object.keys(sections).forEach(function (key) {
       if (asked.indexOf(key) >= 0 || JSON.stringify(state[key]) !== JSON.stringify(previous[key])) {
+        if (!filled) {
+          fillForms(state, [key]);
+        }
         sections[key](state[key], asked.indexOf(key) >= 0);
       }
     });
@@ -639,7 +669,8 @@
     });
     $('borrowable-form').addEventListener('submit', function (event) {
       event.preventDefault();
-      commit({ borrowable: core.readableBorrowableFields(readFields($('borrowable-form'), BORROWABLE_FIELDS)) });
+      var typed = readFields($('borrowable-form'), BORROWABLE_FIELDS);
+      commit({ borrowable: core ? core.readableBorrowableFields(typed) : typed });
     });
     // Only the chosen way's fields show, from the first load on; a field
     // being typed in never hides, and a hidden one keeps its value.
@@ -659,28 +690,58 @@
         var change = {};
         change[key] = readFields(form, CALCULATOR_FIELDS);
         commit(change);
-        var file = core.exportCalculator(Object.assign({ method: form.dataset.method }, change[key]));
-        if (file) {
-          save(file);
+        if (core) {
+          exportCalculator(key);
+        } else {
+          exportAsked = key;
         }
       });
     });
-    window.addEventListener('popstate', function () { show(decodeState(location.search), []); });
-
-    // The buttons wait for the core.
-    Array.prototype.forEach.call(document.querySelectorAll('button[disabled]'), function (button) {
-      button.disabled = false;
+    window.addEventListener('popstate', function () {
+      var state = decodeState(location.search);
+      if (core) {
+        show(state, []);
+      } else {
+        fillForms(state, Object.keys(FILLS));
+      }
     });
+    fillForms(decodeState(location.search), Object.keys(FILLS));
+  }
+
+  function exportCalculator(key) {
+    var form = $('calc-' + key);
+    var file = core.exportCalculator(Object.assign({ method: form.dataset.method }, shown[key]));
+    if (file) {
+      save(file);
+    }
+  }
+
+  // What was asked for meanwhile is in the address, shown once; the forms
+  // already hold it, and what was typed since stays.
+  function ready(module) {
+    core = module;
     $('loading').hidden = true;
-    show(decodeState(location.search), []);
+    show(decodeState(location.search), [], true);
+    if (exportAsked) {
+      exportCalculator(exportAsked);
+      exportAsked = null;
+    }
     performance.mark('pelmaro-ready');
     document.documentElement.dataset.ready = 'true';
   }
 
-  PelmaroCore().then(function (module) {
-    core = module;
-    start();
-  }, function (error) {
+  function failed(error) {
     $('loading').textContent = '計算部を読み込めませんでした：' + error;
+  }
+
+  start();
+  // The core's script, fetched while the page was read, runs after this
+  // one and before the document counts as loaded.
+  document.addEventListener('DOMContentLoaded', function () {
+    if (typeof PelmaroCore !== 'function') {
+      failed(CORE_SCRIPT);
+      return;
+    }
+    PelmaroCore().then(ready, failed);
   });
 })();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "calc/engine/schedule.h"
 #include "calc/report/messages.h"
@@ -10,6 +9,7 @@
 #include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
+#include "calc/report/text_in_place.h"
 
 const char kInvalidInputHeading[] = "年.月 | 返金 | 元金 | 利息 | 残金";
 const char kEqualPaymentSaveName[] = "元利均等返済";
@@ -55,7 +55,7 @@ const MethodListing& ListingOf(RepaymentMethod method)
 // three, so that the date column keeps its width.
 int MonthPad(int32_t month) { return month < 10 ? 1 : 0; }
 
-int YearPad(int32_t year) { return year < 10 ? 3 : year < 100 ? 2 : year < 1000 ? 1 : 0; }
+int YearPad(int32_t year) { return year >= 1000 ? 0 : year >= 100 ? 1 : year >= 10 ? 2 : 3; }
 
 std::string ListingHeading(const MethodListing& method, const ScheduleRow& first)
 {
@@ -94,50 +94,9 @@ ColumnWidths FirstRowWidths(const MethodListing& method, const ScheduleRow& firs
             DecimalLength(first.balance)};
 }
 
-// Writes the row's line at out, which has kRowLineRoom bytes of room, and
-// returns its end. An unsound row is listed bare.
-inline char* WriteListedRow(char* out, const ScheduleRow& row, const ColumnWidths& widths)
-{
-    return WriteRowLine(out, row, MonthPad(row.month) + YearPad(row.year),
-                        row.sound ? widths : ColumnWidths{});
-}
-
-// The dialogs' export document, into which each row line is written in
-// place, once, and shown to the list from there. Its room is left
-// uninitialised, as every byte of it is written before it becomes part of
-// the text.
-class ExportDocument {
-public:
-    explicit ExportDocument(std::size_t reserve) : room_(new char[reserve]), capacity_(reserve) {}
-
-    // At least size bytes of room at the end of the text.
-    char* Room(std::size_t size)
-    {
-        if (capacity_ - used_ < size) {
-            const std::size_t capacity = std::max(2 * capacity_, used_ + size);
-            std::unique_ptr<char[]> grown(new char[capacity]);
-            std::memcpy(grown.get(), room_.get(), used_);
-            room_ = std::move(grown);
-            capacity_ = capacity;
-        }
-        return room_.get() + used_;
-    }
-
-    void Commit(std::size_t size) { used_ += size; }
-
-    void Append(std::string_view text)
-    {
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        Commit(text.size());
-    }
-
-    std::string_view Text() const { return std::string_view(room_.get(), used_); }
-
-private:
-    std::unique_ptr<char[]> room_;  // written up to used_
-    std::size_t capacity_;
-    std::size_t used_ = 0;
-};
+// The calculators' date column: single-digit months are followed by one
+// space and short years by up to three, so that it keeps its width.
+int DatePad(const ScheduleRow& row) { return MonthPad(row.month) + YearPad(row.year); }
 
 // Appends the heading and the rows' lines, each ended by lineEnd. Each line
 // is written beside the text and appended whole: written in place, the text
@@ -149,13 +108,13 @@ void AppendListing(std::string& out, RepaymentMethod method, const std::vector<S
         return;
     }
     const MethodListing& listing = ListingOf(method);
-    const ColumnWidths widths = FirstRowWidths(listing, rows.front());
+    RowLines lines(FirstRowWidths(listing, rows.front()));
     out.reserve(out.size() + kRowLineReserve * (rows.size() + 1));
     out += ListingHeading(listing, rows.front());
     out += lineEnd;
     char line[kRowLineRoom];
     for (const ScheduleRow& row : rows) {
-        char* const end = WriteListedRow(line, row, widths);
+        char* const end = lines.Write(line, row, DatePad(row));
         std::memcpy(end, lineEnd.data(), lineEnd.size());  // within the writers' slack
         out.append(line, static_cast<std::size_t>(end - line) + lineEnd.size());
     }
@@ -168,13 +127,13 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
 {
     const bool exporting = exportRequested;
     const auto rows = static_cast<std::size_t>(std::clamp(terms.paymentCount, 0, 1000));
-    ExportDocument document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
+    TextInPlace document(exporting ? kRowLineReserve * rows + kSummaryReserve : 0);
     if (exporting) {
         document.Append(TermsSummary(method.method, terms));
     }
 
     char line[kRowLineRoom];  // a row's line when only listing
-    ColumnWidths widths;
+    RowLines lines{ColumnWidths{}};
     bool first = true;
     bool warned = false;
     while (!schedule.Done()) {
@@ -188,14 +147,14 @@ void RunSchedule(const MethodListing& method, const LoanTerms& terms, Schedule& 
                 document.Append(heading);
                 document.Append("\r\n");
             }
-            widths = FirstRowWidths(method, row);
+            lines = RowLines(FirstRowWidths(method, row));
         }
         if (!row.sound && !warned) {
             warned = true;
             operations.ShowWarning(kUnsoundRowWarning, kCautionCaption);
         }
         char* const out = exporting ? document.Room(kRowLineRoom) : line;
-        char* const end = WriteListedRow(out, row, widths);
+        char* const end = lines.Write(out, row, DatePad(row));
         WriteText(end, "\r\n");
         const auto length = static_cast<std::size_t>(end - out);
         operations.AddLine(std::string_view(out, length));

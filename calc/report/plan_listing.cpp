@@ -1,6 +1,8 @@
 #include "calc/report/plan_listing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "calc/report/line_writer.h"
@@ -9,6 +11,7 @@
 #include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
+#include "calc/report/text_in_place.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ std::string Formatted(std::string_view format, std::initializer_list<FormatArg> 
 
 int DateLength(const ScheduleRow& row)
 {
+    if (row.year >= 1000 && row.year <= 9999) {
+        return row.month < 10 ? 6 : 7;
+    }
     return DecimalLength(row.year) + 1 + DecimalLength(row.month);
 }
 
@@ -34,19 +40,38 @@ struct ListingWidths {
     ColumnWidths numbers;
 };
 
+// A figure is as wide as its digits and sign, so the widest of a column is
+// its largest or its smallest.
+struct FigureRange {
+    int32_t least = INT32_MAX;
+    int32_t most = INT32_MIN;
+
+    void Take(int32_t figure)
+    {
+        least = std::min(least, figure);
+        most = std::max(most, figure);
+    }
+
+    int Width() const
+    {
+        return least > most ? 0 : std::max(DecimalLength(least), DecimalLength(most));
+    }
+};
+
 ListingWidths WidestFigures(const std::vector<ScheduleRow>& rows)
 {
     ListingWidths widths;
-    ColumnWidths& numbers = widths.numbers;
+    FigureRange payment, principal, interest, balance;
     for (const ScheduleRow& row : rows) {
         widths.date = std::max(widths.date, DateLength(row));
         if (row.sound) {
-            numbers.payment = std::max(numbers.payment, DecimalLength(row.payment));
-            numbers.principal = std::max(numbers.principal, DecimalLength(row.listedPrincipal));
-            numbers.interest = std::max(numbers.interest, DecimalLength(row.interest));
-            numbers.balance = std::max(numbers.balance, DecimalLength(row.balance));
+            payment.Take(row.payment);
+            principal.Take(row.listedPrincipal);
+            interest.Take(row.interest);
+            balance.Take(row.balance);
         }
     }
+    widths.numbers = {payment.Width(), principal.Width(), interest.Width(), balance.Width()};
     return widths;
 }
 
@@ -86,8 +111,16 @@ std::string PrepaymentNote(const ScheduleRow& row)
     return note;
 }
 
+// Whether anything happened at the row for its note column to say: most
+// rows have nothing, and get no note at all.
+bool HasNotes(const ScheduleRow& row)
+{
+    return row.kind != RowKind::Monthly || row.note.rateChanged || row.note.newInstalment > 0 ||
+           row.note.newBonusInstalment > 0 || row.unpaidInterest > 0;
+}
+
 // What happened at the row, its notes joined by "、".
-std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
+std::string Notes(const ScheduleRow& row)
 {
     std::string notes;
     const auto add = [&notes](std::string_view note) {
@@ -97,8 +130,8 @@ std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
     if (row.kind == RowKind::Bonus) {
         add("ボーナス");
     }
-    if (!prepaymentNote.empty()) {
-        add(prepaymentNote);
+    if (row.kind == RowKind::Prepayment) {
+        add(PrepaymentNote(row));
     }
     if (row.note.rateChanged) {
         add("金利変更 " + FormatRatePercent(row.note.annualRate) + "％");
@@ -115,20 +148,22 @@ std::string Notes(const ScheduleRow& row, const std::string& prepaymentNote)
     return notes;
 }
 
-// A plan has hundreds of rows, so each line is written in place, as the
-// calculators write theirs.
-void AppendRowLine(std::string& out, const ScheduleRow& row, const ListingWidths& widths,
-                   std::string_view notes, std::string_view lineEnd)
+// Writes the row's line straight into the text, its notes after it when it
+// has any.
+void AppendRowLine(TextInPlace& text, RowLines& lines, const ScheduleRow& row, int dateWidth,
+                   std::string_view lineEnd)
 {
-    char line[kRowLineRoom];
-    char* const end = WriteRowLine(line, row, widths.date - DateLength(row),
-                                   row.sound ? widths.numbers : ColumnWidths{});
-    out.append(line, end);
-    if (!notes.empty()) {
-        out += "　";
-        out += notes;
+    char* const out = text.Room(kRowLineRoom);
+    char* const end = lines.Write(out, row, dateWidth - DateLength(row));
+    if (!HasNotes(row)) {
+        std::memcpy(end, lineEnd.data(), lineEnd.size());  // within the writers' slack
+        text.Commit(static_cast<std::size_t>(end - out) + lineEnd.size());
+        return;
     }
-    out += lineEnd;
+    text.Commit(static_cast<std::size_t>(end - out));
+    text.Append("　");
+    text.Append(Notes(row));
+    text.Append(lineEnd);
 }
 
 constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
@@ -215,12 +250,11 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 
 std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
-    std::vector<std::string> notes;
-    notes.reserve(plan.rows.size());
-    for (const ScheduleRow& row : plan.rows) {
-        const std::string prepaymentNote =
-            row.kind == RowKind::Prepayment ? PrepaymentNote(row) : "";
-        notes.push_back(Notes(row, prepaymentNote));
+    std::vector<std::string> notes(plan.rows.size());
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        if (HasNotes(plan.rows[i])) {
+            notes[i] = Notes(plan.rows[i]);
+        }
     }
     return notes;
 }
@@ -228,17 +262,18 @@ std::vector<std::string> PlanRowNotes(const Plan& plan)
 std::string PlanListing(const Plan& plan, std::string_view lineEnd)
 {
     const ListingWidths widths = WidestFigures(plan.rows);
-    const std::vector<std::string> notes = PlanRowNotes(plan);
-    std::string listing = Heading(widths);
-    listing += lineEnd;
     // Most lines are 50 to 70 bytes; the notes are rare.
-    listing.reserve(listing.size() + (80 + lineEnd.size()) * (plan.rows.size() + 8));
-    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
-        AppendRowLine(listing, plan.rows[i], widths, notes[i], lineEnd);
+    TextInPlace listing((80 + lineEnd.size()) * (plan.rows.size() + 10));
+    listing.Append(Heading(widths));
+    listing.Append(lineEnd);
+    RowLines lines(widths.numbers);
+    for (const ScheduleRow& row : plan.rows) {
+        AppendRowLine(listing, lines, row, widths.date, lineEnd);
     }
-    listing += lineEnd;
-    AppendLines(listing, SummaryLines(plan), lineEnd);
-    return listing;
+    std::string summary(lineEnd);
+    AppendLines(summary, SummaryLines(plan), lineEnd);
+    listing.Append(summary);
+    return std::string(listing.Text());
 }
 
 std::string PlanExport(const Plan& plan)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "calc/report/line_writer.h"
 #include "calc/engine/schedule.h"
@@ -23,23 +24,65 @@ struct ColumnWidths {
 // spaces and 38 bytes of fixed text with the line end.
 constexpr std::size_t kRowLineRoom = 6 * 11 + 5 * kMaxSpaceRun + 38 + kWriteSlack;
 
-// Writes the row's line at out, which has kRowLineRoom bytes of room, its
-// date followed by datePad spaces; returns the end of the line.
-inline char* WriteRowLine(char* out, const ScheduleRow& row, int datePad,
-                          const ColumnWidths& widths)
+// "2004.4" or "2004.12": a year of four digits is written with its month
+// in one store.
+inline char* WriteRowDate(char* out, int32_t year, int32_t month)
 {
-    char* next = WriteText(out, "　");
-    next = WriteDecimal(next, row.year);
-    next = WriteText(next, ".");
-    next = WriteDecimal(next, row.month);
-    next = WriteSpaces(next, datePad);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.payment, widths.payment);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.listedPrincipal, widths.principal);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.interest, widths.interest);
-    next = WriteText(next, "　|　");
-    next = WriteAligned(next, row.balance, widths.balance);
-    return WriteText(next, "　|");
+    using line_writer_detail::EightDigits;
+    using line_writer_detail::StoreBytes;
+    if (year >= 1000 && year <= 9999 && month >= 1 && month <= 12) {
+        const uint64_t date = EightDigits(static_cast<uint32_t>(year)) >> 32 | uint64_t{'.'} << 32;
+        if (month < 10) {
+            StoreBytes(out, date | static_cast<uint64_t>('0' + month) << 40);
+            return out + 6;
+        }
+        StoreBytes(out, date | uint64_t{'1'} << 40 | static_cast<uint64_t>('0' + month - 10) << 48);
+        return out + 7;
+    }
+    out = WriteDecimal(out, year);
+    out = WriteText(out, ".");
+    return WriteDecimal(out, month);
 }
+
+// A listing's row lines: a sound row's figures right-aligned to the
+// listing's widths, an unsound row's bare.
+class RowLines {
+public:
+    explicit RowLines(const ColumnWidths& widths) : sound_(widths), bare_(ColumnWidths{}) {}
+
+    // Writes the row's line at out, which has kRowLineRoom bytes of room, its
+    // date followed by datePad spaces; returns the end of the line.
+    char* Write(char* out, const ScheduleRow& row, int datePad)
+    {
+        Columns& columns = row.sound ? sound_ : bare_;
+        char* next = WriteText(out, "　");
+        next = WriteRowDate(next, row.year, row.month);
+        next = WriteSpaces(next, datePad);
+        next = WriteText(next, "　|　");
+        next = columns.payment.Write(next, row.payment);
+        next = WriteText(next, "　|　");
+        next = columns.principal.Write(next, row.listedPrincipal);
+        next = WriteText(next, "　|　");
+        next = columns.interest.Write(next, row.interest);
+        next = WriteText(next, "　|　");
+        next = columns.balance.Write(next, row.balance);
+        return WriteText(next, "　|");
+    }
+
+private:
+    struct Columns {
+        explicit Columns(const ColumnWidths& widths)
+            : payment(widths.payment), principal(widths.principal), interest(widths.interest),
+              balance(widths.balance)
+        {
+        }
+
+        FigureColumn payment;
+        FigureColumn principal;
+        FigureColumn interest;
+        FigureColumn balance;
+    };
+
+    Columns sound_;
+    Columns bare_;
+};

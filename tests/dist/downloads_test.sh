@@ -3,10 +3,12 @@
 #   downloads_test.sh --dist DIR --native BUILD --win32 BUILD
 # The Windows ZIP is unpacked into a temporary folder and its programs run
 # from there under Wine; the Debian package is unpacked with dpkg-deb (never
-# installed), its program run and its manual page rendered, and lintian
-# checks it; the page's folder is unpacked and opened in chromium. The
-# version every one of them shows is the build's own (NATIVE/version.txt);
-# the listings must be the native build's, byte for byte.
+# installed), its program run, its completion driven in bash and its manual
+# page rendered and held against what the program writes, and lintian
+# checks it; the page's folder is unpacked and opened in chromium. Each
+# download must carry the licence texts of what it contains. The version
+# every one of them shows is the build's own (NATIVE/version.txt); the
+# listings must be the native build's, byte for byte.
 set -u
 
 usage() {
@@ -31,6 +33,17 @@ root=$(realpath "$(dirname "$0")/../..")
 
 source "$root/tests/checks.sh"
 
+# Whether FILE, read as Notepad or a browser reads it (without a byte-order
+# mark, its CR LF as LF), holds the whole text of NOTICE.
+holds_notice() {  # FILE NOTICE
+  python3 - "$@" <<'EOF'
+import sys
+text = open(sys.argv[1], encoding="utf-8-sig").read().replace("\r\n", "\n")
+sys.exit(open(sys.argv[2], encoding="utf-8").read() not in text)
+EOF
+}
+notices=$root/packaging/notices
+
 wine_run() {  # PROGRAM [ARGS...]
   "$root/scripts/wine-test.sh" --prefix "$win32/wine-headless" "$@"
 }
@@ -50,19 +63,30 @@ present=$(cd "$dist" && ls | grep -vx SHA256SUMS | sort)
 check "SHA256SUMS lists every download" test "$listed" == "$present"
 check "SHA256SUMS holds" bash -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
 
-# The ZIP: two programs and a README that Notepad reads.
-check "the ZIP holds the programs and the README" \
-  test "$(unzip -Z1 "$zip" | tr '\n' ' ')" == "pelmaro.exe pelmaro-cli.exe README.txt "
-windows=$work/windows
-mkdir -p "$windows"
-unzip -q "$zip" -d "$windows"
+# The ZIP: one folder of two programs, a README and the notices, which
+# Notepad reads.
+folder=pelmaro-$version-win32
+check "the ZIP holds $folder/ with the programs, the README and the notices" \
+  test "$(unzip -Z1 "$zip" | tr '\n' ' ')" == \
+  "$folder/pelmaro.exe $folder/pelmaro-cli.exe $folder/README.txt $folder/NOTICE.txt "
+unzip -q "$zip" -d "$work/windows-zip"
+check "the ZIP unpacks into one folder, $folder" test "$(ls "$work/windows-zip")" == "$folder"
+windows=$work/windows-zip/$folder
 readme=$windows/README.txt
-check "README.txt begins with a UTF-8 byte-order mark" \
-  test "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf
-check "README.txt is UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$readme"
-check "every line of README.txt ends with CR LF" \
-  test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
-check "README.txt ends with a line end" test "$(tail -c 2 "$readme" | od -An -tx1 | tr -d ' ')" == 0d0a
+for text in README.txt NOTICE.txt; do
+  file=$windows/$text
+  check "$text begins with a UTF-8 byte-order mark" \
+    test "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" == efbbbf
+  check "$text is UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$file"
+  check "every line of $text ends with CR LF" \
+    test "$(grep -c $'\r$' "$file")" -eq "$(wc -l <"$file")"
+  check "$text ends with a line end" test "$(tail -c 2 "$file" | od -An -tx1 | tr -d ' ')" == 0d0a
+done
+check "README.txt says the ZIP unpacks into $folder" test "$(grep -c -F "$folder" "$readme")" -ge 2
+check "README.txt holds the licence of LICENSE" holds_notice "$readme" "$root/LICENSE"
+for notice in mingw-w64 cli11; do
+  check "NOTICE.txt holds the notice of $notice" holds_notice "$windows/NOTICE.txt" "$notices/$notice.txt"
+done
 check "README.txt is Japanese first" bash -c "head -n 1 '$readme' | grep -q 'ペルマロ'"
 check "README.txt says the version in both languages" \
   test "$(grep -c -F "$version" "$readme")" -ge 2
@@ -107,10 +131,13 @@ check "the package's version is $version" test "$(field Version)" == "$version"
 check "the package depends on the C library, as dpkg-shlibdeps found" \
   bash -c "dpkg-deb -f '$deb' Depends | grep -q '^libc6 (>= '"
 expected_files="./usr/bin/pelmaro-cli
+./usr/share/bash-completion/completions/pelmaro-cli
+./usr/share/doc/pelmaro-cli/NEWS.gz
+./usr/share/doc/pelmaro-cli/README.gz
 ./usr/share/doc/pelmaro-cli/changelog.gz
 ./usr/share/doc/pelmaro-cli/copyright
 ./usr/share/man/man1/pelmaro-cli.1.gz"
-check "the package holds the program, its manual page and its documents" \
+check "the package holds the program, its completion, its manual page and its documents" \
   test "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" == "$expected_files"
 check "root owns every file of the package" \
   test -z "$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')"
@@ -137,16 +164,81 @@ commands=$("$cli" --help | awk '/^Commands:/ { listed = 1; next } listed && /^  
 check "the program's help lists its commands" test -n "$commands"
 for command in $commands; do
   check "the manual page has the command $command" grep -qw -- "$command" "$work/man.txt"
-  for option in $("$cli" "$command" --help | grep -oE -- '(^| |,)--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+  for option in $("$cli" "$command" --help | grep -oE -- '(^| |,)--?[a-z][a-z0-9-]*' | tr -d ' ,' | sort -u); do
     check "the manual page has $command's option $option" \
-      grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" "$work/man.txt"
+      grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" "$work/man.txt"
   done
 done
 for status in 0 1 2; do
   check "the manual page gives exit status $status" \
     bash -c "sed -n '/^EXIT STATUS/,/^[A-Z]/p' '$work/man.txt' | grep -qE '^ +$status +[A-Z]'"
 done
-check "the manual page has an example" grep -q '^EXAMPLES' "$work/man.txt"
+for section in NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS OUTPUT 'EXIT STATUS' ENVIRONMENT FILES \
+  EXAMPLES AUTHOR 'SEE ALSO'; do
+  check "the manual page has the section $section" grep -qx -- "$section" "$work/man.txt"
+done
+check "the manual page says the locale is not read" \
+  bash -c "sed -n '/^ENVIRONMENT/,/^[A-Z]/p' '$work/man.txt' | grep -qE 'locale +is +not +read'"
+
+# Every JSON member, CSV column and summary line the program writes for a
+# plan (with every kind of option), a comparison and a borrowable amount
+# is in the manual page.
+plan=(--amount 3000 --year 2025 --month 1 --rate 3.1415926 --count 420 --bonus 300
+      --prepay 2030.12:300 --rate-change 2035.1:2.5 --fee 55000 --fee-rate 2.2
+      --move-in 2025 --standard zeh --young-family --price 4000 --income-tax 300000
+      --taxable-income 4000000)
+requests=(
+  "equal-payment ${plan[*]} --review five-year"
+  "equal-principal ${plan[*]} --interest twelfths"
+  "compare ${plan[*]}"
+  "borrowable --income 500 --ratio 35 --rate 1 --count 420"
+)
+# Each request in each format, the schedules also with each summary, into
+# outputs/FORMAT.N.
+mkdir "$work/outputs"
+n=0
+for request in "${requests[@]}"; do
+  for summary in '' yearly tax-credit; do
+    read -ra words <<<"$request"
+    if [[ -n $summary ]]; then
+      [[ $request == borrowable* ]] && continue
+      words+=(--summary "$summary")
+    fi
+    n=$((n + 1))
+    for format in text csv json; do
+      "$cli" "${words[@]}" --format "$format" >"$work/outputs/$format.$n" 2>/dev/null
+      check "pelmaro-cli ${words[*]} --format $format runs" test $? -eq 0
+    done
+  done
+done
+cat "$work/outputs"/json.* | jq -r '[paths | .[] | strings] | unique | .[]' | sort -u >"$work/members.txt"
+check "the program writes the JSON member unused_prepayment" grep -qx unused_prepayment "$work/members.txt"
+while read -r member; do
+  check "the manual page has the JSON member $member" grep -qw -- "$member" "$work/man.txt"
+done <"$work/members.txt"
+# A CSV header's columns, and the names of the comparison's lines.
+for file in "$work/outputs"/csv.*; do
+  head -n 1 "$file"
+  tail -n +2 "$file" | cut -d, -f1 | grep '^[a-z]'
+done | tr -d '\r' | tr ',' '\n' | sort -u >"$work/columns.txt"
+while read -r column; do
+  check "the manual page has the CSV column $column" grep -qw -- "$column" "$work/man.txt"
+done <"$work/columns.txt"
+# A summary line is its label, up to the full-width colon; a yearly
+# heading's are between its bars.
+for file in "$work/outputs"/text.*; do
+  grep '：' "$file" | sed 's/：.*//'
+  grep -m 1 '|' "$file" | grep -v '年.月' | tr '|' '\n'
+done | sed 's/[　 ]//g' | grep -v '^$' | sort -u >"$work/labels.txt"
+check "the listings have the summary line 未使用の繰上げ返済額" grep -qx 未使用の繰上げ返済額 "$work/labels.txt"
+while read -r label; do
+  check "the manual page has the summary line $label" grep -qF -- "$label" "$work/man.txt"
+done <"$work/labels.txt"
+
+# The completion, from the package's own copy, completes in bash as the
+# package's program's help says.
+check "the package's completion follows the package's program" \
+  bash "$root/tests/cli/completion_test.sh" "$cli" "$package/usr/share/bash-completion/completions/pelmaro-cli"
 
 # The documents Debian's policy asks for.
 doc=$package/usr/share/doc/pelmaro-cli
@@ -154,7 +246,7 @@ zcat "$doc/changelog.gz" >"$work/changelog"
 check "the changelog's entry is the package's version" \
   test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" == "$version"
 # gzip -n: the header's flags (no name) and time are zero.
-for file in "$doc/changelog.gz" "$package/usr/share/man/man1/pelmaro-cli.1.gz"; do
+for file in "$doc/changelog.gz" "$doc/README.gz" "$doc/NEWS.gz" "$package/usr/share/man/man1/pelmaro-cli.1.gz"; do
   check "$(basename "$file") holds no file name or time" \
     test "$(od -An -tx1 -N8 "$file" | tr -d ' ')" == 1f8b080000000000
 done
@@ -167,6 +259,20 @@ check "the copyright file holds the licence of LICENSE" \
   cmp -s "$work/licence.txt" <(sed -n '/^Permission/,$p' "$root/LICENSE")
 check "the copyright file names the holder of LICENSE" \
   grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$doc/copyright"
+# CLI11's paragraph and licence, unfolded, are its notice.
+awk 'BEGIN { RS = "" } /^License: BSD-3-clause\n/' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' \
+  >"$work/cli11-licence.txt"
+check "the copyright file holds CLI11's licence" \
+  cmp -s "$work/cli11-licence.txt" <(sed '1,/^Copyright/d' "$notices/cli11.txt" | tail -n +2)
+check "the copyright file names CLI11's holder" \
+  grep -qxF "Copyright: $(sed -n 's/^Copyright //p' "$notices/cli11.txt")" "$doc/copyright"
+zcat "$doc/README.gz" >"$work/README"
+for command in $commands; do
+  check "the package's README has the command $command" grep -qw -- "$command" "$work/README"
+done
+check "the package's README says the version" grep -qF "pelmaro-cli $version" "$work/README"
+check "the package's NEWS begins with $version" \
+  test "$(zcat "$doc/NEWS.gz" | grep -m 1 -E '^[0-9]+\.[0-9]+')" == "$version"
 
 # The page: one folder, which opens from its index.html in chromium and
 # saves the command line's export, fetching nothing from elsewhere.
@@ -179,6 +285,12 @@ check "the page's ZIP holds one folder, pelmaro-web-$version" test "$(ls "$web")
 check "the page's folder holds its index.html and the core's script" \
   test -f "$web/pelmaro-web-$version/index.html" -a -f "$web/pelmaro-web-$version/pelmaro-core.js"
 check "the page says its version" grep -qF "ペルマロ $version" "$web/pelmaro-web-$version/index.html"
+page_licence=$web/pelmaro-web-$version/LICENSE.txt
+check "the page's folder holds LICENSE.txt" test -f "$page_licence"
+check "the page's LICENSE.txt holds the licence of LICENSE" holds_notice "$page_licence" "$root/LICENSE"
+for notice in emscripten musl; do
+  check "the page's LICENSE.txt holds the notice of $notice" holds_notice "$page_licence" "$notices/$notice.txt"
+done
 check "the unpacked page saves the command line's export" \
   env PELMARO_CLI="$native/cli/pelmaro-cli" node "$root/tests/web/open_page.js" "$web/pelmaro-web-$version"
 

@@ -715,6 +715,48 @@ describe('the page', () => {
     await page.close();
   });
 
+  it('takes typing and clicks before its core has loaded, and calculates once when it has', async () => {
+    // The core's script is held back until the form has been typed in and
+    // asked twice to calculate.
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    page.on('request', async (request) => {
+      if (request.url().endsWith('/pelmaro-core.js')) {
+        await held;
+      }
+      await request.continue();
+    });
+    const loading = page.goto(server.url);
+    // The page's script has wired the forms once it has chosen the
+    // method's choices.
+    await page.waitForFunction(() => document.getElementById('plan-interest')?.disabled);
+    await fillCalculator(page, '#calc-ep', TYPICAL);
+    await page.evaluate(() => {
+      window.draws = 0;
+      new MutationObserver((records) => {
+        window.draws += records.some((record) => record.addedNodes.length) ? 1 : 0;
+      }).observe(document.querySelector('#calc-ep table'), { childList: true });
+    });
+    await page.click('#calc-ep [name="calculate"]');
+    await page.click('#calc-ep [name="calculate"]');
+    assert.equal(await page.$eval('#loading', (notice) => notice.hidden), false);
+    assert.equal(await page.$eval('html', (html) => html.dataset.ready), undefined);
+    assert.equal(await page.$eval('#calc-ep [name="amount"]', (input) => input.value), TYPICAL.amount);
+
+    release();
+    await loading;
+    await page.waitForSelector('html[data-ready]');
+    const expected = listingCells(cli(calculatorArgs('equal-payment', TYPICAL)).toString());
+    assert.deepEqual(await tableCells(page, '#calc-ep table'), expected.rows);
+    assert.equal(await page.$eval('#calc-ep-total', (total) => total.value), expected.total);
+    assert.equal(await page.evaluate(() => window.draws), 1);
+    assert.equal(await page.$eval('#loading', (notice) => notice.hidden), true);
+    assert.match(page.url(), /ep\.amount=1000/);
+    await page.close();
+  });
+
   // The long tables skip laying out rows out of view; a print lays out
   // every row, so each body is as tall as its rows.
   it('prints every row of the long tables', async () => {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ TEST(WriteDecimal, EveryNumberBelowAMillionAndAStrideBeyond)
     }
 }
 
-TEST(WriteAligned, RightAlignsUnderAWidthWithinOneRun)
+TEST(FigureColumn, RightAlignsUnderItsWidthWithinOneRun)
 {
     const struct Case {
         int width;
@@ -65,6 +66,7 @@ TEST(WriteAligned, RightAlignsUnderAWidthWithinOneRun)
         {0, 42, "42"},
         {5, 42, "   42"},
         {3, -5, " -5"},
+        {3, 0, "  0"},
         // A wider number gets no pad, never a negative one.
         {2, 12345, "12345"},
         {-3, 7, "7"},
@@ -72,12 +74,44 @@ TEST(WriteAligned, RightAlignsUnderAWidthWithinOneRun)
         {kMaxSpaceRun + 1, 7, std::string(kMaxSpaceRun, ' ') + "7"},
         {1000, 7, std::string(kMaxSpaceRun, ' ') + "7"},
         {11, INT32_MIN, "-2147483648"},
+        {10, 4'294'967'295, "4294967295"},
+        {10, 4'294'967'296, "4294967296"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
+        FigureColumn column(c.width);
         EXPECT_EQ(WrittenLine(c.expected.size(),
-                              [&c](char* out) { return WriteAligned(out, c.number, c.width); }),
+                              [&](char* out) { return column.Write(out, c.number); }),
                   c.expected);
+    }
+}
+
+TEST(FigureColumn, EveryWidthOfAFigureAsPaddingItsDigitCount)
+{
+    // Figures that fill their column are written by blanking leading zeros,
+    // others by counting digits, and a figure like the last is copied: each
+    // gives the pad and digits counted out, across every boundary of a
+    // width and of the eight-digit lanes, written in turn and again.
+    std::vector<int64_t> numbers = {0, -1, INT32_MIN, INT32_MAX, UINT32_MAX, int64_t{UINT32_MAX} + 1,
+                                    9'999'999'999, 10'000'000'000, INT64_MAX, 0};
+    for (int64_t n = 0; n < UINT32_MAX; n += n < 100'000 ? 1 : 99'991) {
+        numbers.push_back(n);
+    }
+    for (int64_t power = 10; power <= 10'000'000'000; power *= 10) {
+        numbers.insert(numbers.end(), {power - 1, power, power, power + 1, 2 * power - 1, 2 * power});
+    }
+    for (int width = 0; width <= 12; ++width) {
+        FigureColumn column(width);
+        for (const int64_t n : numbers) {
+            const std::string digits = std::to_string(n);
+            const int pad = std::max(0, width - static_cast<int>(digits.size()));
+            const std::string expected = std::string(static_cast<std::size_t>(pad), ' ') + digits;
+            const std::string written =
+                WrittenLine(expected.size(), [&](char* out) { return column.Write(out, n); });
+            if (written != expected) {
+                FAIL() << n << " in " << width << " bytes was written as \"" << written << '"';
+            }
+        }
     }
 }
 
