@@ -314,7 +314,8 @@ const char* FlagOf(InputField field)
     case InputField::Year: return "--year";
     case InputField::Month: return "--month";
     case InputField::Rate: return "--rate";
-    case InputField::Count: return "--count";
+    case InputField::Count:
+    case InputField::CountYears: return "--count";
     case InputField::Yearly: return "--yearly";
     case InputField::Bonus: return "--bonus";
     case InputField::BonusMonths: return "--bonus-months";

@@ -160,7 +160,8 @@ std::string CompareScenarios(const val& page)
 BorrowablePageFields ReadBorrowableFields(const val& fields)
 {
     return {Text(fields, "by") == "income", Text(fields, "budget"), Text(fields, "income"),
-            Text(fields, "ratio"),          Text(fields, "rate"),   Text(fields, "count")};
+            Text(fields, "ratio"),          Text(fields, "rate"),   Text(fields, "count"),
+            Text(fields, "countUnit") == "years"};
 }
 
 std::string FindBorrowableForPage(const val& fields)

@@ -56,7 +56,7 @@
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
   var RATE_CHANGE_FIELDS = ['date', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
-  var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
+  var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count', 'countUnit'];
 
   function checkedValue(form, name) {
     var checked = form.querySelector('input[name="' + name + '"]:checked');
@@ -187,8 +187,10 @@
 
   function fillFields(form, names, fields) {
     names.forEach(function (name) {
+      // A menu without the value (an address made before it had one)
+      // takes its first choice.
       if (form.elements[name]) {
-        form.elements[name].value = fields[name];
+        setFieldValue(form.elements[name], fields[name]);
       }
     });
   }

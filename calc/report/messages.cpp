@@ -30,6 +30,7 @@ constexpr FieldWords kFields[] = {
     {InputField::Month, "借入年月", "月", "month", "", "a month"},
     {InputField::Rate, "金利", "％", "rate", " %", "a rate in percent"},
     {InputField::Count, "返済回数", "回", "number of payments", "", "a number of payments"},
+    {InputField::CountYears, "返済回数", "年", "number of years", "", "a number of years"},
     {InputField::Yearly, "返済の周期", "", "period", "", "once a year"},
     {InputField::Bonus, "ボーナス払い", "万円", "bonus part", " (10,000 yen)",
      "an amount in 10,000 yen (0 to 100000)"},

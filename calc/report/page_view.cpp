@@ -178,6 +178,7 @@ const char* FieldKey(InputField field)
     case InputField::Month: return "month";
     case InputField::Rate: return "rate";
     case InputField::Count: return "count";
+    case InputField::CountYears: return "count";
     case InputField::Yearly: return "period";
     case InputField::Bonus: return "bonus";
     case InputField::BonusMonths: return "bonus-months";
@@ -218,6 +219,19 @@ const char* PartKey(InputPart part)
     return "";
 }
 
+// A count typed in years is read as twelve payments a year; its error
+// speaks of the years that give the payments allowed (1..1000: 1 to 83
+// years for a plan; 2..1000: still from 1 year for the borrowable amount).
+InputError InYears(InputError error)
+{
+    if (error.field == InputField::Count && error.reason == InputReason::OutOfRange) {
+        error.field = InputField::CountYears;
+        error.least = (error.least + 11) / 12;
+        error.most = error.most / 12;
+    }
+    return error;
+}
+
 FieldError Placed(const InputError& error)
 {
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
@@ -235,7 +249,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, count});
     std::vector<FieldError> errors;
     for (const InputError& error : TermsErrors(terms)) {
-        errors.push_back(Placed(error));
+        errors.push_back(Placed(fields.countInYears ? InYears(error) : error));
     }
     auto options = PlanOptionsFromTexts(method, TextsOf(fields, method));
     if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
@@ -642,9 +656,10 @@ std::string BorrowableView(const BorrowablePageFields& fields)
     std::variant<Borrowable, InputError> found =
         std::holds_alternative<InputError>(budget)
             ? std::get<InputError>(budget)
-            : FindBorrowable(std::get<int64_t>(budget), fields.rate, fields.count);
+            : FindBorrowable(std::get<int64_t>(budget), fields.rate,
+                             fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count);
     if (const auto* error = std::get_if<InputError>(&found)) {
-        Errors(json, {Placed(*error)});
+        Errors(json, {Placed(fields.countInYears ? InYears(*error) : *error)});
         return json.End('}').Text();
     }
     Errors(json, {});

@@ -52,6 +52,7 @@ struct ScenarioPageFields {
 struct BorrowablePageFields {
     bool byIncome = false;  // else by the budget typed
     std::string budget, income, ratio, rate, count;
+    bool countInYears = false;  // the count field holds years
 };
 
 // What a calculator lists: {"rateRead", "caption", "valid", and either

@@ -342,7 +342,7 @@ describe("the borrower's plan", () => {
     // The borrowable amount's too.
     await type(page, '#borrowable-budget', '27');
     await type(page, '#borrowable-rate', '1');
-    await type(page, '#borrowable-count', '420');
+    await type(page, '#borrowable-count', '35');
     await page.click('#borrowable-form button[type="submit"]');
     assert.deepEqual(await described('#borrowable-budget'),
       { invalid: true, text: '月々の予算: 27円では1万円も借りられません' });
@@ -387,6 +387,7 @@ describe("the borrower's plan", () => {
     await type(page, '#borrowable-budget', '１４５,８３３');
     await type(page, '#borrowable-rate', '１');
     await type(page, '#borrowable-count', '４２０');
+    await page.select('#borrowable-count-unit', 'payments');
     await page.click('#borrowable-form button[type="submit"]');
     assert.deepEqual(await page.$$eval('#borrowable-budget, #borrowable-rate, #borrowable-count',
       (inputs) => inputs.map((input) => input.value)), ['145833', '1', '420']);
@@ -408,7 +409,7 @@ describe("the borrower's plan", () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'borrowable-ratio');
     await page.keyboard.type('35');
     await type(page, '#borrowable-rate', '1');
-    await type(page, '#borrowable-count', '420');
+    await type(page, '#borrowable-count', '35');
     await page.click('#borrowable-form button[type="submit"]');
     const result = () => page.$eval('#borrowable-result', (list) => list.innerText);
     assert.ok((await result()).includes('5,166万円'), await result());
@@ -529,6 +530,36 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('takes the term in years by default, and an address without its unit in payments', async () => {
+    const page = await openPage(browser, server.url);
+    assert.deepEqual(await page.$$eval('#plan-count-unit, #borrowable-count-unit', (menus) => menus.map((m) => m.value)),
+      ['years', 'years']);
+    const cases = [['0', '返済回数: 1～83年の範囲で入力してください'], ['84', '返済回数: 1～83年の範囲で入力してください']];
+    for (const [years, message] of cases) {
+      await fillPlan(page, { ...PLAN.fields, count: years, countUnit: 'years' });
+      await calculatePlan(page);
+      const field = await describedField(page, '#plan-count');
+      assert.ok(field.invalid && field.text.endsWith(message), `${years}: ${field.text}`);
+      await type(page, '#borrowable-budget', '150000');
+      await type(page, '#borrowable-rate', '1');
+      await type(page, '#borrowable-count', years);
+      await page.click('#borrowable-form button[type="submit"]');
+      const borrowable = await describedField(page, '#borrowable-count');
+      assert.ok(borrowable.invalid && borrowable.text.endsWith(message), `${years}: ${borrowable.text}`);
+    }
+    // Addresses made before the unit was kept meant payments.
+    const address = new URLSearchParams({ method: 'equal-payment', amount: '3000', year: '2025', month: '1',
+      rate: '2', count: '420', 'borrowable.by': 'budget', 'borrowable.budget': '145833', 'borrowable.rate': '1',
+      'borrowable.count': '420' });
+    const old = await openPage(browser, `${server.url}?${address}`);
+    assert.deepEqual(await old.$$eval('#plan-count-unit, #borrowable-count-unit', (menus) => menus.map((m) => m.value)),
+      ['payments', 'payments']);
+    assert.ok((await summaryOf(old)).includes('420回'));
+    assert.ok((await old.$eval('#borrowable-result', (list) => list.innerText)).includes('5,166万円'));
+    await old.close();
+    await page.close();
+  });
+
   it('runs from the keyboard alone, from the first field to a download', async () => {
     const page = await openPage(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.download || '');
@@ -537,7 +568,7 @@ describe("the borrower's plan", () => {
       await page.keyboard.press('Tab');
     }
     assert.equal(await focused(), 'plan-amount');
-    for (const text of ['3000', '2025', '1', '2', '420']) {
+    for (const text of ['3000', '2025', '1', '2', '35']) {  // 35 years, the unit it starts in
       await page.keyboard.type(text);
       await page.keyboard.press('Tab');
     }
@@ -690,7 +721,7 @@ describe('the page', () => {
     await page.click('#calc-epr [name="calculate"]');
     await type(page, '#borrowable-budget', '100000');
     await type(page, '#borrowable-rate', '1');
-    await type(page, '#borrowable-count', '420');
+    await type(page, '#borrowable-count', '35');
     await page.click('#borrowable-form button[type="submit"]');
   }
 

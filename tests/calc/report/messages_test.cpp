@@ -235,7 +235,8 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         const char* label;
     } labels[] = {
         {F::Amount, "借入額"},         {F::Year, "借入年月"},       {F::Month, "借入年月"},
-        {F::Rate, "金利"},             {F::Count, "返済回数"},       {F::Yearly, "返済の周期"},
+        {F::Rate, "金利"},             {F::Count, "返済回数"},
+        {F::CountYears, "返済回数"},       {F::Yearly, "返済の周期"},
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
         {F::RateChange, "金利の変化"}, {F::Review, "見直し"},        {F::Interest, "利息の計算"},
         {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},   {F::MoveInYear, "入居年"},

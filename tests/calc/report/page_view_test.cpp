@@ -273,3 +273,20 @@ TEST(ScenariosView, EachOffersOwnTermsAboveItsFigures)
         EXPECT_EQ(cells, expected[i]);
     }
 }
+
+TEST(PlanView, ACountInYearsIsRefusedInYears)
+{
+    for (const char* years : {"0", "84", "x"}) {
+        PlanPageFields fields = MortgageFields();
+        fields.count = years;
+        const json errors = json::parse(PlanView(fields))["errors"];
+        ASSERT_EQ(errors.size(), 1u) << years;
+        EXPECT_EQ(errors[0]["field"], "count");
+        EXPECT_EQ(errors[0]["message"], "返済回数: 1～83年の範囲で入力してください");
+    }
+    BorrowablePageFields borrowable{false, "150000", "", "", "1", "84", true};
+    EXPECT_EQ(json::parse(BorrowableView(borrowable))["errors"][0]["message"],
+              "返済回数: 1～83年の範囲で入力してください");
+    borrowable.count = "1";  // 12 payments
+    EXPECT_TRUE(json::parse(BorrowableView(borrowable))["errors"].empty());
+}
