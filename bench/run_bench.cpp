@@ -14,6 +14,7 @@
 
 #include "calc/report/compare.h"
 #include "calc/engine/loan_terms.h"
+#include "calc/engine/finish_by.h"
 #include "calc/engine/plan.h"
 #include "calc/report/plan_listing.h"
 #include "calc/engine/plan_options.h"
@@ -188,6 +189,40 @@ void ComparedMortgage(benchmark::State& state)
     }
 }
 
+// The question of the prepayment that finishes the loan with two rate
+// changes by March 2045, made once in January 2030: a binary search over
+// the amounts up to the balance then (2,446万円), each an exact plan;
+// beside one plan of the loan as given. Neither is listed.
+PlanOptions RisingMortgage(RepaymentMethod method)
+{
+    PlanTexts texts;
+    texts.rateChanges = {"2032.1:2", "2037.1:2.5"};
+    return std::get<PlanOptions>(PlanOptionsFromTexts(method, texts));
+}
+
+void RisingMortgagePlan(benchmark::State& state)
+{
+    const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
+    const PlanOptions options = RisingMortgage(RepaymentMethod::EqualPayment);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputedPlan(RepaymentMethod::EqualPayment, terms, options));
+    }
+}
+
+void FinishByMortgage(benchmark::State& state)
+{
+    const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
+    const PlanOptions options = RisingMortgage(RepaymentMethod::EqualPayment);
+    const FinishByQuestion question{{2045, 3}, {2030, 1}, 0, {}};
+    int32_t plans = 0;
+    for (auto _ : state) {
+        const auto answer = FinishBy(RepaymentMethod::EqualPayment, terms, options, question);
+        plans = std::get<FinishByAnswer>(answer).plansComputed;
+        benchmark::DoNotOptimize(answer);
+    }
+    state.counters["plans"] = plans;
+}
+
 // 3,000万円 from 2025/1 at 1.5 % over 1000 payments, computed and listed,
 // with the mortgage tax credit of a new ZEH home moved into in 2025 and its
 // taxes, or without it: the credit's cost beside the plan's.
@@ -216,6 +251,8 @@ BENCHMARK(PlainMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainMortgagePlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RisingMortgagePlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FinishByMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThousandPaymentsWithoutCredit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThousandPaymentsWithCredit)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
+#include "calc/engine/finish_by.h"
 #include "calc/report/documents.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
@@ -65,7 +66,8 @@ struct Request {
     std::string amount, year, month, rate, count;
     bool yearly = false;
     std::string bonus, bonusMonths;
-    std::vector<std::string> prepayments, rateChanges;
+    std::vector<std::string> prepayments, recurringPrepayments, rateChanges;
+    std::string finishBy, prepayAt;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
     std::string fee, feeRate;
@@ -187,6 +189,11 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "repay AMOUNT (10,000 yen) early right after the payment of DATE "
                   "(YYYY.M or YYYY-MM); shorten the term (default) or reduce the payment; "
                   "may be repeated");
+    AddRepeatable(command, "--prepay-every", request.recurringPrepayments,
+                  "MONTHS:FROM:TO:AMOUNT[:shorten|:reduce]",
+                  "repay AMOUNT early after the payment of FROM and again every MONTHS\n"
+                  "months (1 to 600) up to TO, as --prepay written for each; an occurrence\n"
+                  "after the loan has ended is not made; may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
     AddChoice(command, "--review", request.review, kReviews,
@@ -256,10 +263,25 @@ void AddOutputOptions(CLI::App& command, Request& request)
         ->type_name("FILE.svg");
 }
 
+// The question of the prepayment that finishes the loan by a month, which
+// a method command answers with its plan.
+void AddFinishByOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--finish-by", request.finishBy,
+                       "find the least prepayment (10,000 yen, shortening the term) with\n"
+                       "which the last payment is dated no later than DATE")
+        ->type_name("DATE");
+    command.add_option("--prepay-at", request.prepayAt,
+                       "that prepayment follows the payment of DATE, once, or again every\n"
+                       "MONTHS months up to TO")
+        ->type_name("DATE[:every:MONTHS:TO]");
+}
+
 void AddEqualPaymentOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
     AddPlanOptions(command, request);
+    AddFinishByOptions(command, request);
     AddTaxCreditOptions(command, request);
     AddOutputOptions(command, request);
     AddExportOption(command, request);
@@ -271,6 +293,7 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
     AddFlag(command, "--yearly", request.yearly,
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
+    AddFinishByOptions(command, request);
     AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
                       "how interest is charged: by the days of each month (days, the "
@@ -320,11 +343,14 @@ const char* FlagOf(InputField field)
     case InputField::Bonus: return "--bonus";
     case InputField::BonusMonths: return "--bonus-months";
     case InputField::Prepayment: return "--prepay";
+    case InputField::RecurringPrepayment: return "--prepay-every";
     case InputField::RateChange: return "--rate-change";
     case InputField::Review: return "--review";
     case InputField::Interest: return "--interest";
     case InputField::Fee: return "--fee";
     case InputField::FeeRate: return "--fee-rate";
+    case InputField::FinishBy: return "--finish-by";
+    case InputField::PrepayAt: return "--prepay-at";
     case InputField::MoveInYear: return "--move-in";
     case InputField::Home: return "--home";
     case InputField::Standard: return "--standard";
@@ -424,6 +450,25 @@ PrepaymentTexts SplitPrepayment(std::string_view word)
 }
 
 // "DATE:RATE" split at its first colon; without one there is no rate.
+// "MONTHS:FROM:TO:AMOUNT[:MODE]" split at its colons, the amount and the
+// mode as a prepayment's.
+RecurringPrepaymentTexts SplitRecurringPrepayment(std::string_view word)
+{
+    RecurringPrepaymentTexts texts;
+    std::string_view rest = word;
+    for (std::string_view* part : {&texts.every, &texts.from, &texts.to}) {
+        const std::size_t colon = std::min(rest.find(':'), rest.size());
+        *part = rest.substr(0, colon);
+        rest = rest.substr(std::min(colon + 1, rest.size()));
+    }
+    const std::size_t amountEnd = rest.find(':');
+    texts.amount = rest.substr(0, amountEnd);
+    if (amountEnd != std::string_view::npos) {
+        texts.mode = rest.substr(amountEnd + 1);
+    }
+    return texts;
+}
+
 RateChangeTexts SplitRateChange(std::string_view word)
 {
     const std::size_t colon = std::min(word.find(':'), word.size());
@@ -494,6 +539,9 @@ PlanTexts PlanTextsOf(const Request& request)
     for (const std::string& word : request.rateChanges) {
         texts.rateChanges.push_back(SplitRateChange(word));
     }
+    for (const std::string& word : request.recurringPrepayments) {
+        texts.recurringPrepayments.push_back(SplitRecurringPrepayment(word));
+    }
     texts.review = request.review;
     texts.interest = request.interest;
     texts.fee = request.fee;
@@ -534,19 +582,38 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
         // The first, named by the whole word of its option.
         InputError& error = errors->front();
-        const bool row = error.field == InputField::Prepayment || error.field == InputField::RateChange;
-        if (row) {
-            const std::vector<std::string>& words =
-                error.field == InputField::Prepayment ? request.prepayments : request.rateChanges;
-            error.text = words[static_cast<std::size_t>(error.occurrence - 1)];
+        const std::vector<std::string>* words =
+            error.field == InputField::Prepayment            ? &request.prepayments
+            : error.field == InputField::RecurringPrepayment ? &request.recurringPrepayments
+            : error.field == InputField::RateChange          ? &request.rateChanges
+                                                             : nullptr;
+        if (words != nullptr) {
+            error.text = (*words)[static_cast<std::size_t>(error.occurrence - 1)];
         }
         return InvalidInput(error, request);
     }
-    auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
-    if (const auto* error = std::get_if<InputError>(&plan)) {
+    // Asked how much to prepay to be done by a month, the plan is the one
+    // made with the answer, which it carries.
+    if (request.finishBy.empty() && request.prepayAt.empty()) {
+        auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
+        if (const auto* error = std::get_if<InputError>(&plan)) {
+            return InvalidInput(*error, request);
+        }
+        return std::get<Plan>(std::move(plan));
+    }
+    if (request.finishBy.empty() || request.prepayAt.empty()) {
+        return Failed(2, "--finish-by and --prepay-at go together");
+    }
+    auto question = FinishByFromTexts(request.finishBy, request.prepayAt);
+    if (const auto* error = std::get_if<InputError>(&question)) {
         return InvalidInput(*error, request);
     }
-    return std::get<Plan>(std::move(plan));
+    auto answer = FinishBy(method, terms, std::get<PlanOptions>(options),
+                           std::get<FinishByQuestion>(question));
+    if (const auto* error = std::get_if<InputError>(&answer)) {
+        return InvalidInput(*error, request);
+    }
+    return std::get<FinishByAnswer>(std::move(answer)).plan;
 }
 
 // The calculators' warning, once, when any row makes no sense.
@@ -637,7 +704,7 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
         return std::move(*failed);
     }
     const Plan& plan = std::get<Plan>(computed);
-    const bool planned = MakesPlan(plan.options);
+    const bool planned = MakesPlan(plan.options) || plan.finishBy;
     CliOutcome outcome;
     outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
     if (request.exportPath) {

@@ -12,7 +12,8 @@
 //   bytes 20-21  bonus months: raw, two signed bytes (0 leaves one out);
 //                else 1 + b % 12 and, twice a year, the month six apart
 //   byte 22      bits 0-1 prepayments, bits 2-3 rate changes (0 to 3 each),
-//                bit 4 fees, bit 5 the mortgage tax credit
+//                bit 4 fees, bit 5 the mortgage tax credit, bit 6 a
+//                recurring prepayment
 //   then each prepayment: its month counted from the first row, from 4
 //   before it to 4 after the last (2 bytes), its amount (4: up to the
 //   amount, or raw with mode bit 1), its mode (1: bit 0 reduce); then each
@@ -22,7 +23,10 @@
 //   existing, bits 1-2 the standard, bit 3 young family, bit 4 permit, bit 5
 //   a price, bit 6 the taxes), the three shares 0 to 10,100 hundredths of a
 //   percent (2 each), the price in yen (4), the income tax and the taxable
-//   income in yen (4 each).
+//   income in yen (4 each); then the recurring prepayment: its first month
+//   as a prepayment's (2), its interval (1: 0 to 255 months), the months
+//   from its first to its last (2: up to the payments and 8 more, or raw
+//   signed with mode bit 2), its amount and mode as a prepayment's (5).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -155,6 +159,22 @@ PlanOptions ReadOptions(Input& input, uint8_t flags, const LoanTerms& terms)
         }
         options.taxCredit = credit;
     }
+    if ((counts & 64) != 0) {
+        RecurringPrepayment recurring;
+        const int32_t first = static_cast<int32_t>(input.Take(2) % (terms.paymentCount + 8)) - 4;
+        recurring.from = MonthFrom(terms, first);
+        recurring.everyMonths = static_cast<int32_t>(input.Take(1));
+        const uint64_t span = input.Take(2);
+        const uint64_t amount = input.Take(4);
+        const auto mode = static_cast<uint8_t>(input.Take(1));
+        recurring.to = MonthFrom(terms, first + ((mode & 4) != 0
+                                                     ? static_cast<int16_t>(span)
+                                                     : static_cast<int32_t>(span % (terms.paymentCount + 8))));
+        recurring.amountYen = (mode & 2) != 0 ? static_cast<int64_t>(amount)
+                                              : 1 + static_cast<int64_t>(amount % terms.amountYen);
+        recurring.mode = (mode & 1) != 0 ? PrepaymentMode::Reduce : PrepaymentMode::Shorten;
+        options.recurringPrepayments.push_back(recurring);
+    }
     return options;
 }
 
@@ -172,6 +192,14 @@ void CheckError(const InputError& error, const LoanTerms& terms, const PlanOptio
     };
     if (error.field == InputField::Prepayment) {
         dateOf(options.prepayments);
+    } else if (error.field == InputField::RecurringPrepayment) {
+        Require(error.occurrence == 1 && options.recurringPrepayments.size() == 1,
+                "the occurrence is the recurring prepayment given");
+        const RecurringPrepayment& recurring = options.recurringPrepayments[0];
+        const int64_t since = error.date ? MonthsBetween(recurring.from, *error.date) : -1;
+        Require(since == 0 || (since > 0 && !(recurring.to < *error.date) &&
+                               since % recurring.everyMonths == 0),
+                "the date is one of the recurring prepayment's");
     } else if (error.field == InputField::RateChange) {
         dateOf(options.rateChanges);
     } else {
@@ -387,6 +415,24 @@ void CheckAgainstOtherPlans(const Plan& plan)
     }
 }
 
+// A recurring prepayment is the prepayments it made given one by one; the
+// rest of its occurrences are counted.
+void CheckWrittenOut(const Plan& plan, const PlanOptions& given)
+{
+    const RecurringPrepayment& recurring = given.recurringPrepayments[0];
+    const int64_t occurrences = MonthsBetween(recurring.from, recurring.to) / recurring.everyMonths + 1;
+    Require(static_cast<int64_t>(plan.options.prepayments.size()) + plan.summary.skippedPrepayments ==
+                static_cast<int64_t>(given.prepayments.size()) + occurrences,
+            "every occurrence is made or counted");
+    Require(plan.options.recurringPrepayments.empty(), "the plan's options are written out");
+    const Plan oneByOne = Valid(ComputePlan(plan.method, plan.terms, plan.options),
+                                "the prepayments made, given one by one, are a valid plan");
+    Require(SameRows(plan.rows, oneByOne.rows) &&
+                plan.summary.interestSaved == oneByOne.summary.interestSaved &&
+                plan.summary.unusedPrepayment == oneByOne.summary.unusedPrepayment,
+            "a recurring prepayment is the prepayments it made, one by one");
+}
+
 // The credit changes no row; each year's figures follow from its year-end
 // balance; the taxes take no more than the credit and their limits.
 void CheckTaxCredit(const Plan& plan)
@@ -472,5 +518,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 "options that make no plan give the calculators' schedule");
     }
     CheckAgainstOtherPlans(plan);
+    if (!options.recurringPrepayments.empty()) {
+        CheckWrittenOut(plan, options);
+    }
     return 0;
 }

@@ -25,11 +25,15 @@ enum class InputField {
     Bonus,
     BonusMonths,
     Prepayment,
+    RecurringPrepayment,
     RateChange,
     Review,
     Interest,
     Fee,
     FeeRate,
+    // The question of the prepayment that finishes the loan by a month.
+    FinishBy,
+    PrepayAt,
     // The mortgage tax credit's.
     MoveInYear,
     Home,
@@ -50,8 +54,9 @@ enum class InputField {
 
 constexpr bool IsLoanTerm(InputField field) { return field <= InputField::CountYears; }
 
-// The part of an option's text at fault: "DATE:AMOUNT[:MODE]", "DATE:RATE".
-enum class InputPart { Whole, Date, Amount, Mode, Rate };
+// The part of an option's text at fault: "DATE:AMOUNT[:MODE]", "DATE:RATE",
+// "MONTHS:FROM:TO:AMOUNT[:MODE]".
+enum class InputPart { Whole, Date, Amount, Mode, Rate, Interval, End };
 
 enum class InputReason {
     Unreadable,               // the text is not in the field's form
@@ -72,6 +77,9 @@ enum class InputReason {
     OnlyLastPaymentLeft,      // figure: the balance a shortening prepayment must repay
     NextPaymentRepaysNoPrincipal,
     NextPrincipalNotCovered,  // figure: the next payment's principal part, in yen
+    RecurrenceEndsBeforeStart,  // otherDate: the last month given, before date
+    FinishBeforePrepayment,   // otherDate: the prepayment's month, after date
+    BonusPartRunsPast,        // otherDate: the bonus part's last payment, after date
     FeesAboveAmount,          // most: the amount, in yen
     BudgetTooSmall,           // figure: the budget, in yen
     MoveInYearNotKnown,       // least..most: the move-in years whose rules are known
@@ -99,12 +107,14 @@ struct InputError {
     int64_t most = 0;
     int64_t figure = 0;
     std::optional<YearMonth> firstPayment{};
+    std::optional<YearMonth> otherDate{};  // a second month the reason names
 
     friend bool operator==(const InputError& a, const InputError& b)
     {
         return a.field == b.field && a.reason == b.reason && a.occurrence == b.occurrence &&
                a.part == b.part && a.text == b.text && a.date == b.date && a.least == b.least &&
-               a.most == b.most && a.figure == b.figure && a.firstPayment == b.firstPayment;
+               a.most == b.most && a.figure == b.figure && a.firstPayment == b.firstPayment &&
+               a.otherDate == b.otherDate;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "calc/engine/plan.h"
 
+#include "calc/engine/recurring_prepayments.h"
+
 namespace {
 
 // The fees in yen: the sum plus the share of the amount, truncated to the
@@ -42,14 +44,38 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
             return std::move(*error);
         }
     }
-    Plan plan{method, terms, options, {}, {}, {}};
-    Schedule schedule(method, terms, options);
-    plan.rows.reserve(static_cast<std::size_t>(terms.paymentCount) + options.prepayments.size());
+    // Recurring prepayments are checked as given, then run as the
+    // prepayments they make.
+    if (!options.recurringPrepayments.empty()) {
+        if (std::optional<InputError> error = PlanOptionsError(method, terms, options)) {
+            return std::move(*error);
+        }
+    }
+    WrittenOutOptions written = WriteOutRecurringPrepayments(terms, options);
+    Plan plan{method, terms, std::move(written.options), {}, {}, {}};
+    Schedule schedule(method, terms, plan.options);
+    plan.rows.reserve(static_cast<std::size_t>(terms.paymentCount) +
+                      plan.options.prepayments.size());
     while (!schedule.Done()) {
         plan.rows.push_back(schedule.Next());
     }
     if (schedule.Error()) {
         return *schedule.Error();
+    }
+    // The plan's options are the prepayments it made.
+    const std::vector<std::size_t>& skipped = schedule.SkippedPrepayments();
+    if (!skipped.empty()) {
+        std::vector<bool> made(plan.options.prepayments.size(), true);
+        for (const std::size_t position : skipped) {
+            made[position] = false;
+        }
+        std::vector<Prepayment> prepayments;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (made[i]) {
+                prepayments.push_back(plan.options.prepayments[i]);
+            }
+        }
+        plan.options.prepayments = std::move(prepayments);
     }
 
     PlanSummary& summary = plan.summary;
@@ -60,7 +86,8 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
         summary.allSound = summary.allSound && row.sound;
     }
     summary.lastDate = {plan.rows.back().year, plan.rows.back().month};
-    summary.prepaid = !options.prepayments.empty();
+    summary.prepaid = !plan.options.prepayments.empty();
+    summary.skippedPrepayments = written.beyondTerms + static_cast<int32_t>(skipped.size());
     summary.overflowed = schedule.Overflowed();
     summary.overflowedWithoutPrepayments = schedule.OverflowedWithoutPrepayments();
     if (summary.prepaid && !summary.overflowed && !summary.overflowedWithoutPrepayments) {

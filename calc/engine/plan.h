@@ -24,6 +24,9 @@ struct PlanSummary {
     std::optional<int64_t> interestSaved;
     int64_t unusedPrepayment = 0;
     bool prepaid = false;  // the plan has prepayments
+    // Occurrences of recurring prepayments dated after the monthly part had
+    // ended, which were not made.
+    int32_t skippedPrepayments = 0;
     // Whether a figure left the signed 32-bit range on the way, in this plan
     // and in the same plan without its prepayments.
     bool overflowed = false;
@@ -39,13 +42,30 @@ struct PlanSummary {
     bool allSound = true;
 };
 
+// The question of the prepayment that finishes a plan by a month.
+struct FinishByQuestion {
+    YearMonth month;          // the last payment dated no later than this
+    YearMonth prepayAt;       // the prepayment follows the payment of this month
+    int32_t everyMonths = 0;  // and recurs this often, when above 0,
+    YearMonth until;          // up to and including this month
+};
+
+// A plan made to answer that question: the least amount, in 10,000 yen.
+struct FinishByAnswered {
+    FinishByQuestion question;
+    int64_t amountTenThousands = 0;
+};
+
 struct Plan {
     RepaymentMethod method = RepaymentMethod::EqualPayment;
     LoanTerms terms;
+    // As given, but with recurring prepayments written out as the
+    // prepayments they made.
     PlanOptions options;
     std::vector<ScheduleRow> rows;
     PlanSummary summary;
     std::optional<TaxCredit> taxCredit;
+    std::optional<FinishByAnswered> finishBy{};
 };
 
 // Every row of the plan and its summary, or what makes the plan invalid:

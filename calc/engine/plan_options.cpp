@@ -40,6 +40,18 @@ std::optional<int64_t> ReadAmountYen(std::string_view text)
     return int64_t{tenThousands} * 10'000;
 }
 
+// "shorten" or "reduce"; none is shorten.
+std::optional<PrepaymentMode> ReadMode(const std::optional<std::string_view>& mode)
+{
+    if (!mode || *mode == "shorten") {
+        return PrepaymentMode::Shorten;
+    }
+    if (*mode == "reduce") {
+        return PrepaymentMode::Reduce;
+    }
+    return std::nullopt;
+}
+
 std::variant<Prepayment, InputError> ReadPrepayment(const PrepaymentTexts& texts,
                                                     int32_t occurrence)
 {
@@ -52,14 +64,48 @@ std::variant<Prepayment, InputError> ReadPrepayment(const PrepaymentTexts& texts
     if (!amount) {
         return Unreadable(InputField::Prepayment, texts.amount, InputPart::Amount, occurrence);
     }
-    prepayment.date = *date;
-    prepayment.amountYen = *amount;
-    if (texts.mode == "reduce") {
-        prepayment.mode = PrepaymentMode::Reduce;
-    } else if (texts.mode && *texts.mode != "shorten") {
+    const std::optional<PrepaymentMode> mode = ReadMode(texts.mode);
+    if (!mode) {
         return Unreadable(InputField::Prepayment, *texts.mode, InputPart::Mode, occurrence);
     }
+    prepayment.date = *date;
+    prepayment.amountYen = *amount;
+    prepayment.mode = *mode;
     return prepayment;
+}
+
+std::variant<RecurringPrepayment, InputError> ReadRecurringPrepayment(
+    const RecurringPrepaymentTexts& texts, int32_t occurrence)
+{
+    const auto unreadable = [&](std::string_view text, InputPart part) {
+        return Unreadable(InputField::RecurringPrepayment, text, part, occurrence);
+    };
+    RecurringPrepayment recurring;
+    if (!IsDigits(texts.every, 9)) {
+        return unreadable(texts.every, InputPart::Interval);
+    }
+    recurring.everyMonths = static_cast<int32_t>(ReadUnsignedField(texts.every));
+    const std::optional<YearMonth> from = ReadYearMonth(texts.from);
+    if (!from) {
+        return unreadable(texts.from, InputPart::Date);
+    }
+    const std::optional<YearMonth> to = ReadYearMonth(texts.to);
+    if (!to) {
+        return unreadable(texts.to, InputPart::End);
+    }
+    const std::optional<int64_t> amount = ReadAmountYen(texts.amount);
+    if (!amount) {
+        return unreadable(texts.amount, InputPart::Amount);
+    }
+    const std::optional<PrepaymentMode> mode = ReadMode(texts.mode);
+    if (!mode) {
+        return unreadable(*texts.mode, InputPart::Mode);
+    }
+    recurring.from = *from;
+    recurring.to = *to;
+    recurring.amountYen = *amount;
+    recurring.mode = *mode;
+    return recurring;
 }
 
 std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method,
@@ -121,6 +167,9 @@ std::optional<Fees> ReadFees(const PlanTexts& texts, std::vector<InputError>& er
 // The amount field's largest amount; it also keeps the sums of unused
 // amounts far from overflowing.
 constexpr int64_t kLargestPrepayment = 1'000'000'000;
+
+// Fifty years between two prepayments: no loan runs longer.
+constexpr int32_t kLongestInterval = 600;
 
 std::optional<InputError> BonusError(const LoanTerms& terms, const PlanOptions& options)
 {
@@ -186,20 +235,52 @@ std::optional<InputError> RateChangeError(const LoanTerms& terms, const PlanOpti
     return std::nullopt;
 }
 
+// A prepayment's date and amount, whether given alone or recurring.
+std::optional<InputError> DateAndAmountError(InputField field, int32_t occurrence, YearMonth date,
+                                              int64_t amountYen)
+{
+    if (!IsMonth(date.month)) {
+        return DatedError(field, InputReason::NoMonthlyPaymentDated, date, occurrence);
+    }
+    if (amountYen < 1 || amountYen > kLargestPrepayment) {
+        InputError error =
+            DatedError(field, InputReason::OutOfRange, date, occurrence, InputPart::Amount);
+        error.least = 1;
+        error.most = kLargestPrepayment;
+        return error;
+    }
+    return std::nullopt;
+}
+
 std::optional<InputError> PrepaymentError(const PlanOptions& options)
 {
     const std::vector<Prepayment>& prepayments = options.prepayments;
     for (std::size_t i = 0; i < prepayments.size(); ++i) {
-        const int32_t occurrence = static_cast<int32_t>(i + 1);
-        if (!IsMonth(prepayments[i].date.month)) {
-            return DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated,
-                              prepayments[i].date, occurrence);
+        const Prepayment& prepayment = prepayments[i];
+        if (auto error = DateAndAmountError(prepayment.source.field, OccurrenceOf(prepayment, i),
+                                            prepayment.date, prepayment.amountYen)) {
+            return error;
         }
-        if (prepayments[i].amountYen < 1 || prepayments[i].amountYen > kLargestPrepayment) {
-            InputError error = DatedError(InputField::Prepayment, InputReason::OutOfRange,
-                                          prepayments[i].date, occurrence, InputPart::Amount);
+    }
+    for (std::size_t i = 0; i < options.recurringPrepayments.size(); ++i) {
+        const RecurringPrepayment& recurring = options.recurringPrepayments[i];
+        const int32_t occurrence =
+            recurring.field == InputField::RecurringPrepayment ? static_cast<int32_t>(i + 1) : 0;
+        if (recurring.everyMonths < 1 || recurring.everyMonths > kLongestInterval) {
+            InputError error = DatedError(recurring.field, InputReason::OutOfRange, recurring.from,
+                                          occurrence, InputPart::Interval);
             error.least = 1;
-            error.most = kLargestPrepayment;
+            error.most = kLongestInterval;
+            return error;
+        }
+        if (auto error = DateAndAmountError(recurring.field, occurrence, recurring.from,
+                                            recurring.amountYen)) {
+            return error;
+        }
+        if (!IsMonth(recurring.to.month) || recurring.to < recurring.from) {
+            InputError error = DatedError(recurring.field, InputReason::RecurrenceEndsBeforeStart,
+                                          recurring.from, occurrence, InputPart::End);
+            error.otherDate = recurring.to;
             return error;
         }
     }
@@ -210,7 +291,8 @@ std::optional<InputError> PrepaymentError(const PlanOptions& options)
 
 bool MakesPlan(const PlanOptions& options)
 {
-    return options.bonusYen > 0 || !options.prepayments.empty() || !options.rateChanges.empty() ||
+    return options.bonusYen > 0 || !options.prepayments.empty() ||
+           !options.recurringPrepayments.empty() || !options.rateChanges.empty() ||
            options.interest == InterestBasis::Twelfths;
 }
 
@@ -244,6 +326,14 @@ std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(Repaymen
             errors.push_back(std::move(*error));
         } else {
             options.prepayments.push_back(std::get<Prepayment>(read));
+        }
+    }
+    for (std::size_t i = 0; i < texts.recurringPrepayments.size(); ++i) {
+        auto read = ReadRecurringPrepayment(texts.recurringPrepayments[i], static_cast<int32_t>(i + 1));
+        if (auto* error = std::get_if<InputError>(&read)) {
+            errors.push_back(std::move(*error));
+        } else {
+            options.recurringPrepayments.push_back(std::get<RecurringPrepayment>(read));
         }
     }
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {

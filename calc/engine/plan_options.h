@@ -20,10 +20,34 @@
 
 enum class PrepaymentMode { Shorten, Reduce };  // 期間短縮型, 返済額軽減型
 
+// Where a prepayment comes from, so that its errors name that option: a
+// prepayment given alone (its occurrence is its position), an occurrence of
+// a recurring one, or the prepayment a finish-by question asks for. Every
+// occurrence of a recurring prepayment after its first is skipped when the
+// monthly part has nothing left to prepay at its date.
+struct PrepaymentSource {
+    InputField field = InputField::Prepayment;
+    int32_t occurrence = 0;  // of a recurring option, from 1
+    bool skippable = false;
+};
+
 struct Prepayment {
     YearMonth date;          // made right after the payment of this month
     int64_t amountYen = 0;   // 1 .. 1,000,000,000
     PrepaymentMode mode = PrepaymentMode::Shorten;
+    PrepaymentSource source{};
+};
+
+// The same prepayment after the payment of `from` and again every
+// everyMonths months after it, up to and including `to` where a step lands
+// on it.
+struct RecurringPrepayment {
+    int32_t everyMonths = 12;  // 1 .. 600
+    YearMonth from;
+    YearMonth to;
+    int64_t amountYen = 0;
+    PrepaymentMode mode = PrepaymentMode::Shorten;
+    InputField field = InputField::RecurringPrepayment;  // the option its errors name
 };
 
 struct RateChange {
@@ -52,6 +76,7 @@ struct PlanOptions {
     int32_t bonusYen = 0;                  // the part repaid in bonus months
     std::vector<int32_t> bonusMonths{6, 12};
     std::vector<Prepayment> prepayments;
+    std::vector<RecurringPrepayment> recurringPrepayments;
     std::vector<RateChange> rateChanges;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal only
@@ -75,6 +100,17 @@ struct PrepaymentTexts {
     std::optional<std::string_view> mode;
 };
 
+// A recurring prepayment's row as typed: the months between its
+// occurrences, its first and last months, and its amount and mode as a
+// prepayment's.
+struct RecurringPrepaymentTexts {
+    std::string_view every;
+    std::string_view from;
+    std::string_view to;
+    std::string_view amount;
+    std::optional<std::string_view> mode;
+};
+
 // A rate change's row as typed: its date and its rate in percent.
 struct RateChangeTexts {
     std::string_view date;
@@ -88,6 +124,7 @@ struct PlanTexts {
     std::string_view bonus;        // AMOUNT in 10,000 yen; empty for none
     std::string_view bonusMonths;  // "M1,M2" or "M"; empty for 6 and 12
     std::vector<PrepaymentTexts> prepayments;
+    std::vector<RecurringPrepaymentTexts> recurringPrepayments;
     std::vector<RateChangeTexts> rateChanges;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
@@ -108,6 +145,14 @@ std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(Repaymen
 // reviewed, and equal-payment interest is always charged by twelfths.
 std::optional<InputError> MethodOptionsError(RepaymentMethod method, PeriodMode period,
                                              const PlanOptions& options);
+
+// The occurrence a prepayment's errors name, given its position among the
+// plan's prepayments.
+inline int32_t OccurrenceOf(const Prepayment& prepayment, std::size_t position)
+{
+    return prepayment.source.field == InputField::Prepayment ? static_cast<int32_t>(position + 1)
+                                                             : prepayment.source.occurrence;
+}
 
 // Bit m set for each bonus month m, or 0 when the months are not one month
 // or two months six apart.

@@ -8,14 +8,14 @@
 
 namespace {
 
-// The events in date order, and the occurrence of each among the options.
+// The events in date order, and the position of each among the options.
 template <class Event>
 void SortByDate(const std::vector<Event>& given, std::vector<Event>& events,
-                std::vector<int32_t>& occurrences)
+                std::vector<std::size_t>& positions)
 {
     for (const std::size_t i : DateOrder(given)) {
         events.push_back(given[i]);
-        occurrences.push_back(static_cast<int32_t>(i + 1));
+        positions.push_back(i);
     }
 }
 
@@ -43,8 +43,8 @@ Schedule::Schedule(RepaymentMethod method, const LoanTerms& terms, const PlanOpt
     if (options.bonusYen > 0) {
         bonus_ = StartPart(options.bonusYen, BonusRowCount(terms, bonusMonths_), BonusRate());
     }
-    SortByDate(options.rateChanges, rateChanges_, rateChangeOccurrences_);
-    SortByDate(options.prepayments, prepayments_, prepaymentOccurrences_);
+    SortByDate(options.rateChanges, rateChanges_, rateChangePositions_);
+    SortByDate(options.prepayments, prepayments_, prepaymentPositions_);
     FindNextEvent();
     if (monthly_.remaining <= 0) {
         done_ = true;
@@ -384,29 +384,45 @@ inline void Schedule::AfterPayment(bool monthlyPaid)
     }
 }
 
+// A recurring prepayment's later occurrences are skipped once the monthly
+// part has nothing left to prepay; any other prepayment then makes the plan
+// impossible.
 bool Schedule::PrepaymentFollows(bool monthlyPaid)
 {
-    if (nextPrepayment_ >= prepayments_.size() || !(prepayments_[nextPrepayment_].date == Date())) {
-        return false;
+    while (nextPrepayment_ < prepayments_.size() && prepayments_[nextPrepayment_].date == Date()) {
+        if (monthlyPaid && monthly_.remaining > 0) {
+            return true;
+        }
+        if (!prepayments_[nextPrepayment_].source.skippable) {
+            Fail(PrepaymentFailure(monthlyPaid ? InputReason::NothingLeftToPrepay
+                                               : InputReason::NoMonthlyPaymentDated,
+                                   InputPart::Date));
+            return false;
+        }
+        SkipPrepayment();
     }
-    const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
-    if (!monthlyPaid) {
-        Fail(DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, Date(),
-                        occurrence));
-    } else if (monthly_.remaining <= 0) {
-        Fail(DatedError(InputField::Prepayment, InputReason::NothingLeftToPrepay, Date(),
-                        occurrence));
-    }
-    return !done_;
+    return false;
+}
+
+void Schedule::SkipPrepayment()
+{
+    skippedPrepayments_.push_back(prepaymentPositions_[nextPrepayment_++]);
+    FindNextEvent();
+}
+
+// The next prepayment's error, naming its option and its date.
+InputError Schedule::PrepaymentFailure(InputReason reason, InputPart part) const
+{
+    const Prepayment& prepayment = prepayments_[nextPrepayment_];
+    return DatedError(prepayment.source.field, reason, prepayment.date,
+                      OccurrenceOf(prepayment, prepaymentPositions_[nextPrepayment_]), part);
 }
 
 // The prepayment pays unpaid interest first and the rest goes to the
 // monthly part's principal; the bonus part runs on unchanged.
 ScheduleRow Schedule::PrepaymentRow()
 {
-    const int32_t occurrence = prepaymentOccurrences_[nextPrepayment_];
-    const Prepayment& prepayment = prepayments_[nextPrepayment_++];
-    FindNextEvent();
+    const Prepayment& prepayment = prepayments_[nextPrepayment_];
     if (!prepaid_) {
         // The rows so far are those of the plan without prepayments too.
         prepaid_ = true;
@@ -461,8 +477,7 @@ ScheduleRow Schedule::PrepaymentRow()
                                        : nextPrincipal <= 0
                                            ? InputReason::NextPaymentRepaysNoPrincipal
                                            : InputReason::NextPrincipalNotCovered;
-            InputError error = DatedError(InputField::Prepayment, reason, Date(), occurrence,
-                                          InputPart::Amount);
+            InputError error = PrepaymentFailure(reason, InputPart::Amount);
             error.figure = reason == InputReason::OnlyLastPaymentLeft       ? part.balance
                            : reason == InputReason::NextPrincipalNotCovered ? nextPrincipal
                                                                             : 0;
@@ -474,6 +489,8 @@ ScheduleRow Schedule::PrepaymentRow()
     } else {
         principal = available;
     }
+    ++nextPrepayment_;
+    FindNextEvent();
     const int64_t balance = part.balance - principal;
     part.balance = WrapToInt32(balance);
     part.exact = startedExact && FitsInt32(principal) && FitsInt32(balance);
@@ -534,6 +551,13 @@ inline void Schedule::MoveToNextRow()
 // has no payment for it; the earlier of the two kinds is reported.
 void Schedule::RejectMissedEvents()
 {
+    const auto missedPrepayment = [&] {
+        return nextPrepayment_ < prepayments_.size() &&
+               (done_ || prepayments_[nextPrepayment_].date < Date());
+    };
+    while (missedPrepayment() && prepayments_[nextPrepayment_].source.skippable) {
+        SkipPrepayment();
+    }
     const auto missed = [&](const auto& events, std::size_t next) {
         return next < events.size() && (done_ || events[next].date < Date())
                    ? &events[next].date
@@ -543,10 +567,9 @@ void Schedule::RejectMissedEvents()
     const YearMonth* prepayment = missed(prepayments_, nextPrepayment_);
     if (rateChange != nullptr && (prepayment == nullptr || !(*prepayment < *rateChange))) {
         Fail(DatedError(InputField::RateChange, InputReason::NoPaymentDated, *rateChange,
-                        rateChangeOccurrences_[nextRateChange_]));
+                        static_cast<int32_t>(rateChangePositions_[nextRateChange_] + 1)));
     } else if (prepayment != nullptr) {
-        Fail(DatedError(InputField::Prepayment, InputReason::NoMonthlyPaymentDated, *prepayment,
-                        prepaymentOccurrences_[nextPrepayment_]));
+        Fail(PrepaymentFailure(InputReason::NoMonthlyPaymentDated, InputPart::Date));
     }
 }
 

@@ -62,6 +62,9 @@ public:
     int64_t Total() const { return total_; }
     // Why the plan cannot go on; the rows before it are to be discarded.
     const std::optional<InputError>& Error() const { return error_; }
+    // The positions among the options of the recurring prepayments'
+    // occurrences skipped so far, the monthly part having ended before them.
+    const std::vector<std::size_t>& SkippedPrepayments() const { return skippedPrepayments_; }
     // What the prepayments so far left of their amounts.
     int64_t UnusedPrepayment() const { return unusedPrepayment_; }
     // Once Done: the interest of the same plan without any prepayment,
@@ -132,6 +135,8 @@ private:
     bool PrepaymentFollows(bool monthlyPaid);
     void MoveToNextRow();
     void RejectMissedEvents();
+    void SkipPrepayment();
+    InputError PrepaymentFailure(InputReason reason, InputPart part) const;
     int64_t PeriodOf(YearMonth date) const;
     void Fail(InputError error);
 
@@ -148,9 +153,10 @@ private:
     // Events in date order, each taken once the rows reach its date.
     std::vector<RateChange> rateChanges_;
     std::vector<Prepayment> prepayments_;
-    // Each event's occurrence among the options as given, for its errors.
-    std::vector<int32_t> rateChangeOccurrences_;
-    std::vector<int32_t> prepaymentOccurrences_;
+    // Each event's position among the options as given, for its errors.
+    std::vector<std::size_t> rateChangePositions_;
+    std::vector<std::size_t> prepaymentPositions_;
+    std::vector<std::size_t> skippedPrepayments_;
     std::size_t nextRateChange_ = 0;
     std::size_t nextPrepayment_ = 0;
     // The period of the earliest event not yet taken, so that a row without

@@ -1,5 +1,7 @@
 #include "calc/report/documents.h"
 
+#include "calc/report/finish_by_answer.h"
+
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/plan_csv.h"
@@ -35,17 +37,26 @@ std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail
     const bool taxCredit = detail == PlanDetail::TaxCredit;
     switch (document) {
     case PlanDocument::Listing:
-        return yearly                    ? YearlyTable(YearlySummary(plan.rows), "\n")
-               : taxCredit               ? TaxCreditTable(plan, "\n")
-               : MakesPlan(plan.options) ? PlanListing(plan, "\n")
-                                         : CalculatorOutput(plan);
+        // A finish-by answer comes first, then the plan made with it.
+        return (plan.finishBy ? FinishByLine(*plan.finishBy) + "\n\n" : "") +
+               (yearly                    ? YearlyTable(YearlySummary(plan.rows), "\n")
+                : taxCredit               ? TaxCreditTable(plan, "\n")
+                : MakesPlan(plan.options) || plan.finishBy ? PlanListing(plan, "\n")
+                                          : CalculatorOutput(plan));
     case PlanDocument::Csv:
         return yearly      ? YearlyCsv(YearlySummary(plan.rows))
                : taxCredit ? TaxCreditCsv(*plan.taxCredit)
                            : PlanCsv(plan);
-    case PlanDocument::Json:
-        return yearly ? PlanJson(plan, {YearlyJsonMember(YearlySummary(plan.rows))})
-                      : PlanJson(plan);
+    case PlanDocument::Json: {
+        std::vector<std::string> members;
+        if (plan.finishBy) {
+            members.push_back(FinishByJsonMember(*plan.finishBy));
+        }
+        if (yearly) {
+            members.push_back(YearlyJsonMember(YearlySummary(plan.rows)));
+        }
+        return PlanJson(plan, members);
+    }
     case PlanDocument::Chart:
         return PlanChartSvg(plan, PlanChartTitle(plan));
     case PlanDocument::Export:

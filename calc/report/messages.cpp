@@ -38,6 +38,8 @@ constexpr FieldWords kFields[] = {
      "one or two months (1 to 12) separated by a comma"},
     {InputField::Prepayment, "繰上げ返済", "円", "amount", " yen",
      "DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at least 1)"},
+    {InputField::RecurringPrepayment, "繰上げ返済", "円", "amount", " yen",
+     "MONTHS:FROM:TO:AMOUNT[:shorten|:reduce] (MONTHS 1 to 600, AMOUNT in 10,000 yen)"},
     {InputField::RateChange, "金利の変化", "％", "rate", " %",
      "DATE:RATE (RATE in percent, above 0)"},
     {InputField::Review, "見直し", "", "review", "", "each or five-year"},
@@ -45,6 +47,9 @@ constexpr FieldWords kFields[] = {
     {InputField::Fee, "事務手数料", "円", "fee", " yen", "an amount in yen, digits only"},
     {InputField::FeeRate, "事務手数料", "％", "fee rate", " %",
      "a percent of the amount below 1000 with at most four decimals (such as 2.2)"},
+    {InputField::FinishBy, "完済したい年月", "", "month", "", "a month (YYYY.M or YYYY-MM)"},
+    {InputField::PrepayAt, "繰上げ返済の年月", "円", "amount", " yen",
+     "DATE[:every:MONTHS:TO] (MONTHS 1 to 600)"},
     {InputField::MoveInYear, "入居年", "年", "move-in year", "", "a year"},
     {InputField::Home, "住宅の種類", "", "home", "", "new or existing"},
     {InputField::Standard, "住宅の性能", "", "standard", "",
@@ -87,10 +92,15 @@ std::string EnglishProblem(const InputError& e)
 {
     const FieldWords& words = WordsOf(e.field);
     const std::string date = e.date ? DottedMonth(*e.date) : "";
+    const std::string other = e.otherDate ? DottedMonth(*e.otherDate) : "";
     switch (e.reason) {
     case InputReason::Unreadable:
         return std::string("expected ") + words.englishForm;
     case InputReason::OutOfRange:
+        if (e.part == InputPart::Interval) {
+            return Formatted("the months between prepayments must be from %d to %d",
+                             {e.least, e.most});
+        }
         return Formatted("the %s must be from %d to %d%s",
                          {words.englishName, e.least, e.most, words.englishUnit});
     case InputReason::RateNotPositive:
@@ -131,6 +141,12 @@ std::string EnglishProblem(const InputError& e)
         return Formatted(
             "the prepayment does not cover the principal part of the next payment, %d yen",
             {e.figure});
+    case InputReason::RecurrenceEndsBeforeStart:
+        return "the last prepayment, dated " + other + ", comes before the first";
+    case InputReason::FinishBeforePrepayment:
+        return "no prepayment can end the loan before it is made, after the payment of " + other;
+    case InputReason::BonusPartRunsPast:
+        return "the bonus part, which prepayments do not shorten, is repaid until " + other;
     case InputReason::FeesAboveAmount:
         return Formatted("the fees can be at most the amount borrowed, %d yen", {e.most});
     case InputReason::BudgetTooSmall:
@@ -158,17 +174,19 @@ std::string EnglishProblem(const InputError& e)
 std::string PageProblem(const InputError& e)
 {
     const FieldWords& words = WordsOf(e.field);
+    const std::string other = e.otherDate ? JapaneseMonth(*e.otherDate) : "";
     switch (e.reason) {
     case InputReason::Unreadable: {
         if (e.part == InputPart::Date) {
             return "2030年3月・2030.3・2030/3 の形で入力してください";  // as AsciiMonthText takes them
         }
-        constexpr const char* kParts[] = {"", "", "金額を", "返済方法を", "金利を"};
+        constexpr const char* kParts[] = {"", "", "金額を", "返済方法を", "金利を", "間隔を", "終了年月を"};
         return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
     }
     case InputReason::OutOfRange:
         return Formatted("%s～%s%sの範囲で入力してください",
-                         {GroupedYen(e.least), GroupedYen(e.most), words.unit});
+                         {GroupedYen(e.least), GroupedYen(e.most),
+                          e.part == InputPart::Interval ? "か月" : words.unit});
     case InputReason::RateNotPositive:
         return "金利は0％より大きくしてください";
     case InputReason::TakesNoPlanOptions:
@@ -202,6 +220,12 @@ std::string PageProblem(const InputError& e)
         return "次の返済は元金を返さないため、期間短縮型の繰上げ返済はできません";
     case InputReason::NextPrincipalNotCovered:
         return Formatted("金額が次の返済の元金%s円に足りません", {GroupedYen(e.figure)});
+    case InputReason::RecurrenceEndsBeforeStart:
+        return "終了年月（" + other + "）が最初の繰上げ返済より前です";
+    case InputReason::FinishBeforePrepayment:
+        return "繰上げ返済（" + other + "の返済の後）より前には完済できません";
+    case InputReason::BonusPartRunsPast:
+        return "ボーナス払いの分は繰上げ返済で短くならず、" + other + "まで続きます";
     case InputReason::FeesAboveAmount:
         return Formatted("諸費用は借入額（%s円）までにしてください", {GroupedYen(e.most)});
     case InputReason::BudgetTooSmall:

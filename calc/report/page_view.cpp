@@ -183,11 +183,14 @@ const char* FieldKey(InputField field)
     case InputField::Bonus: return "bonus";
     case InputField::BonusMonths: return "bonus-months";
     case InputField::Prepayment: return "prepay";
+    case InputField::RecurringPrepayment: return "prepay";
     case InputField::RateChange: return "rate-change";
     case InputField::Review: return "review";
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
     case InputField::FeeRate: return "fee";
+    case InputField::FinishBy: return "finish-by";
+    case InputField::PrepayAt: return "prepay-at";
     // The tax credit's fields, keyed as the command line names them.
     case InputField::MoveInYear: return "move-in";
     case InputField::Home: return "home";
@@ -215,6 +218,8 @@ const char* PartKey(InputPart part)
     case InputPart::Amount: return "amount";
     case InputPart::Mode: return "mode";
     case InputPart::Rate: return "rate";
+    case InputPart::Interval: return "repeat";
+    case InputPart::End: return "to";
     }
     return "";
 }

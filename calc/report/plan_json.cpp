@@ -52,6 +52,10 @@ std::string SummaryJsonMembers(const PlanSummary& summary)
     if (summary.prepaid) {
         AppendFormatted(members, ", \"unused_prepayment\": %d", {summary.unusedPrepayment});
     }
+    if (summary.skippedPrepayments > 0) {
+        AppendFormatted(members, ", \"skipped_prepayments\": %d",
+                        {int64_t{summary.skippedPrepayments}});
+    }
     if (summary.fees) {
         AppendFormatted(members, ", \"fees\": %d, \"total_cost\": %d",
                         {*summary.fees, summary.totalCost});

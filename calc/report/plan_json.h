@@ -18,7 +18,8 @@ std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMemb
 // The summary as JSON members without the braces around them:
 // "total_payment", "total_interest", "payment_count", "last_date", for a
 // plan with prepayments "interest_saved" (null when a figure of the plan or
-// of it without its prepayments left 32 bits) and "unused_prepayment",
-// with fees "fees" and "total_cost", and with the tax credit
-// "tax_credit_total" (what it deducts) and "net_cost".
+// of it without its prepayments left 32 bits) and "unused_prepayment", with
+// recurring prepayments not made "skipped_prepayments", with fees "fees" and
+// "total_cost", and with the tax credit "tax_credit_total" (what it deducts)
+// and "net_cost".
 std::string SummaryJsonMembers(const PlanSummary& summary);

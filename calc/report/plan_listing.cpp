@@ -183,6 +183,10 @@ std::vector<std::string> SummaryLines(const Plan& plan)
         lines.push_back(
             Formatted("未使用の繰上げ返済額：%s円", {GroupedYen(summary.unusedPrepayment)}));
     }
+    if (summary.skippedPrepayments > 0) {
+        lines.push_back(
+            Formatted("実行されなかった繰上げ返済：%d回", {int64_t{summary.skippedPrepayments}}));
+    }
     if (plan.options.interest == InterestBasis::Twelfths) {
         lines.push_back(kByTwelfthsLine);
     }

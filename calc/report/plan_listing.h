@@ -12,7 +12,8 @@
 
 // The heading, the rows, an empty line and the summary (支払合計, with fees
 // 諸費用 and 総負担額, うち利息, 返済回数, 完済年月 and, with prepayments,
-// 利息軽減額 when it is a true figure and any unused prepayment; 利息の計算
+// 利息軽減額 when it is a true figure and any unused prepayment, and the
+// recurring prepayments not made (実行されなかった繰上げ返済); 利息の計算
 // when interest is charged by twelfths), each line ended by lineEnd: "\n" on
 // standard output, "\r\n" in the export document.
 std::string PlanListing(const Plan& plan, std::string_view lineEnd);

@@ -41,6 +41,11 @@ struct Expected {
         error.firstPayment = date;
         return *this;
     }
+    Expected& OtherDate(YearMonth date)
+    {
+        error.otherDate = date;
+        return *this;
+    }
 };
 
 inline void PrintTo(const InputError& e, std::ostream* out)
@@ -54,6 +59,9 @@ inline void PrintTo(const InputError& e, std::ostream* out)
     *out << ", least " << e.least << ", most " << e.most << ", figure " << e.figure;
     if (e.firstPayment) {
         *out << ", first payment " << e.firstPayment->year << "." << e.firstPayment->month;
+    }
+    if (e.otherDate) {
+        *out << ", other date " << e.otherDate->year << "." << e.otherDate->month;
     }
     *out << "}";
 }

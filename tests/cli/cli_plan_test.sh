@@ -301,14 +301,6 @@ failures=(
   "2|equal-payment $mortgage --move-in 2025 --standard zeh --summary tax-credit --summary yearly|--summary"
   "2|equal-payment $mortgage --move-in 2025 --standard zeh --young-family=yes|--young-family"
 )
-for row in "${failures[@]}"; do
-  IFS='|' read -r expected arguments word <<< "$row"
-  # shellcheck disable=SC2086
-  "$cli" $arguments > out.txt 2> err.txt
-  status=$?
-  check "$arguments: exits $expected" test "$status" -eq "$expected"
-  check "$arguments: says why" grep -qF -- "${word:-pelmaro-cli}" err.txt
-  check "$arguments: prints nothing" test ! -s out.txt
-done
+check_failures "${failures[@]}"
 
 finish

@@ -91,6 +91,35 @@ const Case kPlanCases[] = {
      "--prepay", "--prepay 2026.3: the next payment repays no principal, so it cannot be prepaid",
      "繰上げ返済（1件目）2026年3月: 次の返済は元金を返さないため、期間短縮型の繰上げ返済はできま"
      "せん"},
+    {Expected(F::RecurringPrepayment, R::Unreadable).Text("0x:2030.12:2040.12:100", P::Interval, 1),
+     "--prepay-every",
+     "--prepay-every 0x:2030.12:2040.12:100: expected MONTHS:FROM:TO:AMOUNT[:shorten|:reduce] "
+     "(MONTHS 1 to 600, AMOUNT in 10,000 yen)",
+     "繰上げ返済（1件目）「0x:2030.12:2040.12:100」: 間隔を読み取れません"},
+    {Expected(F::RecurringPrepayment, R::OutOfRange).At(2, {2030, 12}, P::Interval).Range(1, 600),
+     "--prepay-every", "--prepay-every 2030.12: the months between prepayments must be from 1 to 600",
+     "繰上げ返済（2件目）2030年12月: 1～600か月の範囲で入力してください"},
+    {Expected(F::RecurringPrepayment, R::Unreadable).Text("12:2030.12:2040:100", P::End, 2),
+     "--prepay-every",
+     "--prepay-every 12:2030.12:2040:100: expected MONTHS:FROM:TO:AMOUNT[:shorten|:reduce] "
+     "(MONTHS 1 to 600, AMOUNT in 10,000 yen)",
+     "繰上げ返済（2件目）「12:2030.12:2040:100」: 終了年月を読み取れません"},
+    {Expected(F::RecurringPrepayment, R::RecurrenceEndsBeforeStart).At(1, {2030, 12}, P::End).OtherDate({2029, 12}),
+     "--prepay-every",
+     "--prepay-every 2030.12: the last prepayment, dated 2029.12, comes before the first",
+     "繰上げ返済（1件目）2030年12月: 終了年月（2029年12月）が最初の繰上げ返済より前です"},
+    {Expected(F::FinishBy, R::FinishBeforePrepayment).At(0, {2029, 12}).OtherDate({2030, 1}),
+     "--finish-by",
+     "--finish-by 2029.12: no prepayment can end the loan before it is made, after the payment "
+     "of 2030.1",
+     "完済したい年月2029年12月: 繰上げ返済（2030年1月の返済の後）より前には完済できません"},
+    {Expected(F::FinishBy, R::BonusPartRunsPast).At(0, {2045, 3}).OtherDate({2059, 12}),
+     "--finish-by",
+     "--finish-by 2045.3: the bonus part, which prepayments do not shorten, is repaid until 2059.12",
+     "完済したい年月2045年3月: ボーナス払いの分は繰上げ返済で短くならず、2059年12月まで続きます"},
+    {Expected(F::PrepayAt, R::Unreadable).Text("2030.1:each:12:2040.1"), "--prepay-at",
+     "--prepay-at 2030.1:each:12:2040.1: expected DATE[:every:MONTHS:TO] (MONTHS 1 to 600)",
+     "繰上げ返済の年月「2030.1:each:12:2040.1」: 読み取れません"},
     {Expected(F::RateChange, R::RateChangeOnFirstPayment).At(1, {2025, 1}).FirstPayment({2025, 1}),
      "--rate-change",
      "--rate-change 2025.1: the rate can change only after the first payment, dated 2025.1",
@@ -238,8 +267,10 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Rate, "金利"},             {F::Count, "返済回数"},
         {F::CountYears, "返済回数"},       {F::Yearly, "返済の周期"},
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
+        {F::RecurringPrepayment, "繰上げ返済"},
         {F::RateChange, "金利の変化"}, {F::Review, "見直し"},        {F::Interest, "利息の計算"},
-        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},   {F::MoveInYear, "入居年"},
+        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},
+        {F::FinishBy, "完済したい年月"}, {F::PrepayAt, "繰上げ返済の年月"}, {F::MoveInYear, "入居年"},
         {F::Home, "住宅の種類"},       {F::Standard, "住宅の性能"},
         {F::YoungFamily, "子育て世帯・若者夫婦世帯"},               {F::Permit, "建築確認"},
         {F::DebtShare, "負担割合"},    {F::OwnershipShare, "持分"},  {F::Price, "取得対価"},
@@ -261,7 +292,7 @@ TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
         for (int reason = 0; reason <= static_cast<int>(R::NeedsMoveInYear); ++reason) {
             for (const bool dated : {false, true}) {
                 Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));
-                error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1});
+                error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1}).OtherDate({2031, 1});
                 if (dated) {
                     error.At(1, {2030, 1});
                 }
