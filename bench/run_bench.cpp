@@ -17,6 +17,7 @@
 #include "calc/engine/finish_by.h"
 #include "calc/engine/plan.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/engine/schedule.h"
@@ -223,6 +224,26 @@ void FinishByMortgage(benchmark::State& state)
     state.counters["plans"] = plans;
 }
 
+// The plan with its rates risen from 2030.4 on by each of the rises, side
+// by side in the table: four scenarios cost about four plans.
+void RiseScenariosOf(benchmark::State& state, const char* rises)
+{
+    const LoanTerms terms = MortgageTerms(RepaymentMethod::EqualPayment);
+    const PlanOptions options = MortgagePlan(RepaymentMethod::EqualPayment);
+    RiseTexts texts;
+    texts.rises = rises;
+    texts.from = "2030.4";
+    const RiseRequest request =
+        std::get<RiseRequest>(RiseRequestFromTexts(RepaymentMethod::EqualPayment, texts));
+    for (auto _ : state) {
+        const auto scenarios = std::get<std::vector<RiseScenario>>(
+            ComputeRiseScenarios(RepaymentMethod::EqualPayment, terms, options, request));
+        benchmark::DoNotOptimize(RiseTable(scenarios, options.review, "\n"));
+    }
+}
+
+void OneRiseScenario(benchmark::State& state) { RiseScenariosOf(state, "1"); }
+void FourRiseScenarios(benchmark::State& state) { RiseScenariosOf(state, "0,0.5,1,2"); }
 // 3,000万円 from 2025/1 at 1.5 % over 1000 payments, computed and listed,
 // with the mortgage tax credit of a new ZEH home moved into in 2025 and its
 // taxes, or without it: the credit's cost beside the plan's.
@@ -253,6 +274,8 @@ BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComparedMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RisingMortgagePlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinishByMortgage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneRiseScenario)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FourRiseScenarios)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThousandPaymentsWithoutCredit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThousandPaymentsWithCredit)->Unit(benchmark::kMicrosecond);
 

@@ -16,7 +16,9 @@
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/engine/plan_options.h"
+#include "calc/engine/rise_scenarios.h"
 #include "calc/report/messages.h"
+#include "calc/report/rise_table.h"  // RiseHeading
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -66,8 +68,9 @@ struct Request {
     std::string amount, year, month, rate, count;
     bool yearly = false;
     std::string bonus, bonusMonths;
-    std::vector<std::string> prepayments, recurringPrepayments, rateChanges;
+    std::vector<std::string> prepayments, recurringPrepayments, rateChanges, rateShifts;
     std::string finishBy, prepayAt;
+    std::string rise, riseFrom, riseStep, riseEvery, riseTimes;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
     std::string fee, feeRate;
@@ -196,6 +199,9 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "after the loan has ended is not made; may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
+    AddRepeatable(command, "--rate-shift", request.rateShifts, "DATE:POINTS",
+                  "charge the rate before DATE plus POINTS (+1, -0.25) from the payment "
+                  "of DATE on; may be repeated");
     AddChoice(command, "--review", request.review, kReviews,
               "when the instalment follows a new rate: at once (each), or every five "
               "years by at most 25 % (five-year; equal payment only)");
@@ -277,11 +283,32 @@ void AddFinishByOptions(CLI::App& command, Request& request)
         ->type_name("DATE[:every:MONTHS:TO]");
 }
 
+// Rise scenarios, side by side: a method command's, not the comparison's.
+void AddRiseOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--rise", request.rise,
+                       "compute the plan once for each rise of its rates, in points (0 to 10, "
+                       "at most four), such as 0,0.5,1,2")
+        ->type_name("P1,P2,...");
+    command.add_option("--rise-from", request.riseFrom,
+                       "the payment from which the rates rise (YYYY.M or YYYY-MM)")
+        ->type_name("DATE");
+    command.add_option("--rise-step", request.riseStep,
+                       "a staircase beside the plan: the rate rises by these points at "
+                       "--rise-from, then every --rise-every months, --rise-times times in all")
+        ->type_name("POINTS");
+    command.add_option("--rise-every", request.riseEvery, "months between the staircase's steps")
+        ->type_name("MONTHS");
+    command.add_option("--rise-times", request.riseTimes, "the staircase's steps in all")
+        ->type_name("COUNT");
+}
+
 void AddEqualPaymentOptions(CLI::App& command, Request& request)
 {
     AddTermOptions(command, request, "the annual rate in percent (its first 9 characters count)");
     AddPlanOptions(command, request);
     AddFinishByOptions(command, request);
+    AddRiseOptions(command, request);
     AddTaxCreditOptions(command, request);
     AddOutputOptions(command, request);
     AddExportOption(command, request);
@@ -294,6 +321,7 @@ void AddEqualPrincipalOptions(CLI::App& command, Request& request)
             "repay once a year instead of once a month (no plan options then)");
     AddPlanOptions(command, request);
     AddFinishByOptions(command, request);
+    AddRiseOptions(command, request);
     AddTaxCreditOptions(command, request);
     AddInterestOption(command, request,
                       "how interest is charged: by the days of each month (days, the "
@@ -345,6 +373,7 @@ const char* FlagOf(InputField field)
     case InputField::Prepayment: return "--prepay";
     case InputField::RecurringPrepayment: return "--prepay-every";
     case InputField::RateChange: return "--rate-change";
+    case InputField::RateShift: return "--rate-shift";
     case InputField::Review: return "--review";
     case InputField::Interest: return "--interest";
     case InputField::Fee: return "--fee";
@@ -365,6 +394,11 @@ const char* FlagOf(InputField field)
     case InputField::Budget: return "--budget";
     case InputField::Income: return "--income";
     case InputField::Ratio: return "--ratio";
+    case InputField::Rise: return "--rise";
+    case InputField::RiseFrom: return "--rise-from";
+    case InputField::RiseStep: return "--rise-step";
+    case InputField::RiseEvery: return "--rise-every";
+    case InputField::RiseTimes: return "--rise-times";
     }
     return "";
 }
@@ -542,6 +576,10 @@ PlanTexts PlanTextsOf(const Request& request)
     for (const std::string& word : request.recurringPrepayments) {
         texts.recurringPrepayments.push_back(SplitRecurringPrepayment(word));
     }
+    for (const std::string& word : request.rateShifts) {
+        const RateChangeTexts split = SplitRateChange(word);
+        texts.rateShifts.push_back({split.date, split.rate});
+    }
     texts.review = request.review;
     texts.interest = request.interest;
     texts.fee = request.fee;
@@ -569,6 +607,22 @@ CliOutcome InvalidInput(const InputError& error, const Request& request)
     return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
+// Unreadable options: the first, named by the whole word of its option.
+CliOutcome InvalidOptions(std::vector<InputError> errors, const Request& request)
+{
+    InputError& error = errors.front();
+    const std::vector<std::string>* words =
+        error.field == InputField::Prepayment            ? &request.prepayments
+        : error.field == InputField::RecurringPrepayment ? &request.recurringPrepayments
+        : error.field == InputField::RateChange          ? &request.rateChanges
+        : error.field == InputField::RateShift           ? &request.rateShifts
+                                                         : nullptr;
+    if (words) {
+        error.text = (*words)[static_cast<std::size_t>(error.occurrence - 1)];
+    }
+    return InvalidInput(error, request);
+}
+
 // The plan of the request's terms and options by one method, or the
 // outcome that says why there is none.
 std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& request,
@@ -580,17 +634,7 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     }
     auto options = PlanOptionsFromTexts(method, texts);
     if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
-        // The first, named by the whole word of its option.
-        InputError& error = errors->front();
-        const std::vector<std::string>* words =
-            error.field == InputField::Prepayment            ? &request.prepayments
-            : error.field == InputField::RecurringPrepayment ? &request.recurringPrepayments
-            : error.field == InputField::RateChange          ? &request.rateChanges
-                                                             : nullptr;
-        if (words != nullptr) {
-            error.text = (*words)[static_cast<std::size_t>(error.occurrence - 1)];
-        }
-        return InvalidInput(error, request);
+        return InvalidOptions(std::move(*errors), request);
     }
     // Asked how much to prepay to be done by a month, the plan is the one
     // made with the answer, which it carries.
@@ -642,6 +686,70 @@ std::optional<CliOutcome> SummaryWithoutCredit(const Request& request)
         return Failed(2, "--summary tax-credit needs --move-in");
     }
     return std::nullopt;
+}
+
+// The document standard output shows: --format's, in --summary's detail.
+PlanDocument FormOf(const Request& request)
+{
+    return request.format == OutputFormat::Csv    ? PlanDocument::Csv
+           : request.format == OutputFormat::Json ? PlanDocument::Json
+                                                  : PlanDocument::Listing;
+}
+
+PlanDetail DetailOf(const Request& request)
+{
+    return request.summary == Summary::Yearly      ? PlanDetail::Yearly
+           : request.summary == Summary::TaxCredit ? PlanDetail::TaxCredit
+                                                   : PlanDetail::Rows;
+}
+
+RiseTexts RiseTextsOf(const Request& request)
+{
+    return {request.rise, request.riseFrom, request.riseStep, request.riseEvery, request.riseTimes};
+}
+
+// The plan once for each rise, side by side, in the format asked for.
+CliOutcome ListRiseScenarios(RepaymentMethod method, const Request& request, std::string notes)
+{
+    const LoanTerms terms = ReadTerms(method, request);
+    if (const std::vector<InputError> errors = TermsErrors(terms); !errors.empty()) {
+        return InvalidTerms(request, errors);
+    }
+    auto options = PlanOptionsFromTexts(method, PlanTextsOf(request));
+    if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
+        return InvalidOptions(std::move(*errors), request);
+    }
+    auto rise = RiseRequestFromTexts(method, RiseTextsOf(request));
+    if (const auto* error = std::get_if<InputError>(&rise)) {
+        return InvalidInput(*error, request);
+    }
+    const RiseRequest& riseRequest = std::get<RiseRequest>(rise);
+    auto computed = ComputeRiseScenarios(method, terms, std::get<PlanOptions>(options), riseRequest);
+    if (const auto* error = std::get_if<InputError>(&computed)) {
+        return InvalidInput(*error, request);
+    }
+    const auto& scenarios = std::get<std::vector<RiseScenario>>(computed);
+    CliOutcome outcome;
+    outcome.err = std::move(notes);
+    // Each scenario's warning says whose it is.
+    for (const RiseScenario& scenario : scenarios) {
+        const std::string warning = Warnings(scenario.plan);
+        outcome.err += warning.empty() ? "" : RiseHeading(scenario) + "　" + warning;
+    }
+    if (request.exportPath) {
+        const std::optional<std::string> document = Utf8ToCp932(
+            RiseDocumentText(riseRequest, scenarios, terms, PlanDocument::Export));
+        if (!document) {
+            return Failed(1, "the scenarios cannot be written in Shift-JIS");
+        }
+        outcome.files.push_back({*request.exportPath, std::move(*document)});
+    }
+    if (request.chartPath) {
+        outcome.files.push_back(
+            {*request.chartPath, RiseDocumentText(riseRequest, scenarios, terms, PlanDocument::Chart)});
+    }
+    outcome.out = RiseDocumentText(riseRequest, scenarios, terms, FormOf(request), DetailOf(request));
+    return outcome;
 }
 
 // Whether two outputs are one file; paths go to the system as it spells them.
@@ -698,6 +806,17 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     const PlanTexts texts = PlanTextsOf(request);
 
     const std::string notes = RateNotes(request, {method});
+    if (RiseTextsOf(request).Given()) {
+        // The finish-by question is asked of one plan; a rise makes several.
+        if (!request.finishBy.empty() || !request.prepayAt.empty()) {
+            return Failed(2, "--finish-by and --prepay-at ask of one plan, not of rise scenarios");
+        }
+        auto outcome = ListRiseScenarios(method, request, notes);
+        if (outcome.exitCode != 0) {
+            outcome.err.insert(0, notes);
+        }
+        return outcome;
+    }
     auto computed = PlanOf(method, request, texts);
     if (auto* failed = std::get_if<CliOutcome>(&computed)) {
         failed->err.insert(0, notes);
@@ -720,12 +839,8 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     }
     // The calculators' own listing gives way to their export on standard
     // output; a plan's listing, or another form, is printed in any case.
-    const PlanDocument form = request.format == OutputFormat::Csv    ? PlanDocument::Csv
-                              : request.format == OutputFormat::Json ? PlanDocument::Json
-                                                                     : PlanDocument::Listing;
-    const PlanDetail detail = request.summary == Summary::Yearly      ? PlanDetail::Yearly
-                              : request.summary == Summary::TaxCredit ? PlanDetail::TaxCredit
-                                                                      : PlanDetail::Rows;
+    const PlanDocument form = FormOf(request);
+    const PlanDetail detail = DetailOf(request);
     if (planned || form != PlanDocument::Listing || detail != PlanDetail::Rows ||
         request.exportPath != "-") {
         outcome.out = PlanDocumentText(plan, form, detail);

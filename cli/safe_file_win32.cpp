@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string FromAnsi(const std::string& text)
-{
-    return Cp932ToUtf8(text).value_or(text);
-}
-
 FailureReason Reason(DWORD error)
 {
     char* text = nullptr;
@@ -29,7 +24,7 @@ FailureReason Reason(DWORD error)
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
         reason.pop_back();
     }
-    return FromAnsi(reason);
+    return SystemTextToUtf8(reason);
 }
 
 // "a\b\" for "a\b\c.txt", "" for "c.txt".
@@ -222,7 +217,7 @@ bool StandardOutputIsFile()
 
 std::string ShownPath(const std::string& path)
 {
-    return FromAnsi(path);
+    return SystemTextToUtf8(path);
 }
 
 bool SameFile(const std::string& first, const std::string& second)

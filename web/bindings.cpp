@@ -94,8 +94,13 @@ PlanPageFields ReadPlanFields(const val& fields)
                                     Text(row, "mode") == "reduce" ? "reduce" : "shorten"});
     }
     for (const val& row : Items(fields["rateChanges"])) {
-        plan.rateChanges.push_back({Text(row, "date"), Text(row, "rate"), ""});
+        plan.rateChanges.push_back({Text(row, "date"), Text(row, "rate"), "", Text(row, "kind") == "shift"});
     }
+    plan.rise = Text(fields, "rise");
+    plan.riseFrom = Text(fields, "riseFrom");
+    plan.riseStep = Text(fields, "riseStep");
+    plan.riseEvery = Text(fields, "riseEvery");
+    plan.riseTimes = Text(fields, "riseTimes");
     plan.review = Text(fields, "review") == "five-year" ? Review::FiveYear : Review::Each;
     plan.interest = Text(fields, "interest") == "twelfths" ? InterestBasis::Twelfths : InterestBasis::Days;
     (Text(fields, "feeUnit") == "percent" ? plan.feeRate : plan.fee) = Text(fields, "fee");

@@ -53,8 +53,17 @@
     ['incomeTax', 'income-tax', 'plan-income-tax'],
     ['taxableIncome', 'taxable-income', 'plan-taxable-income']
   ];
+  // The rise scenarios', kept in the address likewise.
+  var RISE_FIELDS = [
+    ['rise', 'rise', 'plan-rise'],
+    ['riseFrom', 'rise-from', 'plan-rise-from'],
+    ['riseStep', 'rise-step', 'plan-rise-step'],
+    ['riseEvery', 'rise-every', 'plan-rise-every'],
+    ['riseTimes', 'rise-times', 'plan-rise-times']
+  ];
+  var ALL_PLAN_FIELDS = PLAN_FIELDS.concat(CREDIT_FIELDS, RISE_FIELDS);
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
-  var RATE_CHANGE_FIELDS = ['date', 'rate'];
+  var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
   var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count', 'countUnit'];
 
@@ -104,7 +113,7 @@
   function typedPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
+    ALL_PLAN_FIELDS.forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
     fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
     fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
     return fields;
@@ -120,7 +129,7 @@
 
   function fillPlanForm(fields) {
     setChecked($('plan-form'), 'method', fields.method);
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
+    ALL_PLAN_FIELDS.forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
     if (hasCredit(fields)) {
       $('plan-credit').open = true;
     }
@@ -197,13 +206,16 @@
 
   // ---- The address ------------------------------------------------------------
 
-  function hasCredit(fields) {
-    return CREDIT_FIELDS.some(function (f) { return fields[f[0]]; });
+  function given(fields, group) {
+    return group.some(function (f) { return fields[f[0]]; });
   }
+
+  function hasCredit(fields) { return given(fields, CREDIT_FIELDS); }
 
   function planToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
-    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : []).forEach(function (f) {
+    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : [], given(fields, RISE_FIELDS) ? RISE_FIELDS : [])
+      .forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
     fields.prepayments.forEach(function (row) {
@@ -231,7 +243,7 @@
       return null;
     }
     var fields = { method: params.get(prefix + 'method') || 'equal-payment' };
-    PLAN_FIELDS.concat(CREDIT_FIELDS).forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
+    ALL_PLAN_FIELDS.forEach(function (f) { fields[f[0]] = params.get(prefix + f[1]) || ''; });
     fields.prepayments = rowsFromParams(params, prefix + 'prepay', PREPAYMENT_FIELDS);
     fields.rateChanges = rowsFromParams(params, prefix + 'rate-change', RATE_CHANGE_FIELDS);
     return fields;
@@ -460,6 +472,7 @@
     $('plan-compare').tBodies[0].innerHTML = result.compare.error ? ''
       : comparisonRows(result.compare.rows);
     showWarning($('plan-compare-warning'), result.compare.error || result.compare.warning);
+    showRise(form, result.rise);
     $('plan-changed').textContent = result.changed;
     $('plan-changed').hidden = true;
     results.hidden = false;
@@ -475,6 +488,49 @@
     if (shown.plan && !$('plan-results').hidden) {
       $('plan-changed').hidden = JSON.stringify(readPlanForm()) === JSON.stringify(shown.plan);
     }
+  }
+
+  // The rise scenarios side by side, their chart, and the offers they make.
+  var riseOffers = null;
+
+  function showRise(form, rise) {
+    var part = $('plan-rise-results');
+    $('plan-rise-offers-error').textContent = '';
+    riseOffers = null;
+    if (rise) {
+      rise.errors.forEach(function (error) { showFieldError(form, 'plan-', error); });
+    }
+    if (!rise || rise.errors.length) {
+      part.hidden = true;
+      return;
+    }
+    var headings = rise.rows[0].cells;
+    var html = ['<thead><tr><th scope="col">項目</th>'];
+    headings.forEach(function (cell) { html.push('<th scope="col">', escapeHtml(cell.value), '</th>'); });
+    html.push('</tr></thead><tbody>', comparisonRows(rise.rows.slice(1)), '</tbody>');
+    $('plan-rise-table').innerHTML = html.join('');
+    $('plan-rise-chart').innerHTML = rise.chart;
+    riseOffers = rise;
+    part.hidden = false;
+  }
+
+  // Each scenario joins the offers as the plan with its rates written out.
+  function addRiseOffers() {
+    if (!riseOffers || !shown.plan) {
+      return;
+    }
+    if (shown.scenarios.length + riseOffers.offers.length > MAX_SCENARIOS) {
+      $('plan-rise-offers-error').textContent = riseOffers.tooMany;
+      return;
+    }
+    var offers = riseOffers.offers.map(function (offer) {
+      var fields = Object.assign({}, shown.plan, {
+        rate: offer.rate, rateChanges: offer.rateChanges,
+        rise: '', riseFrom: '', riseStep: '', riseEvery: '', riseTimes: ''
+      });
+      return { name: offer.name, fields: fields };
+    });
+    commit({ scenarios: shown.scenarios.concat(offers) });
   }
 
   // The credit's years, its columns as the core names them, and its notes.
@@ -651,6 +707,7 @@
         save(core.planDownload(shown.plan, kind));
       }
     });
+    $('rise-offers').addEventListener('click', addRiseOffers);
     $('scenario-form').addEventListener('submit', function (event) {
       event.preventDefault();
       if (!shown.plan || shown.scenarios.length >= MAX_SCENARIOS) {

@@ -27,6 +27,7 @@ enum class InputField {
     Prepayment,
     RecurringPrepayment,
     RateChange,
+    RateShift,
     Review,
     Interest,
     Fee,
@@ -50,6 +51,12 @@ enum class InputField {
     Budget,
     Income,
     Ratio,
+    // Rise scenarios'.
+    Rise,
+    RiseFrom,
+    RiseStep,
+    RiseEvery,
+    RiseTimes,
 };
 
 constexpr bool IsLoanTerm(InputField field) { return field <= InputField::CountYears; }
@@ -82,6 +89,11 @@ enum class InputReason {
     BonusPartRunsPast,        // otherDate: the bonus part's last payment, after date
     FeesAboveAmount,          // most: the amount, in yen
     BudgetTooSmall,           // figure: the budget, in yen
+    RateTooLong,              // most: the characters a rate field keeps
+    RiseRepeated,             // a rise given twice
+    TooManyScenarios,         // most: the scenarios side by side
+    NotGiven,                 // a rise without its date, a staircase without a part
+    NothingToRise,            // a date to rise from, but no rise
     MoveInYearNotKnown,       // least..most: the move-in years whose rules are known
     MoveInBeforeBorrowing,    // figure: the year of borrowing
     StandardRequired,         // the move-in year is given without the home's standard

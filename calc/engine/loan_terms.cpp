@@ -38,6 +38,7 @@ double DecimalToDouble(const std::string& digits, int64_t exponent)
 struct Decimal {
     double value = 0.0;
     std::size_t used = 0;
+    std::optional<ExactDecimal> exact = ExactDecimal{};  // none past 18 significant digits
 };
 
 // Reads the number at the start of text as the C library's atof does, with
@@ -96,7 +97,7 @@ Decimal ReadDecimal(std::string_view text)
     }
 
     const double magnitude = digits.empty() ? 0.0 : DecimalToDouble(digits, exponent);
-    return {negative ? -magnitude : magnitude, i};
+    return {negative ? -magnitude : magnitude, i, DecimalOf(negative, digits, exponent)};
 }
 
 }  // namespace
@@ -125,6 +126,7 @@ RateReading ReadRate(std::string_view text, std::size_t maxChars)
     const Decimal percent = ReadDecimal(text.substr(0, reading.held));
     reading.annualRate = percent.value * 0.01;
     reading.used = percent.used;
+    reading.percent = percent.exact;
     return reading;
 }
 
@@ -146,7 +148,9 @@ LoanTerms TermsFromFields(RepaymentMethod method, const FieldTexts& fields)
     terms.amountYen = AmountYenFromField(ReadUnsignedField(fields.amount));
     terms.startYear = SignedFromField(ReadUnsignedField(fields.year));
     terms.startMonth = SignedFromField(ReadUnsignedField(fields.month));
-    terms.annualRate = ReadRatePercent(fields.rate, RateBufferSize(method) - 1);
+    const RateReading rate = ReadRate(fields.rate, RateBufferSize(method) - 1);
+    terms.annualRate = rate.annualRate;
+    terms.ratePercent = rate.percent.value_or(ExactDecimal{});
     terms.paymentCount = SignedFromField(ReadUnsignedField(fields.count));
     terms.periodMode =
         method == RepaymentMethod::EqualPrincipal ? fields.periodMode : PeriodMode::Monthly;

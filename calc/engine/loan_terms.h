@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/engine/exact_decimal.h"
 #include "calc/engine/input_error.h"
 
 enum class PeriodMode : int32_t { Monthly = 0, Yearly = 1 };
@@ -23,6 +24,9 @@ struct LoanTerms {
     double annualRate = 0.0;  // a fraction: 0.03 for 3 %
     int32_t paymentCount = 0;
     PeriodMode periodMode = PeriodMode::Monthly;
+    // The rate in percent exactly as its reader keeps it, which a shift by
+    // so many points adds to; TermsFromFields sets it.
+    ExactDecimal ratePercent{};
 };
 
 // The rate field is fetched into a buffer of this many bytes, terminator
@@ -70,6 +74,9 @@ struct RateReading {
     double annualRate = 0.0;  // a fraction: 0.03 for "3"
     std::size_t used = 0;     // bytes that made the number, leading blanks included; 0 for none
     std::size_t held = 0;     // the first maxChars bytes, or fewer up to a NUL or the end
+    // The number in percent, exactly; none past 18 significant digits,
+    // which only a text longer than any rate field holds can have.
+    std::optional<ExactDecimal> percent = ExactDecimal{};
 };
 
 // Reads a rate typed in percent. Only the first maxChars bytes of the text

@@ -1,5 +1,6 @@
 #include "calc/engine/plan.h"
 
+#include "calc/engine/rate_timeline.h"
 #include "calc/engine/recurring_prepayments.h"
 
 namespace {
@@ -25,11 +26,30 @@ std::variant<int64_t, InputError> FeesYen(const Fees& fees, int32_t amountYen)
 
 }  // namespace
 
+std::variant<Plan, InputError> ComputePlanAt(RepaymentMethod method, const LoanTerms& terms,
+                                             const PlanOptions& options, const RateTimeline& rates)
+{
+    auto plan = ComputePlan(method, TermsAt(terms, rates), OptionsAt(options, rates));
+    if (auto* error = std::get_if<InputError>(&plan)) {
+        return NamedAfterOrigin(std::move(*error), rates);
+    }
+    std::get<Plan>(plan).options = options;
+    return plan;
+}
+
 std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
                                            const PlanOptions& options)
 {
     if (std::optional<InputError> error = TermsError(terms)) {
         return std::move(*error);
+    }
+    // Shifts become the rate changes they make.
+    if (!options.rateShifts.empty()) {
+        auto rates = PlanRates(method, terms, options);
+        if (auto* error = std::get_if<InputError>(&rates)) {
+            return std::move(*error);
+        }
+        return ComputePlanAt(method, terms, options, std::get<RateTimeline>(rates));
     }
     std::optional<int64_t> fees;
     if (options.fees) {

@@ -73,3 +73,11 @@ struct Plan {
 // options.
 std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
                                            const PlanOptions& options);
+
+struct RateTimeline;
+
+// The plan charging the timeline's rates in place of its own rate, rate
+// changes and shifts; its options stay as given, and an error of a rate
+// names the option it came from.
+std::variant<Plan, InputError> ComputePlanAt(RepaymentMethod method, const LoanTerms& terms,
+                                             const PlanOptions& options, const RateTimeline& rates);

@@ -108,19 +108,55 @@ std::variant<RecurringPrepayment, InputError> ReadRecurringPrepayment(
     return recurring;
 }
 
+// A dated rate's row: the date, and the rate read as the method's rate
+// field reads a rate; an unreadable date is the option's error.
+struct DatedRate {
+    YearMonth date;
+    RateReading rate;
+};
+
+std::variant<DatedRate, InputError> ReadDatedRate(InputField field, RepaymentMethod method,
+                                                  std::string_view dateText,
+                                                  std::string_view rateText, int32_t occurrence)
+{
+    const std::optional<YearMonth> date = ReadYearMonth(dateText);
+    if (!date) {
+        return Unreadable(field, dateText, InputPart::Date, occurrence);
+    }
+    return DatedRate{*date, ReadRate(rateText, RateBufferSize(method) - 1)};
+}
+
 std::variant<RateChange, InputError> ReadRateChange(RepaymentMethod method,
                                                     const RateChangeTexts& texts,
                                                     int32_t occurrence)
 {
-    const std::optional<YearMonth> date = ReadYearMonth(texts.date);
-    if (!date) {
-        return Unreadable(InputField::RateChange, texts.date, InputPart::Date, occurrence);
+    auto read = ReadDatedRate(InputField::RateChange, method, texts.date, texts.rate, occurrence);
+    if (auto* error = std::get_if<InputError>(&read)) {
+        return std::move(*error);
     }
-    const double rate = ReadRatePercent(texts.rate, RateBufferSize(method) - 1);
-    if (!(rate > 0.0)) {
+    const DatedRate& dated = std::get<DatedRate>(read);
+    if (!(dated.rate.annualRate > 0.0)) {
         return Unreadable(InputField::RateChange, texts.rate, InputPart::Rate, occurrence);
     }
-    return RateChange{*date, rate};
+    return RateChange{dated.date, dated.rate.annualRate, dated.rate.percent.value_or(ExactDecimal{})};
+}
+
+// A shift's points are read as the method's rate field reads a rate, sign
+// included, and must be read whole: a shift is added, so nothing of it may
+// be left out unseen.
+std::variant<RateShift, InputError> ReadRateShift(RepaymentMethod method,
+                                                  const RateShiftTexts& texts, int32_t occurrence)
+{
+    auto read = ReadDatedRate(InputField::RateShift, method, texts.date, texts.points, occurrence);
+    if (auto* error = std::get_if<InputError>(&read)) {
+        return std::move(*error);
+    }
+    const DatedRate& dated = std::get<DatedRate>(read);
+    if (dated.rate.used == 0 || !dated.rate.percent ||
+        !ReadsWholeRate(texts.points, RateBufferSize(method) - 1)) {
+        return Unreadable(InputField::RateShift, texts.points, InputPart::Rate, occurrence);
+    }
+    return RateShift{dated.date, *dated.rate.percent};
 }
 
 std::optional<std::vector<int32_t>> ReadBonusMonths(std::string_view text)
@@ -293,7 +329,7 @@ bool MakesPlan(const PlanOptions& options)
 {
     return options.bonusYen > 0 || !options.prepayments.empty() ||
            !options.recurringPrepayments.empty() || !options.rateChanges.empty() ||
-           options.interest == InterestBasis::Twelfths;
+           !options.rateShifts.empty() || options.interest == InterestBasis::Twelfths;
 }
 
 std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(RepaymentMethod method,
@@ -342,6 +378,14 @@ std::variant<PlanOptions, std::vector<InputError>> PlanOptionsFromTexts(Repaymen
             errors.push_back(std::move(*error));
         } else {
             options.rateChanges.push_back(std::get<RateChange>(read));
+        }
+    }
+    for (std::size_t i = 0; i < texts.rateShifts.size(); ++i) {
+        auto read = ReadRateShift(method, texts.rateShifts[i], static_cast<int32_t>(i + 1));
+        if (auto* error = std::get_if<InputError>(&read)) {
+            errors.push_back(std::move(*error));
+        } else {
+            options.rateShifts.push_back(std::get<RateShift>(read));
         }
     }
     options.fees = ReadFees(texts, errors);

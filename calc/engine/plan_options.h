@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/engine/exact_decimal.h"
 #include "calc/engine/input_error.h"
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/tax_credit_rules.h"
@@ -53,6 +54,19 @@ struct RecurringPrepayment {
 struct RateChange {
     YearMonth date;          // the first row charged the new rate
     double annualRate = 0.0; // a fraction, read as the method's rate field
+    // The rate in percent as its reader keeps it, for a later shift to add
+    // to; PlanOptionsFromTexts sets it.
+    ExactDecimal percent{};
+    // A step of a rising staircase: taken at the first payment on or after
+    // its date, and dropped when the plan has ended before it.
+    bool fromNextPayment = false;
+};
+
+// From the payment of the date on, the rate charged before it plus so many
+// points (a negative shift lowers it).
+struct RateShift {
+    YearMonth date;
+    ExactDecimal points;
 };
 
 // When the equal-payment instalment follows a new rate: at once, or every
@@ -78,6 +92,7 @@ struct PlanOptions {
     std::vector<Prepayment> prepayments;
     std::vector<RecurringPrepayment> recurringPrepayments;
     std::vector<RateChange> rateChanges;
+    std::vector<RateShift> rateShifts;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;  // equal principal only
     std::optional<Fees> fees;  // none given: no fee lines in the summary
@@ -85,10 +100,9 @@ struct PlanOptions {
 };
 
 // Whether the options make a plan rather than the calculators' schedule: a
-// bonus part above 0, a prepayment, a rate change or interest by twelfths.
-// The review, the bonus months, the fees and the tax credit change no row
-// by themselves. A
-// plan is listed in the plan listing, the calculators' schedule in their
+// bonus part above 0, a prepayment, a rate change or shift, or interest by
+// twelfths. The review, the bonus months, the fees and the tax credit change
+// no row by themselves. A plan is listed in the plan listing, the calculators' schedule in their
 // own; a yearly schedule takes no plan.
 bool MakesPlan(const PlanOptions& options);
 
@@ -117,6 +131,13 @@ struct RateChangeTexts {
     std::string_view rate;
 };
 
+// A rate shift's row as typed: its date and its points, signed ("+1",
+// "-0.25"), added to the rate in force.
+struct RateShiftTexts {
+    std::string_view date;
+    std::string_view points;
+};
+
 // The texts of a plan's options, as a user types them. Amounts are read
 // like the amount field and rates like the method's rate field, so that a
 // text means the same wherever it is typed.
@@ -126,6 +147,7 @@ struct PlanTexts {
     std::vector<PrepaymentTexts> prepayments;
     std::vector<RecurringPrepaymentTexts> recurringPrepayments;
     std::vector<RateChangeTexts> rateChanges;
+    std::vector<RateShiftTexts> rateShifts;
     Review review = Review::Each;
     InterestBasis interest = InterestBasis::Days;
     std::string_view fee;      // yen, digits only; empty for none

@@ -105,7 +105,7 @@ inline ScheduleRow Schedule::PaymentRow()
     row.period = period_;
     row.year = year_;
     row.month = month_;
-    if (nextEventPeriod_ == period_) {
+    if (nextEventPeriod_ <= period_) {
         TakeRateChange(row.note);
     }
     const bool monthlyPays = monthly_.remaining > 0;
@@ -563,20 +563,33 @@ void Schedule::RejectMissedEvents()
                    ? &events[next].date
                    : nullptr;
     };
-    const YearMonth* rateChange = missed(rateChanges_, nextRateChange_);
+    // A staircase's step waits for the next payment, or is dropped at the
+    // end; the first rate change after the steps may still be missed.
+    std::size_t nextFixed = nextRateChange_;
+    while (nextFixed < rateChanges_.size() && rateChanges_[nextFixed].fromNextPayment &&
+           (done_ || rateChanges_[nextFixed].date < Date())) {
+        ++nextFixed;
+    }
+    const YearMonth* rateChange = missed(rateChanges_, nextFixed);
     const YearMonth* prepayment = missed(prepayments_, nextPrepayment_);
     if (rateChange != nullptr && (prepayment == nullptr || !(*prepayment < *rateChange))) {
         Fail(DatedError(InputField::RateChange, InputReason::NoPaymentDated, *rateChange,
-                        static_cast<int32_t>(rateChangePositions_[nextRateChange_] + 1)));
+                        static_cast<int32_t>(rateChangePositions_[nextFixed] + 1)));
     } else if (prepayment != nullptr) {
         Fail(PrepaymentFailure(InputReason::NoMonthlyPaymentDated, InputPart::Date));
     }
 }
 
+// Steps of a staircase dated in months without a payment are all taken at
+// the next one, the last of them in force.
 void Schedule::TakeRateChange(RowNote& note)
 {
-    if (nextRateChange_ < rateChanges_.size() && rateChanges_[nextRateChange_].date == Date()) {
+    bool taken = false;
+    while (nextRateChange_ < rateChanges_.size() && !(Date() < rateChanges_[nextRateChange_].date)) {
         annualRate_ = rateChanges_[nextRateChange_++].annualRate;
+        taken = true;
+    }
+    if (taken) {
         FindNextEvent();
         note.rateChanged = true;
         note.annualRate = annualRate_;

@@ -295,7 +295,7 @@ void AppendLegend(std::string& svg, const std::vector<Series>& series)
     }
 }
 
-std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
+std::string SvgStart(std::string_view title)
 {
     std::string svg;
     AppendFormatted(svg,
@@ -307,6 +307,12 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
                     {int64_t{kWidth}, int64_t{kHeight}, int64_t{kWidth}, int64_t{kHeight}, kFonts,
                      Escaped(title), int64_t{kWidth}, int64_t{kHeight}});
     AppendText(svg, kWidth / 2.0, 34, "middle", title, " font-size=\"20\"");
+    return svg;
+}
+
+std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
+{
+    std::string svg = SvgStart(title);
     const Frame frame = FrameOf(series);
     AppendAxes(svg, frame);
     AppendBars(svg, frame, series);
@@ -316,7 +322,96 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
     return svg;
 }
 
+// One line of payments per scenario over the months from the first
+// payment to the last of any scenario.
+struct PaymentLine {
+    std::string label;
+    std::vector<std::pair<int64_t, int32_t>> payments;  // months from the first row, payment
+};
+
+std::string PaymentLinesSvg(const std::vector<PaymentLine>& lines, YearMonth firstRow,
+                            std::string_view title)
+{
+    static constexpr const char* kColours[] = {"#4e79a7", "#f28e2b", "#e15759", "#59a14f"};
+    static constexpr const char* kDashes[] = {"", "8 3", "3 3", "12 4 3 4"};
+    int64_t months = 1;
+    int64_t largest = 0;
+    for (const PaymentLine& line : lines) {
+        for (const auto& [month, payment] : line.payments) {
+            months = std::max(months, month + 1);
+            largest = std::max(largest, Drawn(payment));
+        }
+    }
+    const Axis axis = NiceAxis(largest);
+    const double monthWidth = (kRight - kLeft) / static_cast<double>(months);
+    std::string svg = SvgStart(title);
+    for (int64_t tick = 0; tick <= axis.top; tick += axis.step) {
+        const std::string y = Coordinate(axis.Y(tick));
+        AppendFormatted(svg, "<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" stroke=\"#dddddd\"/>\n",
+                        {Coordinate(kLeft), y, Coordinate(kRight), y});
+        AppendText(svg, kLeft - 8, axis.Y(tick) + 4, "end", TenThousands(tick));
+    }
+    AppendFormatted(svg, "<path d=\"M%s %sV%sH%s\" fill=\"none\" stroke=\"#555555\"/>\n",
+                    {Coordinate(kLeft), Coordinate(kTop), Coordinate(kBottom), Coordinate(kRight)});
+    AppendText(svg, kLeft, kTop - 14, "middle", "返済額（万円）");
+    // A year's label under its first month.
+    const int32_t years = static_cast<int32_t>((firstRow.month - 1 + months + 11) / 12);
+    const int32_t labelStep = LabelStep(years);
+    for (int32_t i = 0; i < years; ++i) {
+        const int32_t year = firstRow.year + i;
+        const int64_t month = int64_t{i} * 12 - (firstRow.month - 1);
+        if (month >= 0 && month < months && (year % labelStep == 0 || years == 1)) {
+            AppendText(svg, kLeft + static_cast<double>(month) * monthWidth, kBottom + 20, "middle",
+                       std::to_string(year));
+        }
+    }
+    AppendText(svg, (kLeft + kRight) / 2, kBottom + 44, "middle", "年");
+    constexpr double kItemWidth = 150;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const char* colour = kColours[i % std::size(kColours)];
+        const char* dash = kDashes[i % std::size(kDashes)];
+        const std::string dashAttribute =
+            *dash != '\0' ? " stroke-dasharray=\"" + std::string(dash) + "\"" : std::string();
+        std::string points;
+        for (const auto& [month, payment] : lines[i].payments) {
+            points += (points.empty() ? "" : " ") +
+                      Coordinate(kLeft + (static_cast<double>(month) + 0.5) * monthWidth) + "," +
+                      Coordinate(axis.Y(Drawn(payment)));
+        }
+        AppendFormatted(svg,
+                        "<polyline class=\"payment\" points=\"%s\" fill=\"none\" stroke=\"%s\" "
+                        "stroke-width=\"2\" stroke-linejoin=\"round\"%s><title>%s</title></polyline>\n",
+                        {points, colour, dashAttribute, Escaped(lines[i].label)});
+        const double x = kLeft + kItemWidth * static_cast<double>(i);
+        AppendFormatted(svg,
+                        "<line x1=\"%s\" y1=\"63\" x2=\"%s\" y2=\"63\" stroke=\"%s\" "
+                        "stroke-width=\"2.5\"%s/>\n",
+                        {Coordinate(x), Coordinate(x + 24), colour, dashAttribute});
+        AppendText(svg, x + 30, 68, "start", lines[i].label);
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
 }  // namespace
+
+std::string PaymentLinesChartSvg(const std::vector<std::pair<std::string, const Plan*>>& plans,
+                                 std::string_view title)
+{
+    std::vector<PaymentLine> lines;
+    const Plan& first = *plans.front().second;
+    const YearMonth firstRow{first.terms.startYear, first.terms.startMonth};
+    for (const auto& [label, plan] : plans) {
+        PaymentLine line{label, {}};
+        for (const ScheduleRow& row : plan->rows) {
+            if (row.kind != RowKind::Prepayment) {
+                line.payments.push_back({MonthsBetween(firstRow, {row.year, row.month}), row.payment});
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return PaymentLinesSvg(lines, firstRow, title);
+}
 
 std::string PlanChartTitle(const Plan& plan)
 {

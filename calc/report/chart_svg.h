@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calc/engine/plan.h"
 
@@ -23,3 +25,9 @@ std::string CompareChartTitle(const Plan& plan);
 // payment on the left), and both balance lines (equal principal dashed).
 std::string CompareChartSvg(const Plan& equalPayment, const Plan& equalPrincipal,
                             std::string_view title);
+
+// Plans of one loan's terms, each payment over the months as a labelled line
+// (a scenario's "+0.5%"), payments in 万円 on the axis; the months run from
+// the first plan's first payment to the last payment of any.
+std::string PaymentLinesChartSvg(const std::vector<std::pair<std::string, const Plan*>>& plans,
+                                 std::string_view title);

@@ -7,6 +7,7 @@
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/yearly_summary.h"
@@ -61,6 +62,28 @@ std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail
         return PlanChartSvg(plan, PlanChartTitle(plan));
     case PlanDocument::Export:
         return ExportDocument(plan);
+    }
+    return {};
+}
+
+std::string RiseDocumentText(const RiseRequest& request, const std::vector<RiseScenario>& scenarios,
+                             const LoanTerms& terms, PlanDocument document, PlanDetail detail)
+{
+    const bool yearly = detail == PlanDetail::Yearly;
+    switch (document) {
+    case PlanDocument::Listing: {
+        const Review review = scenarios.empty() ? Review::Each : scenarios.front().plan.options.review;
+        return RiseTable(scenarios, review, "\n") +
+               (yearly ? RiseYearlyTables(scenarios, "\n") : std::string());
+    }
+    case PlanDocument::Csv:
+        return yearly ? RiseYearlyCsv(scenarios) : RiseCsv(scenarios);
+    case PlanDocument::Json:
+        return RiseJson(request, scenarios, yearly);
+    case PlanDocument::Chart:
+        return RiseChartSvg(request, scenarios);
+    case PlanDocument::Export:
+        return RiseExport(request, scenarios, terms);
     }
     return {};
 }

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include "calc/engine/plan.h"
+#include "calc/engine/rise_scenarios.h"
 
 // The document a plan is exported as: its plan export (PlanExport) when its
 // options make a plan (MakesPlan), else the calculators' own document of
@@ -28,4 +31,13 @@ enum class PlanDetail { Rows, Yearly, TaxCredit };
 // text is UTF-8; the detail changes neither the chart nor the export, nor
 // the JSON but by years.
 std::string PlanDocumentText(const Plan& plan, PlanDocument document,
+                             PlanDetail detail = PlanDetail::Rows);
+
+// The rise scenarios as the document asked, picked as a plan's: their
+// table side by side (followed by each scenario's yearly table, by years),
+// CSV or JSON by scenario or by years, the chart of their payments, or
+// their export document of the terms as given. The tax credit's detail is
+// the rows' (the table holds the credit's figures).
+std::string RiseDocumentText(const RiseRequest& request, const std::vector<RiseScenario>& scenarios,
+                             const LoanTerms& terms, PlanDocument document,
                              PlanDetail detail = PlanDetail::Rows);

@@ -42,6 +42,8 @@ constexpr FieldWords kFields[] = {
      "MONTHS:FROM:TO:AMOUNT[:shorten|:reduce] (MONTHS 1 to 600, AMOUNT in 10,000 yen)"},
     {InputField::RateChange, "金利の変化", "％", "rate", " %",
      "DATE:RATE (RATE in percent, above 0)"},
+    {InputField::RateShift, "金利の変化", "％", "shift", " points",
+     "DATE:POINTS (POINTS in percent, such as +1 or -0.25)"},
     {InputField::Review, "見直し", "", "review", "", "each or five-year"},
     {InputField::Interest, "利息の計算", "", "interest", "", "days or twelfths"},
     {InputField::Fee, "事務手数料", "円", "fee", " yen", "an amount in yen, digits only"},
@@ -66,6 +68,12 @@ constexpr FieldWords kFields[] = {
     {InputField::Budget, "月々の予算", "円", "budget", " yen", "an amount in yen"},
     {InputField::Income, "年収", "万円", "income", " (10,000 yen)", "an amount in 10,000 yen"},
     {InputField::Ratio, "返済負担率", "％", "ratio", " %", "a whole percent"},
+    {InputField::Rise, "金利の上昇幅", "％", "rise", " points",
+     "rises in points separated by commas (such as 0,0.5,1,2)"},
+    {InputField::RiseFrom, "上昇の開始", "", "date", "", "a date (YYYY.M or YYYY-MM)"},
+    {InputField::RiseStep, "1回の上昇幅", "％", "step", " points", "points (such as 0.25)"},
+    {InputField::RiseEvery, "上昇の間隔", "か月", "interval", " months", "a number of months"},
+    {InputField::RiseTimes, "上昇の回数", "回", "number of steps", "", "a number of steps"},
 };
 
 constexpr bool FieldsInOrder()
@@ -75,7 +83,7 @@ constexpr bool FieldsInOrder()
             return false;
         }
     }
-    return std::size(kFields) == static_cast<std::size_t>(InputField::Ratio) + 1;
+    return std::size(kFields) == static_cast<std::size_t>(InputField::RiseTimes) + 1;
 }
 static_assert(FieldsInOrder(), "one entry per field, in the enumeration's order");
 
@@ -151,6 +159,19 @@ std::string EnglishProblem(const InputError& e)
         return Formatted("the fees can be at most the amount borrowed, %d yen", {e.most});
     case InputReason::BudgetTooSmall:
         return Formatted("a budget of %d yen a month does not repay 10,000 yen", {e.figure});
+    case InputReason::RateTooLong:
+        return Formatted("a rate would then take more than the %d characters a rate keeps",
+                         {e.most});
+    case InputReason::RiseRepeated:
+        return "the rise is given twice";
+    case InputReason::TooManyScenarios:
+        return Formatted("at most %d scenarios go side by side, the plan as given counted once",
+                         {e.most});
+    case InputReason::NotGiven:
+        return e.field == InputField::RiseFrom ? "give the date of the payment the rise starts at"
+                                               : "a staircase needs its step, interval and count";
+    case InputReason::NothingToRise:
+        return "no rise is given";
     case InputReason::MoveInYearNotKnown:
         return Formatted("the tax credit's rules are known for move-in years %d to %d",
                          {e.least, e.most});
@@ -230,6 +251,16 @@ std::string PageProblem(const InputError& e)
         return Formatted("諸費用は借入額（%s円）までにしてください", {GroupedYen(e.most)});
     case InputReason::BudgetTooSmall:
         return Formatted("%s円では1万円も借りられません", {GroupedYen(e.figure)});
+    case InputReason::RateTooLong:
+        return Formatted("金利が%d文字を超えます", {e.most});
+    case InputReason::RiseRepeated:
+        return "同じ上昇幅が2回あります";
+    case InputReason::TooManyScenarios:
+        return Formatted("並べられるのは%d通りまでです", {e.most});
+    case InputReason::NotGiven:
+        return "入力してください";
+    case InputReason::NothingToRise:
+        return "上昇幅を入力してください";
     case InputReason::MoveInYearNotKnown:
         return Formatted("控除の決まりがわかるのは%d～%d年の入居です", {e.least, e.most});
     case InputReason::MoveInBeforeBorrowing:

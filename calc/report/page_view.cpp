@@ -9,6 +9,7 @@
 #include "calc/report/compare.h"
 #include "calc/report/messages.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/report/scenarios.h"
 #include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
@@ -144,7 +145,11 @@ PlanTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
         texts.prepayments.push_back({row.date, row.figure, row.mode});
     }
     for (const PlanPageRow& row : fields.rateChanges) {
-        texts.rateChanges.push_back({row.date, row.figure});
+        if (row.shift) {
+            texts.rateShifts.push_back({row.date, row.figure});
+        } else {
+            texts.rateChanges.push_back({row.date, row.figure});
+        }
     }
     texts.fee = fields.fee;
     texts.feeRate = fields.feeRate;
@@ -185,6 +190,7 @@ const char* FieldKey(InputField field)
     case InputField::Prepayment: return "prepay";
     case InputField::RecurringPrepayment: return "prepay";
     case InputField::RateChange: return "rate-change";
+    case InputField::RateShift: return "rate-change";  // the same rows, by their 増減幅
     case InputField::Review: return "review";
     case InputField::Interest: return "interest";
     case InputField::Fee: return "fee";
@@ -206,6 +212,11 @@ const char* FieldKey(InputField field)
     case InputField::Budget: return "budget";
     case InputField::Income: return "income";
     case InputField::Ratio: return "ratio";
+    case InputField::Rise: return "rise";
+    case InputField::RiseFrom: return "rise-from";
+    case InputField::RiseStep: return "rise-step";
+    case InputField::RiseEvery: return "rise-every";
+    case InputField::RiseTimes: return "rise-times";
     }
     return "";
 }
@@ -242,6 +253,23 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
+// A plan's error; a rate change's or a shift's is placed and numbered by
+// its row among the rate rows, where both kinds are mixed.
+FieldError PlacedInPlan(InputError error, const PlanPageFields& fields)
+{
+    if (error.field == InputField::RateChange || error.field == InputField::RateShift) {
+        const bool shift = error.field == InputField::RateShift;
+        int32_t ofKind = 0;
+        for (std::size_t row = 0; row < fields.rateChanges.size(); ++row) {
+            if (fields.rateChanges[row].shift == shift && ++ofKind == error.occurrence) {
+                error.occurrence = static_cast<int32_t>(row) + 1;
+                break;
+            }
+        }
+    }
+    return Placed(error);
+}
+
 // The plan of the fields by the given method, or every term it cannot take
 // and every option it cannot read; what makes the plan impossible shows once
 // they are right.
@@ -254,12 +282,12 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, count});
     std::vector<FieldError> errors;
     for (const InputError& error : TermsErrors(terms)) {
-        errors.push_back(Placed(fields.countInYears ? InYears(error) : error));
+        errors.push_back(PlacedInPlan(fields.countInYears ? InYears(error) : error, fields));
     }
     auto options = PlanOptionsFromTexts(method, TextsOf(fields, method));
     if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
         for (const InputError& error : *unreadable) {
-            errors.push_back(Placed(error));
+            errors.push_back(PlacedInPlan(error, fields));
         }
     }
     if (!errors.empty()) {
@@ -267,7 +295,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
     }
     auto plan = compute(method, terms, std::get<PlanOptions>(options));
     if (const auto* error = std::get_if<InputError>(&plan)) {
-        return std::vector<FieldError>{Placed(*error)};
+        return std::vector<FieldError>{PlacedInPlan(*error, fields)};
     }
     return std::get<Plan>(std::move(plan));
 }
@@ -387,12 +415,12 @@ void YearlyRows(Json& json, const Plan& plan)
     json.End(']');
 }
 
-// Columns of plans side by side, each figure with its difference to the
-// first column's.
-void ScenarioRows(Json& json, const std::vector<Plan>& plans)
+// Columns side by side, each figure with its difference to the first
+// column's.
+void ScenarioRowsJson(Json& json, const std::vector<ScenarioRow>& rows)
 {
     json.Begin('[');
-    for (const ScenarioRow& row : ScenarioTable(plans)) {
+    for (const ScenarioRow& row : rows) {
         json.Begin('{').Key("label").Value(row.label).Key("cells").Begin('[');
         for (const ScenarioCell& cell : row.cells) {
             json.Begin('{').Key("value").Value(cell.value).Key("difference").Value(cell.difference).End('}');
@@ -470,6 +498,11 @@ void OfferTermRows(Json& json, const std::vector<Plan>& plans)
     json.End(']');
 }
 
+void ScenarioRows(Json& json, const std::vector<Plan>& plans)
+{
+    ScenarioRowsJson(json, ScenarioTable(plans));
+}
+
 // The same loan repaid both ways, as the command line's compare takes it:
 // the plan shown and the other method's plan, each given once.
 void MethodComparison(Json& json, const Plan& shown,
@@ -518,6 +551,51 @@ void Errors(Json& json, const std::vector<FieldError>& errors)
     json.End(']');
 }
 
+// The plan with its rates risen, side by side: the table, the chart and
+// each scenario as an offer (its rates written out as the loan's rate and
+// rate changes); null when no rise is asked for.
+void RiseScenarios(Json& json, const PlanPageFields& fields, const Plan& plan)
+{
+    const RiseTexts texts{fields.rise, fields.riseFrom, fields.riseStep, fields.riseEvery,
+                          fields.riseTimes};
+    if (!texts.Given()) {
+        json.Null();
+        return;
+    }
+    json.Begin('{');
+    auto request = RiseRequestFromTexts(fields.method, texts);
+    std::variant<std::vector<RiseScenario>, InputError> computed =
+        std::holds_alternative<InputError>(request)
+            ? std::get<InputError>(request)
+            : ComputeRiseScenarios(fields.method, plan.terms, plan.options,
+                                   std::get<RiseRequest>(request));
+    if (const auto* error = std::get_if<InputError>(&computed)) {
+        Errors(json, {PlacedInPlan(*error, fields)});
+        json.End('}');
+        return;
+    }
+    Errors(json, {});
+    const auto& scenarios = std::get<std::vector<RiseScenario>>(computed);
+    json.Key("rows");
+    ScenarioRowsJson(json, RiseRows(scenarios, plan.options.review));
+    json.Key("chart").Value(
+        RiseDocumentText(std::get<RiseRequest>(request), scenarios, plan.terms, PlanDocument::Chart));
+    json.Key("offers").Begin('[');
+    for (const RiseScenario& scenario : scenarios) {
+        const WrittenRates written = WrittenOut(scenario);
+        json.Begin('{').Key("name").Value(RiseHeading(scenario)).Key("rate").Value(written.rate);
+        json.Key("rateChanges").Begin('[');
+        for (const auto& [date, rate] : written.changes) {
+            json.Begin('{').Key("date").Value(date).Key("kind").Value("rate").Key("rate").Value(rate).End('}');
+        }
+        json.End(']').End('}');
+    }
+    json.End(']');
+    InputError tooMany{InputField::Rise, InputReason::TooManyScenarios};
+    tooMany.most = 4;
+    json.Key("tooMany").Value(PageMessage(tooMany));
+    json.End('}');
+}
 
 }  // namespace
 
@@ -569,7 +647,11 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     RateRead(json, fields.method, fields.rate);
     json.Key("rateChanges").Begin('[');
     for (const PlanPageRow& change : fields.rateChanges) {
-        RateRead(json, fields.method, change.figure);
+        if (change.shift) {
+            json.Null();  // points are read whole or not at all
+        } else {
+            RateRead(json, fields.method, change.figure);
+        }
     }
     json.End(']').End('}');
 
@@ -603,6 +685,8 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
                                       ? RepaymentMethod::EqualPrincipal
                                       : RepaymentMethod::EqualPayment;
     MethodComparison(json, plan, PlanOf(other, fields, compute));
+    json.Key("rise");
+    RiseScenarios(json, fields, plan);
     return json.End('}').Text();
 }
 

@@ -22,9 +22,12 @@ struct CalculatorPageFields {
 };
 
 // A prepayment's or a rate change's row as typed: its date, its amount or
-// rate, and a prepayment's mode ("shorten" or "reduce").
+// rate (or a shift's points), and a prepayment's mode ("shorten" or
+// "reduce"). A rate row gives a rate or shifts the rate in force by so many
+// points; the page mixes both kinds in one list.
 struct PlanPageRow {
     std::string date, figure, mode;
+    bool shift = false;
 };
 
 // A plan's fields as typed, with the page's choices.
@@ -41,6 +44,9 @@ struct PlanPageFields {
     std::string moveIn, home, standard, debtShare, ownershipShare, price, residentialShare,
         incomeTax, taxableIncome;
     bool youngFamily = false, permitBy2023 = false;
+    // The rise scenarios', as the command line's options spell them; none
+    // given asks for none.
+    std::string rise, riseFrom, riseStep, riseEvery, riseTimes;
 };
 
 // An offer of the offers' table: its name (empty for "シナリオN") and its plan.
@@ -69,7 +75,10 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 // sentence, for a screen reader), "changed" (the line that says the inputs
 // differ from those of the results), "rows", "yearly", "taxCredit" (its
 // columns, years and notes, or null), "chart" and "compare", the two
-// methods side by side}. Each input it cannot take is an error
+// methods side by side, and "rise": null without rise inputs, else its
+// "errors" or the scenarios' "rows" side by side, their "chart", each
+// scenario as an offer ("offers": name, rate and rate changes written out)
+// and the message refusing "tooMany" offers}. Each input it cannot take is an error
 // placed at its field, row and part. The plan and the other method's plan
 // are computed once each.
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);

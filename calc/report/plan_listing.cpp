@@ -203,8 +203,9 @@ std::string BonusMonths(const std::vector<int32_t>& months)
     return text;
 }
 
-// One line per option the plan was given, in the order they were given.
-std::vector<std::string> OptionLines(const Plan& plan)
+}  // namespace
+
+std::vector<std::string> PlanOptionLines(const Plan& plan)
 {
     const PlanOptions& options = plan.options;
     std::vector<std::string> lines;
@@ -224,9 +225,14 @@ std::vector<std::string> OptionLines(const Plan& plan)
                                   {JapaneseMonth(change.date),
                                    FormatRatePercent(change.annualRate)}));
     }
+    for (const RateShift& shift : options.rateShifts) {
+        lines.push_back(Formatted("金利の増減　　：%s %s％",
+                                  {JapaneseMonth(shift.date), SignedPoints(shift.points)}));
+    }
     // The review decides only the equal-payment instalment, and only
     // differs from "each" once the rate changes.
-    const bool reviewed = !options.rateChanges.empty() || options.review == Review::FiveYear;
+    const bool reviewed = !options.rateChanges.empty() || !options.rateShifts.empty() ||
+                          options.review == Review::FiveYear;
     if (plan.method == RepaymentMethod::EqualPayment && reviewed) {
         lines.push_back(options.review == Review::FiveYear ? "見直し　　　　：5年ごと（125%ルール）"
                                                            : "見直し　　　　：毎回");
@@ -250,7 +256,6 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
     }
 }
 
-}  // namespace
 
 std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
@@ -284,7 +289,7 @@ std::string PlanExport(const Plan& plan)
 {
     // The terms as the calculators' export summarises them.
     std::string document = TermsSummary(plan.method, plan.terms);
-    const std::vector<std::string> options = OptionLines(plan);
+    const std::vector<std::string> options = PlanOptionLines(plan);
     if (!options.empty()) {
         AppendLines(document, options, "\r\n");
         document += "\r\n";

@@ -23,6 +23,14 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd);
 // "、"); one entry per row, empty where nothing did.
 std::vector<std::string> PlanRowNotes(const Plan& plan);
 
+// One line per option the plan was given, in the order they were given:
+// "ボーナス返済分：300,0000円", "金利変更　　　：2035年1月 2.5％",
+// "金利の増減　　：2030年4月 +1％", ...
+std::vector<std::string> PlanOptionLines(const Plan& plan);
+
+// Appends each line and lineEnd after it.
+void AppendLines(std::string& text, const std::vector<std::string>& lines, std::string_view lineEnd);
+
 // The export document: the terms as the calculators summarise them, the
 // method line, the plan's options, then the listing; every line is ended by
 // CRLF.

@@ -5,16 +5,6 @@
 #include "calc/report/compare.h"
 #include "calc/report/text_format.h"
 
-namespace {
-
-// A difference of dates in months, with its sign: "+12か月", "-3か月", "0か月".
-std::string SignedMonths(int64_t months)
-{
-    return (months > 0 ? "+" : "") + std::to_string(months) + "か月";
-}
-
-}  // namespace
-
 std::vector<ScenarioRow> ScenarioTable(const std::vector<Plan>& plans)
 {
     struct Amount {

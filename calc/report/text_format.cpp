@@ -215,6 +215,18 @@ void AppendFormatted(std::string& out, std::string_view format,
     }
 }
 
+std::string SignedMonths(int64_t months)
+{
+    return (months > 0 ? "+" : "") + std::to_string(months) + "か月";
+}
+
+std::string SignedPoints(const ExactDecimal& points)
+{
+    // Points are read from a rate field's few characters, so they always fit.
+    const std::string text = PlainText(points, 64).value_or("");
+    return points.mantissa < 0 ? text : "+" + text;
+}
+
 TableCell AsciiCell(std::string text)
 {
     const int bytes = static_cast<int>(text.size());

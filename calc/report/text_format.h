@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/engine/exact_decimal.h"
 #include "calc/engine/loan_terms.h"  // RepaymentMethod
 #include "calc/report/line_writer.h"  // kMaxSpaceRun, the longest run of spaces
 
@@ -47,6 +48,13 @@ std::string TotalText(int64_t total);
 // annualRate x 100 in six decimals with trailing zeros and a trailing "."
 // removed: 0.03 -> "3", 0.025 -> "2.5".
 std::string FormatRatePercent(double annualRate);
+
+// A difference of dates in months, with its sign: "+12か月", "-3か月", "0か月".
+std::string SignedMonths(int64_t months);
+
+// Points of a rate's rise or shift with their sign, in plain decimals:
+// "+1", "-0.25", "+0".
+std::string SignedPoints(const ExactDecimal& points);
 
 // count spaces, clamped to 0..kMaxSpaceRun; the view lives as long as the
 // program.

@@ -1,5 +1,5 @@
-# Sourced by the command line's tests: `cli` (the program, absolute), and
-# the shared `work`, check and closing line.
+# Sourced by the command line's tests: `cli` (the program, absolute), the
+# shared `work`, check and closing line, and check_failures.
 set -u
 cli=$(realpath "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"

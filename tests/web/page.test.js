@@ -82,7 +82,8 @@ const PRINCIPAL_PLAN = {
 async function fillPlan(page, fields) {
   await page.click(`#plan-method-${fields.method === 'equal-principal' ? 'epr' : 'ep'}`);
   for (const [name, id] of [['amount', 'amount'], ['year', 'year'], ['month', 'month'], ['rate', 'rate'],
-    ['count', 'count'], ['bonus', 'bonus'], ['bonusMonths', 'bonus-months']]) {
+    ['count', 'count'], ['bonus', 'bonus'], ['bonusMonths', 'bonus-months'], ['rise', 'rise'],
+    ['riseFrom', 'rise-from'], ['riseStep', 'rise-step'], ['riseEvery', 'rise-every'], ['riseTimes', 'rise-times']]) {
     await type(page, `#plan-${id}`, fields[name] || '');
   }
   await page.select('#plan-count-unit', fields.countUnit || 'payments');
@@ -101,7 +102,7 @@ async function fillPlan(page, fields) {
       await page.click(`#add-${kind}`);
       for (const [name, value] of Object.entries(kind === 'prepayment' ? { mode: 'shorten', ...row } : row)) {
         const selector = `#${kind}-rows li:last-child [name="${name}"]`;
-        if (name === 'mode') {
+        if (name === 'mode' || name === 'kind') {
           await page.select(selector, value);
         } else {
           await type(page, selector, value);
@@ -237,6 +238,50 @@ describe("the borrower's plan", () => {
     const rows = await tableCells(page, '#plan-schedule');
     assert.equal(rows.length, JSON.parse(cli(PLAN.args.concat('--format', 'json'))).rows.length);
     assert.ok(await page.$('#plan-chart svg'));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('rises the rates side by side as the command line does, and adds the scenarios as offers', async () => {
+    const page = await openPage(browser, server.url);
+    const fields = {
+      ...PLAN.fields, rise: '0,1', riseFrom: '2030.4',
+      rateChanges: [{ date: '2035.1', rate: '2.5' }, { date: '2037.1', kind: 'shift', rate: '+0.5' }],
+    };
+    const args = PLAN.args.concat('--rate-shift', '2037.1:+0.5', '--rise', '0,1', '--rise-from', '2030.4');
+    await fillPlan(page, fields);
+    await calculatePlan(page);
+    const scenarios = JSON.parse(cli(args.concat('--format', 'json'))).scenarios;
+    const table = async (selector) => page.$$eval(`${selector} tbody tr`, (rows) => Object.fromEntries(
+      rows.map((row) => [row.cells[0].textContent,
+        Array.from(row.cells).slice(1).map((cell) => cell.firstChild.textContent)])));
+    const rise = await table('#plan-rise-table');
+    assert.deepEqual(await page.$$eval('#plan-rise-table thead th', (cells) => cells.map((c) => c.textContent)),
+      ['項目', '+0%', '+1%']);
+    assert.deepEqual(rise['総返済額'].map(yenOf), scenarios.map((s) => s.summary.total_payment));
+    assert.deepEqual(rise['最大返済額'].map(yenOf), scenarios.map((s) => s.largest_payment));
+    assert.equal(await page.$$eval('#plan-rise-chart svg polyline', (lines) => lines.length), 2);
+    // The address holds the inputs: a reload lands on the same table.
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true' &&
+      !document.getElementById('plan-rise-results').hidden);
+    assert.deepEqual((await table('#plan-rise-table'))['総返済額'], rise['総返済額']);
+    // As offers, each scenario is the plan with its rates written out.
+    await page.click('#rise-offers');
+    await page.waitForFunction(() => document.querySelectorAll('#scenario-table thead th').length === 3);
+    const offers = await table('#scenario-table');
+    assert.deepEqual(offers['総返済額'].map(yenOf), scenarios.map((s) => s.summary.total_payment));
+    await page.click('#rise-offers');
+    await page.waitForFunction(() => document.querySelectorAll('#scenario-table thead th').length === 5);
+    await page.click('#rise-offers');
+    assert.match(await page.$eval('#plan-rise-offers-error', (e) => e.textContent), /4通りまで/);
+    assert.equal(await page.$$eval('#scenario-table thead th', (cells) => cells.length), 5);
+    // A shift that cannot be read is marked on its own row.
+    await fillPlan(page, { ...fields, rateChanges: [{ date: '2035.1', rate: '2.5' },
+      { date: '2037.1', kind: 'shift', rate: '+1%' }] });
+    await calculatePlan(page);
+    assert.match(await page.$eval('#rate-change-rows li:nth-child(2) .error', (e) => e.textContent),
+      /金利の変化（2件目）「\+1%」: 金利を読み取れません/);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -4,12 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/plan_csv.h"
 #include "calc/report/plan_json.h"
 #include "calc/report/plan_listing.h"
+#include "calc/report/rise_table.h"
 #include "calc/report/yearly_summary.h"
 #include "plan_fixtures.h"
 
@@ -56,4 +58,33 @@ TEST(PlanDocumentText, EachDocumentIsItsWritersAndTheListingFollowsThePlan)
                   PlanChartSvg(*plan, PlanChartTitle(*plan)));
         EXPECT_EQ(PlanDocumentText(*plan, PlanDocument::Export, PlanDetail::Yearly), ExportDocument(*plan));
     }
+}
+
+TEST(RiseDocumentText, EachDocumentIsTheRiseTablesWriter)
+{
+    const LoanTerms terms =
+        TermsFromFields(RepaymentMethod::EqualPayment, {"1000", "2004", "4", "3", "12"});
+    RiseTexts texts;
+    texts.rises = "0,1";
+    texts.from = "2004.10";
+    const RiseRequest request =
+        std::get<RiseRequest>(RiseRequestFromTexts(RepaymentMethod::EqualPayment, texts));
+    PlanOptions options;
+    options.review = Review::FiveYear;
+    const std::vector<RiseScenario> scenarios = std::get<std::vector<RiseScenario>>(
+        ComputeRiseScenarios(RepaymentMethod::EqualPayment, terms, options, request));
+
+    const auto text = [&](PlanDocument document, PlanDetail detail = PlanDetail::Rows) {
+        return RiseDocumentText(request, scenarios, terms, document, detail);
+    };
+    EXPECT_EQ(text(PlanDocument::Listing), RiseTable(scenarios, Review::FiveYear, "\n"));
+    EXPECT_EQ(text(PlanDocument::Listing, PlanDetail::Yearly),
+              RiseTable(scenarios, Review::FiveYear, "\n") + RiseYearlyTables(scenarios, "\n"));
+    EXPECT_EQ(text(PlanDocument::Listing, PlanDetail::TaxCredit), text(PlanDocument::Listing));
+    EXPECT_EQ(text(PlanDocument::Csv), RiseCsv(scenarios));
+    EXPECT_EQ(text(PlanDocument::Csv, PlanDetail::Yearly), RiseYearlyCsv(scenarios));
+    EXPECT_EQ(text(PlanDocument::Json), RiseJson(request, scenarios, false));
+    EXPECT_EQ(text(PlanDocument::Json, PlanDetail::Yearly), RiseJson(request, scenarios, true));
+    EXPECT_EQ(text(PlanDocument::Chart), RiseChartSvg(request, scenarios));
+    EXPECT_EQ(text(PlanDocument::Export), RiseExport(request, scenarios, terms));
 }

@@ -7,6 +7,7 @@
 #include "calc/report/borrowable.h"
 #include "calc/report/compare.h"
 #include "calc/report/plan_json.h"
+#include "calc/report/rise_table.h"
 #include "calc/report/yearly_summary.h"
 #include "plan_fixtures.h"
 
@@ -131,6 +132,45 @@ TEST(JsonOutput, ComparisonReadsBack)
     EXPECT_EQ(json.at("interest_difference"),
               equalPayment.summary.totalInterest - equalPrincipal.summary.totalInterest);
     EXPECT_GT(json.at("interest_difference").get<int64_t>(), 0);
+}
+
+TEST(JsonOutput, RiseScenariosReadBack)
+{
+    const LoanTerms terms = TermsFromFields(RepaymentMethod::EqualPayment,
+                                            {"3000", "2025", "1", "1.5", "420"});
+    RiseTexts texts;
+    texts.rises = "0.5";
+    texts.from = "2030.4";
+    texts.step = "0.25";
+    texts.every = "12";
+    texts.times = "40";
+    const RiseRequest request =
+        std::get<RiseRequest>(RiseRequestFromTexts(RepaymentMethod::EqualPayment, texts));
+    const auto scenarios = std::get<std::vector<RiseScenario>>(
+        ComputeRiseScenarios(RepaymentMethod::EqualPayment, terms, {}, request));
+    for (const bool yearly : {false, true}) {
+        SCOPED_TRACE(yearly ? "yearly" : "summary only");
+        const nlohmann::json json = Parse(RiseJson(request, scenarios, yearly));
+        EXPECT_EQ(json.at("method"), "equal-payment");
+        EXPECT_EQ(json.at("rise_from"), "2030-04");
+        const nlohmann::json& all = json.at("scenarios");
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_EQ(all[0].at("rise"), 0);
+        EXPECT_EQ(all[1].at("rise"), 0.5);
+        // Steps after the last payment, December 2059, are dropped.
+        EXPECT_EQ(all[2].at("staircase"),
+                  nlohmann::json::parse(R"({"step": 0.25, "every": 12, "times": 40, "applied": 30})"));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Plan& plan = scenarios[i].plan;
+            EXPECT_EQ(all[i].at("first_payment"), plan.rows.front().payment);
+            EXPECT_EQ(all[i].at("last_payment"), plan.rows.back().payment);
+            EXPECT_EQ(all[i].at("summary").at("total_payment"), plan.summary.totalPayment);
+            EXPECT_EQ(all[i].contains("yearly"), yearly);
+            if (yearly) {
+                EXPECT_EQ(all[i].at("yearly").size(), 35u);
+            }
+        }
+    }
 }
 
 TEST(JsonOutput, BorrowableReadsBack)

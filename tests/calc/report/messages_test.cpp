@@ -268,8 +268,8 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::CountYears, "返済回数"},       {F::Yearly, "返済の周期"},
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
         {F::RecurringPrepayment, "繰上げ返済"},
-        {F::RateChange, "金利の変化"}, {F::Review, "見直し"},        {F::Interest, "利息の計算"},
-        {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},
+        {F::RateChange, "金利の変化"}, {F::RateShift, "金利の変化"}, {F::Review, "見直し"},
+        {F::Interest, "利息の計算"},   {F::Fee, "事務手数料"},        {F::FeeRate, "事務手数料"},
         {F::FinishBy, "完済したい年月"}, {F::PrepayAt, "繰上げ返済の年月"}, {F::MoveInYear, "入居年"},
         {F::Home, "住宅の種類"},       {F::Standard, "住宅の性能"},
         {F::YoungFamily, "子育て世帯・若者夫婦世帯"},               {F::Permit, "建築確認"},
@@ -277,8 +277,10 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::ResidentialShare, "居住用割合"}, {F::IncomeTax, "所得税額"},
         {F::TaxableIncome, "課税総所得金額等"},                      {F::Budget, "月々の予算"},
         {F::Income, "年収"},           {F::Ratio, "返済負担率"},
+        {F::Rise, "金利の上昇幅"},     {F::RiseFrom, "上昇の開始"},   {F::RiseStep, "1回の上昇幅"},
+        {F::RiseEvery, "上昇の間隔"},  {F::RiseTimes, "上昇の回数"},
     };
-    static_assert(std::size(labels) == static_cast<std::size_t>(F::Ratio) + 1, "every field");
+    static_assert(std::size(labels) == static_cast<std::size_t>(F::RiseTimes) + 1, "every field");
     for (const auto& l : labels) {
         EXPECT_STREQ(FieldLabel(l.field), l.label);
     }
@@ -288,7 +290,7 @@ TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
 {
     // A message box and the export's edge convert to code page 932: no
     // wording may hold a character it lacks, or be empty.
-    for (int field = 0; field <= static_cast<int>(F::Ratio); ++field) {
+    for (int field = 0; field <= static_cast<int>(F::RiseTimes); ++field) {
         for (int reason = 0; reason <= static_cast<int>(R::NeedsMoveInYear); ++reason) {
             for (const bool dated : {false, true}) {
                 Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));

@@ -120,6 +120,58 @@ TEST(PlanView, EachInputItCannotTakeIsPlacedAtItsFieldRowAndPart)
     EXPECT_FALSE(view.contains("rows"));
 }
 
+TEST(PlanView, AShiftsErrorIsPlacedAndNumberedByItsRowAmongTheRateRows)
+{
+    PlanPageFields fields = MortgageFields();
+    fields.rateChanges = {{"2031.1", "2.5", ""}, {"2032.1", "+1%", "", true},
+                          {"2033.1", "3", ""}, {"2034.1", "+0.5", "", true}};
+    const json view = json::parse(PlanView(fields));
+    EXPECT_EQ(view["rateRead"]["rateChanges"], json::array({nullptr, nullptr, nullptr, nullptr}));
+    ASSERT_EQ(view["errors"].size(), 1u);
+    EXPECT_EQ(view["errors"][0]["field"], "rate-change");
+    EXPECT_EQ(view["errors"][0]["row"], 1);
+    EXPECT_EQ(view["errors"][0]["part"], "rate");
+    InputError unreadable{InputField::RateShift, InputReason::Unreadable, 2, InputPart::Rate};
+    unreadable.text = "+1%";
+    EXPECT_EQ(view["errors"][0]["message"], PageMessage(unreadable));
+
+    // A shift on a date given a rate: the later row is the one named.
+    fields.rateChanges[1].figure = "+1";
+    fields.rateChanges[3].date = "2033.1";
+    const json twice = json::parse(PlanView(fields));
+    ASSERT_EQ(twice["errors"].size(), 1u);
+    EXPECT_EQ(twice["errors"][0]["row"], 3);
+}
+
+TEST(PlanView, RiseScenariosSideBySideAsOffersOrTheirErrorAtItsField)
+{
+    PlanPageFields fields = MortgageFields();
+    EXPECT_TRUE(json::parse(PlanView(fields))["rise"].is_null());
+
+    fields.rise = "0,1";
+    fields.riseFrom = "2030.4";
+    const json view = json::parse(PlanView(fields));
+    const json& rise = view["rise"];
+    EXPECT_TRUE(rise["errors"].empty());
+    ASSERT_FALSE(rise["rows"].empty());
+    EXPECT_EQ(rise["rows"][0]["cells"].size(), 2u);
+    EXPECT_NE(rise["chart"].get<std::string>().find("<svg"), std::string::npos);
+    ASSERT_EQ(rise["offers"].size(), 2u);
+    EXPECT_EQ(rise["offers"][0]["name"], "+0%");
+    EXPECT_EQ(rise["offers"][1]["name"], "+1%");
+    EXPECT_EQ(rise["offers"][0]["rate"], "1.5");
+    InputError tooMany{InputField::Rise, InputReason::TooManyScenarios};
+    tooMany.most = 4;
+    EXPECT_EQ(rise["tooMany"], PageMessage(tooMany));
+
+    fields.riseFrom = "";
+    const json missing = json::parse(PlanView(fields));
+    ASSERT_EQ(missing["rise"]["errors"].size(), 1u);
+    EXPECT_EQ(missing["rise"]["errors"][0]["field"], "rise-from");
+    EXPECT_FALSE(missing["rise"].contains("rows"));
+    EXPECT_FALSE(missing["rows"].empty());  // the plan itself is shown
+}
+
 TEST(PlanView, OneClickComputesThePlanAndTheOtherMethodsOnceWhateverItsRows)
 {
     PlanPageFields fields = MortgageFields();
