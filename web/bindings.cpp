@@ -91,10 +91,13 @@ PlanPageFields ReadPlanFields(const val& fields)
     plan.bonusMonths = Text(fields, "bonusMonths");
     for (const val& row : Items(fields["prepayments"])) {
         plan.prepayments.push_back({Text(row, "date"), Text(row, "amount"),
-                                    Text(row, "mode") == "reduce" ? "reduce" : "shorten"});
+                                    Text(row, "mode") == "reduce" ? "reduce" : "shorten",
+                                    Text(row, "repeat"), Text(row, "to")});
     }
     for (const val& row : Items(fields["rateChanges"])) {
-        plan.rateChanges.push_back({Text(row, "date"), Text(row, "rate"), "", Text(row, "kind") == "shift"});
+        PlanPageRow rate{Text(row, "date"), Text(row, "rate"), ""};
+        rate.shift = Text(row, "kind") == "shift";
+        plan.rateChanges.push_back(std::move(rate));
     }
     plan.rise = Text(fields, "rise");
     plan.riseFrom = Text(fields, "riseFrom");
@@ -115,6 +118,10 @@ PlanPageFields ReadPlanFields(const val& fields)
     plan.residentialShare = Text(fields, "residentialShare");
     plan.incomeTax = Text(fields, "incomeTax");
     plan.taxableIncome = Text(fields, "taxableIncome");
+    plan.finishBy = Text(fields, "finishBy");
+    plan.prepayAt = Text(fields, "prepayAt");
+    plan.prepayAtRepeat = Text(fields, "prepayAtRepeat");
+    plan.prepayAtTo = Text(fields, "prepayAtTo");
     return plan;
 }
 

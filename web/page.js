@@ -39,6 +39,14 @@
     ['bonusMonths', 'bonus-months', 'plan-bonus-months'],
     ['review', 'review', 'plan-review']
   ];
+  // The question of the prepayment that finishes the loan by a month, kept
+  // in the address only when it is asked.
+  var QUESTION_FIELDS = [
+    ['finishBy', 'finish-by', 'plan-finish-by'],
+    ['prepayAt', 'prepay-at', 'plan-prepay-at'],
+    ['prepayAtRepeat', 'prepay-at-repeat', 'plan-prepay-at-repeat'],
+    ['prepayAtTo', 'prepay-at-to', 'plan-prepay-at-to']
+  ];
   // The mortgage tax credit's, kept in the address only when one is given.
   var CREDIT_FIELDS = [
     ['moveIn', 'move-in', 'plan-move-in'],
@@ -61,8 +69,8 @@
     ['riseEvery', 'rise-every', 'plan-rise-every'],
     ['riseTimes', 'rise-times', 'plan-rise-times']
   ];
-  var ALL_PLAN_FIELDS = PLAN_FIELDS.concat(CREDIT_FIELDS, RISE_FIELDS);
-  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode'];
+  var ALL_PLAN_FIELDS = PLAN_FIELDS.concat(CREDIT_FIELDS, RISE_FIELDS, QUESTION_FIELDS);
+  var PREPAYMENT_FIELDS = ['date', 'amount', 'mode', 'repeat', 'to'];
   var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
   var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count', 'countUnit'];
@@ -212,10 +220,15 @@
 
   function hasCredit(fields) { return given(fields, CREDIT_FIELDS); }
 
+  function asksFinishBy(fields) {
+    return Boolean(fields.finishBy || fields.prepayAt);
+  }
+
   function planToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
-    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : [], given(fields, RISE_FIELDS) ? RISE_FIELDS : [])
-      .forEach(function (f) {
+    PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : [],
+      given(fields, RISE_FIELDS) ? RISE_FIELDS : [],
+      asksFinishBy(fields) ? QUESTION_FIELDS : []).forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
     fields.prepayments.forEach(function (row) {

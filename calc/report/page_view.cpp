@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "calc/engine/borrowable.h"
+#include "calc/engine/finish_by.h"
 #include "calc/engine/typed_number.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
@@ -133,16 +134,40 @@ LoanTerms CalculatorTerms(const CalculatorPageFields& fields)
 
 // ---- The borrower's plan ---------------------------------------------------------
 
-// The options' texts as the method takes them: the review is equal
-// payment's, the interest basis equal principal's, as the command line has
-// them.
-PlanTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
+// The months between a repeated row's prepayments, as the page's choice
+// of 毎年 and 毎月 names them; empty for once.
+std::string_view MonthsOfRepeat(const std::string& repeat)
 {
+    return repeat == "yearly" ? "12" : repeat == "monthly" ? "1" : "";
+}
+
+// The options' texts as the method takes them, and the page row of each
+// prepayment in the order the core numbers them: the rows made once, and
+// the rows repeated.
+struct OptionTexts {
     PlanTexts texts;
+    std::vector<int32_t> onceRows, repeatedRows;
+};
+
+// The review is equal payment's, the interest basis equal principal's, as
+// the command line has them; a row repeated 毎年 or 毎月 is a recurring
+// prepayment.
+OptionTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
+{
+    OptionTexts options;
+    PlanTexts& texts = options.texts;
     texts.bonus = fields.bonus;
     texts.bonusMonths = fields.bonusMonths;
-    for (const PlanPageRow& row : fields.prepayments) {
-        texts.prepayments.push_back({row.date, row.figure, row.mode});
+    for (std::size_t i = 0; i < fields.prepayments.size(); ++i) {
+        const PlanPageRow& row = fields.prepayments[i];
+        const std::string_view months = MonthsOfRepeat(row.repeat);
+        if (months.empty()) {
+            texts.prepayments.push_back({row.date, row.figure, row.mode});
+            options.onceRows.push_back(static_cast<int32_t>(i));
+        } else {
+            texts.recurringPrepayments.push_back({months, row.date, row.to, row.figure, row.mode});
+            options.repeatedRows.push_back(static_cast<int32_t>(i));
+        }
     }
     for (const PlanPageRow& row : fields.rateChanges) {
         if (row.shift) {
@@ -162,7 +187,7 @@ PlanTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
     } else {
         texts.interest = fields.interest;
     }
-    return texts;
+    return options;
 }
 
 // Where the page shows an input error: the key of its field, for a
@@ -253,9 +278,10 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
-// A plan's error; a rate change's or a shift's is placed and numbered by
-// its row among the rate rows, where both kinds are mixed.
-FieldError PlacedInPlan(InputError error, const PlanPageFields& fields)
+// A plan's error on the page row it names: a rate change's or a shift's
+// numbered by its row among the rate rows, where both kinds are mixed; a
+// prepayment's by its row, made once or repeated.
+FieldError PlacedInPlan(InputError error, const PlanPageFields& fields, const OptionTexts& texts)
 {
     if (error.field == InputField::RateChange || error.field == InputField::RateShift) {
         const bool shift = error.field == InputField::RateShift;
@@ -267,37 +293,87 @@ FieldError PlacedInPlan(InputError error, const PlanPageFields& fields)
             }
         }
     }
+    const std::vector<int32_t>* rows = error.field == InputField::Prepayment ? &texts.onceRows
+                                       : error.field == InputField::RecurringPrepayment
+                                           ? &texts.repeatedRows
+                                           : nullptr;
+    if (rows != nullptr && error.occurrence >= 1 &&
+        static_cast<std::size_t>(error.occurrence) <= rows->size()) {
+        error.occurrence = (*rows)[error.occurrence - 1] + 1;
+    }
     return Placed(error);
 }
 
-// The plan of the fields by the given method, or every term it cannot take
-// and every option it cannot read; what makes the plan impossible shows once
-// they are right.
+// The question of the prepayment that finishes the loan by a month, as the
+// core reads its two texts, an unreadable month quoted as typed in its
+// field; none when it is not asked.
+std::optional<std::variant<FinishByQuestion, InputError>> QuestionOf(const PlanPageFields& fields)
+{
+    if (fields.finishBy.empty() && fields.prepayAt.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view months = MonthsOfRepeat(fields.prepayAtRepeat);
+    const std::string at = months.empty() || fields.prepayAt.empty()
+                               ? fields.prepayAt
+                               : fields.prepayAt + ":every:" + std::string(months) + ":" +
+                                     fields.prepayAtTo;
+    auto question = FinishByFromTexts(fields.finishBy, at);
+    if (auto* error = std::get_if<InputError>(&question)) {
+        if (error->field == InputField::PrepayAt && error->reason == InputReason::Unreadable) {
+            error->text = error->part == InputPart::End ? fields.prepayAtTo : fields.prepayAt;
+        }
+    }
+    return question;
+}
+
+// The plan of the fields by the given method, with the answer to their
+// question when asked and answered, or every term it cannot take and every
+// option it cannot read; what makes the plan impossible shows once they are
+// right.
 std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
                                                    const PlanPageFields& fields,
-                                                   PlanComputer compute = ComputePlan)
+                                                   PlanComputer compute = ComputePlan,
+                                                   bool answered = true)
 {
     const std::string count = fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count;
     const LoanTerms terms =
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, count});
     std::vector<FieldError> errors;
     for (const InputError& error : TermsErrors(terms)) {
-        errors.push_back(PlacedInPlan(fields.countInYears ? InYears(error) : error, fields));
+        errors.push_back(Placed(fields.countInYears ? InYears(error) : error));
     }
-    auto options = PlanOptionsFromTexts(method, TextsOf(fields, method));
+    const OptionTexts texts = TextsOf(fields, method);
+    auto options = PlanOptionsFromTexts(method, texts.texts);
     if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
         for (const InputError& error : *unreadable) {
-            errors.push_back(PlacedInPlan(error, fields));
+            errors.push_back(PlacedInPlan(error, fields, texts));
+        }
+    }
+    const auto question = answered ? QuestionOf(fields) : std::nullopt;
+    if (question) {
+        if (const auto* error = std::get_if<InputError>(&*question)) {
+            errors.push_back(Placed(*error));
         }
     }
     if (!errors.empty()) {
         return errors;
     }
-    auto plan = compute(method, terms, std::get<PlanOptions>(options));
+    const PlanOptions& read = std::get<PlanOptions>(options);
+    const auto planned = [&]() -> std::variant<Plan, InputError> {
+        if (!question) {
+            return compute(method, terms, read);
+        }
+        auto answer = FinishBy(method, terms, read, std::get<FinishByQuestion>(*question));
+        if (const auto* error = std::get_if<InputError>(&answer)) {
+            return *error;
+        }
+        return std::get<FinishByAnswer>(std::move(answer)).plan;
+    };
+    const auto plan = planned();
     if (const auto* error = std::get_if<InputError>(&plan)) {
-        return std::vector<FieldError>{PlacedInPlan(*error, fields)};
+        return std::vector<FieldError>{PlacedInPlan(*error, fields, texts)};
     }
-    return std::get<Plan>(std::move(plan));
+    return std::get<Plan>(plan);
 }
 
 void Card(Json& json, std::string_view label, const std::string& value)
@@ -310,6 +386,9 @@ void SummaryCards(Json& json, const Plan& plan)
     const MethodFigures figures = FiguresOf(plan);
     const PlanSummary& summary = plan.summary;
     json.Begin('[');
+    if (plan.finishBy) {
+        Card(json, "必要な繰上げ返済額", ManYen(plan.finishBy->amountTenThousands * 10'000));
+    }
     Card(json, "初回返済額", ManYen(figures.firstPayment));
     Card(json, "総返済額", ManYen(summary.totalPayment));
     Card(json, "うち利息", ManYen(summary.totalInterest));
@@ -324,6 +403,9 @@ void SummaryCards(Json& json, const Plan& plan)
             .Value(ManYen(summary.unusedPrepayment))
             .Value(kUnusedPrepaymentNote)
             .End(']');
+    }
+    if (summary.skippedPrepayments > 0) {
+        Card(json, "実行されなかった繰上げ返済", std::to_string(summary.skippedPrepayments) + "回");
     }
     if (summary.fees) {
         Card(json, "事務手数料", ManYen(*summary.fees));
@@ -570,7 +652,7 @@ void RiseScenarios(Json& json, const PlanPageFields& fields, const Plan& plan)
             : ComputeRiseScenarios(fields.method, plan.terms, plan.options,
                                    std::get<RiseRequest>(request));
     if (const auto* error = std::get_if<InputError>(&computed)) {
-        Errors(json, {PlacedInPlan(*error, fields)});
+        Errors(json, {PlacedInPlan(*error, fields, TextsOf(fields, fields.method))});
         json.End('}');
         return;
     }
@@ -684,7 +766,8 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     const RepaymentMethod other = fields.method == RepaymentMethod::EqualPayment
                                       ? RepaymentMethod::EqualPrincipal
                                       : RepaymentMethod::EqualPayment;
-    MethodComparison(json, plan, PlanOf(other, fields, compute));
+    // The same loan repaid the other way, without the question's answer.
+    MethodComparison(json, plan, PlanOf(other, fields, compute, false));
     json.Key("rise");
     RiseScenarios(json, fields, plan);
     return json.End('}').Text();

@@ -23,10 +23,12 @@ struct CalculatorPageFields {
 
 // A prepayment's or a rate change's row as typed: its date, its amount or
 // rate (or a shift's points), and a prepayment's mode ("shorten" or
-// "reduce"). A rate row gives a rate or shifts the rate in force by so many
-// points; the page mixes both kinds in one list.
+// "reduce"), how it repeats ("yearly", "monthly"; anything else is once)
+// and, repeated, its last month. A rate row gives a rate or shifts the rate
+// in force by so many points; the page mixes both kinds in one list.
 struct PlanPageRow {
     std::string date, figure, mode;
+    std::string repeat{}, to{};  // a prepayment's; a row may leave them out
     bool shift = false;
 };
 
@@ -47,6 +49,10 @@ struct PlanPageFields {
     // The rise scenarios', as the command line's options spell them; none
     // given asks for none.
     std::string rise, riseFrom, riseStep, riseEvery, riseTimes;
+    // The question of the least prepayment that finishes the loan by a
+    // month, asked when either month is typed: that month, and the
+    // prepayment's month, how it repeats and, repeated, its last month.
+    std::string finishBy, prepayAt, prepayAtRepeat, prepayAtTo;
 };
 
 // An offer of the offers' table: its name (empty for "シナリオN") and its plan.
@@ -80,7 +86,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 // scenario as an offer ("offers": name, rate and rate changes written out)
 // and the message refusing "tooMany" offers}. Each input it cannot take is an error
 // placed at its field, row and part. The plan and the other method's plan
-// are computed once each.
+// are computed once each; with the question asked, the plan is the one
+// with its answer, found by a search of exact plans, and the other
+// method's is the plan without it.
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
 
 // The offers side by side: {"names", "indices" of the offers in the table,

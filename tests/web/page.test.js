@@ -102,7 +102,7 @@ async function fillPlan(page, fields) {
       await page.click(`#add-${kind}`);
       for (const [name, value] of Object.entries(kind === 'prepayment' ? { mode: 'shorten', ...row } : row)) {
         const selector = `#${kind}-rows li:last-child [name="${name}"]`;
-        if (name === 'mode' || name === 'kind') {
+        if (name === 'mode' || name === 'kind' || name === 'repeat') {
           await page.select(selector, value);
         } else {
           await type(page, selector, value);
@@ -110,6 +110,13 @@ async function fillPlan(page, fields) {
       }
     }
   }
+}
+
+async function fillFinishBy(page, fields) {
+  await type(page, '#plan-finish-by', fields.finishBy || '');
+  await type(page, '#plan-prepay-at', fields.prepayAt || '');
+  await page.select('#plan-prepay-at-repeat', fields.prepayAtRepeat || 'once');
+  await type(page, '#plan-prepay-at-to', fields.prepayAtTo || '');
 }
 
 async function calculatePlan(page) {
@@ -286,6 +293,66 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('repeats a prepayment and finds the one that finishes by a month, as the command line does', async () => {
+    const page = await openPage(browser, server.url);
+    const terms = ['equal-payment', '--amount', '3000', '--year', '2025', '--month', '1', '--rate', '2',
+      '--count', '420'];
+    const plans = [
+      { name: 'a yearly prepayment beside one made once, some not made',
+        fields: { ...PLAN.fields, prepayments: [
+          { date: '2030.12', amount: '300', mode: 'reduce', repeat: 'yearly', to: '2060.12' },
+          { date: '2031.6', amount: '50' }] },
+        args: terms.concat('--bonus', '300', '--bonus-months', '6,12', '--prepay', '2031.6:50:shorten',
+          '--prepay-every', '12:2030.12:2060.12:300:reduce', '--rate-change', '2035.1:2.5') },
+      { name: 'a monthly prepayment', fields: { ...PLAN.fields, bonus: '', prepayments: [
+        { date: '2030.1', amount: '10', repeat: 'monthly', to: '2031.6' }] },
+      args: terms.concat('--prepay-every', '1:2030.1:2031.6:10:shorten', '--rate-change', '2035.1:2.5') },
+      { name: 'the prepayment every January that finishes by March 2045',
+        fields: { ...PLAN.fields, bonus: '', finishBy: '2045.3', prepayAt: '2030.1', prepayAtRepeat: 'yearly',
+          prepayAtTo: '2044.1' },
+        args: terms.concat('--prepay', '2030.12:300:shorten', '--rate-change', '2035.1:2.5',
+          '--finish-by', '2045.3', '--prepay-at', '2030.1:every:12:2044.1') },
+    ];
+    const cards = async () => Object.fromEntries(await page.$$eval('#plan-summary > div',
+      (list) => list.map((card) => [card.querySelector('dt').textContent, card.querySelector('dd').textContent])));
+    for (const plan of plans) {
+      await fillPlan(page, plan.fields);
+      await fillFinishBy(page, plan.fields);
+      await calculatePlan(page);
+      for (const [kind, options] of [['csv', ['--format', 'csv']], ['json', ['--format', 'json']],
+        ['svg', ['--chart', '-']], ['export', ['--export', '-']]]) {
+        const file = await download(page, `[data-download="${kind}"]`);
+        assert.ok(file.bytes.equals(cli(plan.args.concat(options))), `${plan.name}: ${kind}`);
+      }
+      const json = JSON.parse(cli(plan.args.concat('--format', 'json')));
+      const shown = await cards();
+      assert.equal(yenOf(shown['総返済額']), json.summary.total_payment, plan.name);
+      assert.equal(shown['実行されなかった繰上げ返済'],
+        json.summary.skipped_prepayments && `${json.summary.skipped_prepayments}回`, plan.name);
+      assert.equal(shown['必要な繰上げ返済額'] && yenOf(shown['必要な繰上げ返済額']),
+        json.finish_by && json.finish_by.amount, plan.name);
+    }
+    assert.ok(JSON.parse(cli(plans[0].args.concat('--format', 'json'))).summary.skipped_prepayments > 0);
+
+    // The address holds the rows' repetition and the question.
+    const reloaded = await openPage(browser, page.url());
+    assert.equal(await reloaded.$eval('#plan-prepay-at-repeat', (select) => select.value), 'yearly');
+    assert.equal(await reloaded.$eval('#plan-prepay-at-to', (input) => input.value), '2044.1');
+    assert.equal(await reloaded.$eval('#plan-finish-by', (input) => input.value), '2045.3');
+    assert.equal(await summaryOf(reloaded), await summaryOf(page));
+    await reloaded.close();
+    await fillPlan(page, plans[0].fields);
+    await fillFinishBy(page, {});
+    await calculatePlan(page);
+    const again = await openPage(browser, page.url());
+    assert.deepEqual(await again.$$eval('#prepayment-rows li', (rows) => rows.map((row) =>
+      ['date', 'repeat', 'to'].map((name) => row.querySelector(`[name="${name}"]`).value))),
+    [['2030.12', 'yearly', '2060.12'], ['2031.6', 'once', '']]);
+    await again.close();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it('compares two scenarios with each one’s own summary', async () => {
     const page = await openPage(browser, server.url);
     const offers = [
@@ -369,6 +436,24 @@ describe("the borrower's plan", () => {
         expected: [['#prepayment-rows li:nth-child(1) [name="date"]', '繰上げ返済（1件目）2099年1月']],
       },
       {
+        name: 'a recurring prepayment that ends before it starts',
+        fields: { ...PLAN.fields, prepayments: [{ date: '2030.12', amount: '100' },
+          { date: '2031.12', amount: '100', repeat: 'yearly', to: '2029.12' }] },
+        expected: [['#prepayment-rows li:nth-child(2) [name="to"]',
+          '繰上げ返済（2件目）2031年12月: 終了年月（2029年12月）が最初の繰上げ返済より前です']],
+      },
+      {
+        name: 'a month that the bonus part runs past',
+        fields: { ...PLAN.fields, finishBy: '2045.3', prepayAt: '2030.1' },
+        expected: [['#plan-finish-by',
+          '完済したい年月2045年3月: ボーナス払いの分は繰上げ返済で短くならず、2059年12月まで続きます']],
+      },
+      {
+        name: 'a recurring question without its last month',
+        fields: { ...PLAN.fields, finishBy: '2045.3', prepayAt: '2030.1', prepayAtRepeat: 'yearly' },
+        expected: [['#plan-prepay-at', '繰上げ返済の年月: 終了年月を読み取れません']],
+      },
+      {
         name: 'fees of more than the amount',
         fields: { ...PLAN.fields, fee: '3000000001' },
         expected: [['#plan-fee', '事務手数料']],
@@ -376,6 +461,7 @@ describe("the borrower's plan", () => {
     ];
     for (const c of cases) {
       await fillPlan(page, c.fields);
+      await fillFinishBy(page, c.fields);
       await calculatePlan(page);
       for (const [selector, message] of c.expected) {
         const field = await described(selector);

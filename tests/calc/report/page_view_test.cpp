@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "calc/engine/finish_by.h"
 #include "calc/report/messages.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/text_format.h"
@@ -123,8 +125,13 @@ TEST(PlanView, EachInputItCannotTakeIsPlacedAtItsFieldRowAndPart)
 TEST(PlanView, AShiftsErrorIsPlacedAndNumberedByItsRowAmongTheRateRows)
 {
     PlanPageFields fields = MortgageFields();
-    fields.rateChanges = {{"2031.1", "2.5", ""}, {"2032.1", "+1%", "", true},
-                          {"2033.1", "3", ""}, {"2034.1", "+0.5", "", true}};
+    const auto shift = [](std::string date, std::string points) {
+        PlanPageRow row{std::move(date), std::move(points), ""};
+        row.shift = true;
+        return row;
+    };
+    fields.rateChanges = {{"2031.1", "2.5", ""}, shift("2032.1", "+1%"),
+                          {"2033.1", "3", ""}, shift("2034.1", "+0.5")};
     const json view = json::parse(PlanView(fields));
     EXPECT_EQ(view["rateRead"]["rateChanges"], json::array({nullptr, nullptr, nullptr, nullptr}));
     ASSERT_EQ(view["errors"].size(), 1u);
@@ -170,6 +177,117 @@ TEST(PlanView, RiseScenariosSideBySideAsOffersOrTheirErrorAtItsField)
     EXPECT_EQ(missing["rise"]["errors"][0]["field"], "rise-from");
     EXPECT_FALSE(missing["rise"].contains("rows"));
     EXPECT_FALSE(missing["rows"].empty());  // the plan itself is shown
+}
+
+TEST(PlanView, ARowRepeatedEveryYearOrMonthIsARecurringPrepaymentAtItsRow)
+{
+    PlanPageFields fields = MortgageFields();
+    fields.prepayments = {{"2030.4", "300", "reduce", "once", ""},
+                          {"2031.12", "100", "shorten", "yearly", "2070.12"},
+                          {"2032.6", "10", "shorten", "monthly", "2033.5"}};
+    const json view = json::parse(PlanView(fields));
+    ASSERT_TRUE(view["errors"].empty());
+
+    PlanTexts texts;
+    texts.bonus = "500";
+    texts.prepayments = {{"2030.4", "300", "reduce"}};
+    texts.recurringPrepayments = {{"12", "2031.12", "2070.12", "100", "shorten"},
+                                  {"1", "2032.6", "2033.5", "10", "shorten"}};
+    texts.rateChanges = {{"2031.1", "2.5"}};
+    const Plan plan = std::get<Plan>(ComputePlan(
+        RepaymentMethod::EqualPayment,
+        TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "4", "1.5", "420"}),
+        std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts))));
+    EXPECT_EQ(view["rows"].size(), plan.rows.size());
+    EXPECT_EQ(view["summary"][1], json::array({"総返済額", ManYen(plan.summary.totalPayment)}));
+    // The yearly prepayments past the plan's last payment are not made, and
+    // the summary counts them.
+    ASSERT_GT(plan.summary.skippedPrepayments, 0);
+    EXPECT_NE(std::find(view["summary"].begin(), view["summary"].end(),
+                        json::array({"実行されなかった繰上げ返済",
+                                     std::to_string(plan.summary.skippedPrepayments) + "回"})),
+              view["summary"].end());
+    for (const json& card : json::parse(PlanView(MortgageFields()))["summary"]) {
+        EXPECT_NE(card[0], "実行されなかった繰上げ返済");
+    }
+
+    // An error names the row as the page numbers them, whether the row is
+    // made once or repeated.
+    fields.prepayments = {{"2030.4", "300", "shorten", "", ""},
+                          {"2031.12", "100", "shorten", "yearly", "soon"},
+                          {"x", "100", "shorten", "", ""}};
+    std::vector<std::string> placed;
+    const json unreadable = json::parse(PlanView(fields));
+    for (const json& error : unreadable["errors"]) {
+        placed.push_back(error["field"].get<std::string>() + " " +
+                         std::to_string(error["row"].get<int>()) + " " +
+                         error["part"].get<std::string>());
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"prepay 2 date", "prepay 1 to"}));
+    fields.prepayments = {{"2030.4", "300", "shorten", "", ""},
+                          {"2031.12", "100", "shorten", "yearly", "2029.12"}};
+    const json ends = json::parse(PlanView(fields))["errors"];
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["field"], "prepay");
+    EXPECT_EQ(ends[0]["row"], 1);
+    EXPECT_EQ(ends[0]["part"], "to");
+}
+
+TEST(PlanView, TheQuestionAskedShowsThePlanWithTheLeastPrepaymentThatFinishesByTheMonth)
+{
+    PlanPageFields fields = MortgageFields();
+    fields.bonus.clear();
+    fields.finishBy = "2045.3";
+    fields.prepayAt = "2030.1";
+    fields.prepayAtRepeat = "yearly";
+    fields.prepayAtTo = "2044.1";
+    const json view = json::parse(PlanView(fields));
+    ASSERT_TRUE(view["errors"].empty());
+
+    PlanTexts texts;
+    texts.prepayments = {{"2030.4", "300", "reduce"}};
+    texts.rateChanges = {{"2031.1", "2.5"}};
+    const auto question = std::get<FinishByQuestion>(FinishByFromTexts("2045.3", "2030.1:every:12:2044.1"));
+    const FinishByAnswer answer = std::get<FinishByAnswer>(FinishBy(
+        RepaymentMethod::EqualPayment,
+        TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "4", "1.5", "420"}),
+        std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts)), question));
+    ASSERT_GT(answer.amountTenThousands, 0);
+    EXPECT_EQ(view["summary"][0],
+              json::array({"必要な繰上げ返済額", ManYen(answer.amountTenThousands * 10'000)}));
+    EXPECT_EQ(view["summary"][2], json::array({"総返済額", ManYen(answer.plan.summary.totalPayment)}));
+    EXPECT_EQ(view["rows"].size(), answer.plan.rows.size());
+    EXPECT_EQ(PlanDownload(fields, PlanDocument::Json)->text,
+              PlanDocumentText(answer.plan, PlanDocument::Json));
+    // The other method's plan beside it is the loan without the answer.
+    PlanPageFields unasked = fields;
+    unasked.finishBy.clear();
+    unasked.prepayAt.clear();
+    EXPECT_EQ(view["compare"]["rows"][0]["cells"][1],
+              json::parse(PlanView(unasked))["compare"]["rows"][0]["cells"][1]);
+
+    // What the question cannot take is placed at its field, a month quoted
+    // as typed there.
+    const auto placedAt = [](const PlanPageFields& asked) {
+        const json errors = json::parse(PlanView(asked))["errors"];
+        EXPECT_EQ(errors.size(), 1u);
+        return errors.empty() ? std::string()
+                              : errors[0]["field"].get<std::string>() + " " +
+                                    errors[0]["part"].get<std::string>() + " " +
+                                    errors[0]["message"].get<std::string>();
+    };
+    PlanPageFields withBonus = fields;
+    withBonus.bonus = "500";
+    EXPECT_EQ(placedAt(withBonus).substr(0, 15), "finish-by date ");
+    PlanPageFields noEnd = fields;
+    noEnd.prepayAtTo.clear();
+    InputError end{InputField::PrepayAt, InputReason::Unreadable, 0, InputPart::End};
+    EXPECT_EQ(placedAt(noEnd), "prepay-at to " + PageMessage(end));
+    PlanPageFields soon = fields;
+    soon.prepayAt = "soon";
+    InputError at{InputField::PrepayAt, InputReason::Unreadable, 0, InputPart::Date};
+    at.text = "soon";
+    EXPECT_EQ(placedAt(soon), "prepay-at date " + PageMessage(at));
 }
 
 TEST(PlanView, OneClickComputesThePlanAndTheOtherMethodsOnceWhateverItsRows)
