@@ -207,7 +207,8 @@ TEST(PlanView, ARowRepeatedEveryYearOrMonthIsARecurringPrepaymentAtItsRow)
                         json::array({"実行されなかった繰上げ返済",
                                      std::to_string(plan.summary.skippedPrepayments) + "回"})),
               view["summary"].end());
-    for (const json& card : json::parse(PlanView(MortgageFields()))["summary"]) {
+    const json once = json::parse(PlanView(MortgageFields()));  // outlives the loop over its cards
+    for (const json& card : once["summary"]) {
         EXPECT_NE(card[0], "実行されなかった繰上げ返済");
     }
 
