@@ -23,7 +23,7 @@
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "cli/help_text.h"
-#include "cli/printable_text.h"
+#include "cli/message_line.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"
 #include "pelmaro_version.h"
@@ -365,7 +365,8 @@ const char* FlagOf(InputField field)
     case InputField::Year: return "--year";
     case InputField::Month: return "--month";
     case InputField::Rate: return "--rate";
-    case InputField::Count: return "--count";
+    case InputField::Count:
+    case InputField::CountYears: return "--count";
     case InputField::Yearly: return "--yearly";
     case InputField::Bonus: return "--bonus";
     case InputField::BonusMonths: return "--bonus-months";

@@ -6,7 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
-#include "cli/printable_text.h"
+#include "cli/message_line.h"
 #include "cli/safe_file.h"
 #include "platform/encoding.h"  // SystemTextToUtf8
 

@@ -1,7 +1,7 @@
 // The order in which several files are written, and what a failure says.
 #include "cli/safe_file.h"
 
-#include "cli/printable_text.h"
+#include "cli/message_line.h"
 #include "cli/safe_file_steps.h"
 
 namespace {

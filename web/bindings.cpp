@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>  // std::move
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calc/report/page_view.h"
@@ -168,11 +169,57 @@ std::string CompareScenarios(const val& page)
     return ScenariosView(scenarios);
 }
 
+BorrowablePageFields ReadBorrowableFields(const val& fields)
+{
+    return {Text(fields, "by") == "income", Text(fields, "budget"), Text(fields, "income"),
+            Text(fields, "ratio"),          Text(fields, "rate"),   Text(fields, "count"),
+            Text(fields, "countUnit") == "years"};
+}
+
 std::string FindBorrowableForPage(const val& fields)
 {
-    return BorrowableView({Text(fields, "by") == "income", Text(fields, "budget"),
-                           Text(fields, "income"), Text(fields, "ratio"), Text(fields, "rate"),
-                           Text(fields, "count")});
+    return BorrowableView(ReadBorrowableFields(fields));
+}
+
+// The page's fields with the texts the core reads in place of those typed
+// (ReadablePlanFields), everything else as it was.
+val ReadablePlanForPage(val page)
+{
+    const PlanPageFields readable = ReadablePlanFields(ReadPlanFields(page));
+    for (const auto& [name, text] :
+         {std::pair<const char*, const std::string&>{"amount", readable.amount}, {"year", readable.year},
+          {"month", readable.month}, {"rate", readable.rate}, {"count", readable.count},
+          {"bonus", readable.bonus}, {"bonusMonths", readable.bonusMonths},
+          {"fee", Text(page, "feeUnit") == "percent" ? readable.feeRate : readable.fee},
+          {"moveIn", readable.moveIn}, {"debtShare", readable.debtShare},
+          {"ownershipShare", readable.ownershipShare}, {"price", readable.price},
+          {"residentialShare", readable.residentialShare}, {"incomeTax", readable.incomeTax},
+          {"taxableIncome", readable.taxableIncome}}) {
+        page.set(name, text);
+    }
+    for (const auto& [key, rows, figure] :
+         {std::tuple<const char*, const std::vector<PlanPageRow>&, const char*>{
+              "prepayments", readable.prepayments, "amount"},
+          {"rateChanges", readable.rateChanges, "rate"}}) {
+        std::vector<val> items = Items(page[key]);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].set("date", rows[i].date);
+            items[i].set(figure, rows[i].figure);
+        }
+    }
+    return page;
+}
+
+val ReadableBorrowableForPage(val page)
+{
+    const BorrowablePageFields readable = ReadableBorrowableFields(ReadBorrowableFields(page));
+    for (const auto& [name, text] :
+         {std::pair<const char*, const std::string&>{"budget", readable.budget},
+          {"income", readable.income}, {"ratio", readable.ratio}, {"rate", readable.rate},
+          {"count", readable.count}}) {
+        page.set(name, text);
+    }
+    return page;
 }
 
 }  // namespace
@@ -185,4 +232,6 @@ EMSCRIPTEN_BINDINGS(pelmaro)
     emscripten::function("planDownload", &DownloadPlan);
     emscripten::function("compareScenarios", &CompareScenarios);
     emscripten::function("findBorrowable", &FindBorrowableForPage);
+    emscripten::function("readablePlanFields", &ReadablePlanForPage);
+    emscripten::function("readableBorrowableFields", &ReadableBorrowableForPage);
 }

@@ -73,7 +73,7 @@
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode', 'repeat', 'to'];
   var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
-  var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count'];
+  var BORROWABLE_FIELDS = ['by', 'budget', 'income', 'ratio', 'rate', 'count', 'countUnit'];
 
   function checkedValue(form, name) {
     var checked = form.querySelector('input[name="' + name + '"]:checked');
@@ -111,7 +111,14 @@
     }
   }
 
+  // The plan's fields as the core reads them (as typed until it has
+  // loaded): what the page shows and keeps.
   function readPlanForm() {
+    var typed = typedPlanForm();
+    return core ? core.readablePlanFields(typed) : typed;
+  }
+
+  function typedPlanForm() {
     var form = $('plan-form');
     var fields = { method: checkedValue(form, 'method') };
     ALL_PLAN_FIELDS.forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
@@ -171,6 +178,7 @@
       var next = row.nextElementSibling || row.previousElementSibling;
       row.remove();
       renumber(list, label);
+      markChanged();
       (next ? next.querySelector('input') : $('add-' + kind)).focus();
     });
     list.appendChild(row);
@@ -196,8 +204,10 @@
 
   function fillFields(form, names, fields) {
     names.forEach(function (name) {
+      // A menu without the value (an address made before it had one)
+      // takes its first choice.
       if (form.elements[name]) {
-        form.elements[name].value = fields[name];
+        setFieldValue(form.elements[name], fields[name]);
       }
     });
   }
@@ -426,16 +436,23 @@
     });
   }
 
+  // A card is its label, its figure and, for a figure that needs one, what
+  // it is.
   function showCards(list, cards) {
     list.innerHTML = cards.map(function (card) {
-      return '<div><dt>' + escapeHtml(card[0]) + '</dt><dd>' + escapeHtml(card[1]) + '</dd></div>';
+      return (card[2] ? '<div class="explained">' : '<div>') + '<dt>' + escapeHtml(card[0]) + '</dt><dd>' +
+        escapeHtml(card[1]) + '</dd>' + (card[2] ? '<dd class="note">' + escapeHtml(card[2]) + '</dd>' : '') +
+        '</div>';
     }).join('');
   }
 
-  function showPlan(fields) {
+  // asked: the borrower has just pressed 計算, so the results, or the first
+  // input in error, come into view and the figures are announced.
+  function showPlan(fields, asked) {
     var results = $('plan-results');
     var form = $('plan-form');
     clearErrors(form);
+    $('plan-announcement').textContent = '';
     if (!fields) {
       results.hidden = true;
       return;
@@ -452,6 +469,11 @@
         $('plan-credit').open = true;
       }
       results.hidden = true;
+      var first = form.querySelector('[aria-invalid="true"]');
+      if (asked && first) {
+        first.focus();
+        (first.closest('.field, li') || first).scrollIntoView({ block: 'nearest' });
+      }
       return;
     }
     showWarning($('plan-warning'), result.warning);
@@ -464,7 +486,21 @@
       : comparisonRows(result.compare.rows);
     showWarning($('plan-compare-warning'), result.compare.error || result.compare.warning);
     showRise(form, result.rise);
+    $('plan-changed').textContent = result.changed;
+    $('plan-changed').hidden = true;
     results.hidden = false;
+    if (asked) {
+      $('plan-summary').scrollIntoView({ block: 'nearest' });
+      $('plan-announcement').textContent = result.announcement;
+    }
+  }
+
+  // Once an input differs from those of the results shown, the results say
+  // so until the next calculation.
+  function markChanged() {
+    if (shown.plan && !$('plan-results').hidden) {
+      $('plan-changed').hidden = JSON.stringify(readPlanForm()) === JSON.stringify(shown.plan);
+    }
   }
 
   // The rise scenarios side by side, their chart, and the offers they make.
@@ -544,7 +580,8 @@
         ' <button type="button" class="remove" data-scenario="', result.indices[i], '" aria-label="',
         escapeHtml(name), ' を削除">削除</button></th>');
     });
-    html.push('</tr></thead><tbody>', comparisonRows(result.rows), '</tbody>');
+    html.push('</tr></thead><tbody class="terms">', comparisonRows(result.terms), '</tbody><tbody>',
+      comparisonRows(result.rows), '</tbody>');
     table.innerHTML = html.join('');
     $('scenarios-error').textContent = result.errors.join(' ');
   }
@@ -594,10 +631,11 @@
 
   // A section's inputs put into its form, as the address holds them.
   var FILLS = {
-    // The plan's form only when it differs, so that the field that was
-    // just typed in keeps the focus.
+    // The plan's form only when it differs (or shows a number typed
+    // otherwise than the core reads it), so that the field that was just
+    // typed in keeps the focus.
     plan: function (fields) {
-      if (JSON.stringify(readPlanForm()) !== JSON.stringify(fields)) {
+      if (JSON.stringify(typedPlanForm()) !== JSON.stringify(fields)) {
         fillPlanForm(fields);
       }
     },
@@ -635,7 +673,7 @@
         if (!filled) {
           fillForms(state, [key]);
         }
-        sections[key](state[key]);
+        sections[key](state[key], asked.indexOf(key) >= 0);
       }
     });
     // What is printed: the parts that hold figures.
@@ -663,15 +701,18 @@
       event.preventDefault();
       commit({ plan: readPlanForm() });
     });
+    ['input', 'change'].forEach(function (type) { $('plan-form').addEventListener(type, markChanged); });
     Array.prototype.forEach.call($('plan-form').elements.method, function (radio) {
       radio.addEventListener('change', showMethodChoices);
     });
     showMethodChoices();
     $('add-prepayment').addEventListener('click', function () {
       addRow('prepayment').querySelector('input').focus();
+      markChanged();
     });
     $('add-rate-change').addEventListener('click', function () {
       addRow('rate-change').querySelector('input').focus();
+      markChanged();
     });
     $('plan-results').addEventListener('click', function (event) {
       var kind = event.target.dataset && event.target.dataset.download;
@@ -700,9 +741,15 @@
     });
     $('borrowable-form').addEventListener('submit', function (event) {
       event.preventDefault();
-      commit({ borrowable: readFields($('borrowable-form'), BORROWABLE_FIELDS) });
+      var typed = readFields($('borrowable-form'), BORROWABLE_FIELDS);
+      commit({ borrowable: core ? core.readableBorrowableFields(typed) : typed });
     });
-    $('borrowable-form').addEventListener('change', showBorrowableChoice);
+    // Only the chosen way's fields show, from the first load on; a field
+    // being typed in never hides, and a hidden one keeps its value.
+    Array.prototype.forEach.call($('borrowable-form').elements.by, function (radio) {
+      radio.addEventListener('change', showBorrowableChoice);
+    });
+    showBorrowableChoice();
     ['ep', 'epr'].forEach(function (key) {
       var form = $('calc-' + key);
       form.addEventListener('submit', function (event) {

@@ -19,6 +19,7 @@ enum class InputField {
     Month,
     Rate,
     Count,
+    CountYears,  // the page's count typed in years, as lenders ask
     Yearly,  // the equal-principal calculator's yearly period
     // A plan's options.
     Bonus,
@@ -58,7 +59,7 @@ enum class InputField {
     RiseTimes,
 };
 
-constexpr bool IsLoanTerm(InputField field) { return field <= InputField::Count; }
+constexpr bool IsLoanTerm(InputField field) { return field <= InputField::CountYears; }
 
 // The part of an option's text at fault: "DATE:AMOUNT[:MODE]", "DATE:RATE",
 // "MONTHS:FROM:TO:AMOUNT[:MODE]".

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "calc/report/printable_text.h"
 #include "calc/report/text_format.h"
 
 const char kInvalidInputMessage[] = "「不正な入力」または「入力されていない項目」があります！";
@@ -29,6 +30,7 @@ constexpr FieldWords kFields[] = {
     {InputField::Month, "借入年月", "月", "month", "", "a month"},
     {InputField::Rate, "金利", "％", "rate", " %", "a rate in percent"},
     {InputField::Count, "返済回数", "回", "number of payments", "", "a number of payments"},
+    {InputField::CountYears, "返済回数", "年", "number of years", "", "a number of years"},
     {InputField::Yearly, "返済の周期", "", "period", "", "once a year"},
     {InputField::Bonus, "ボーナス払い", "万円", "bonus part", " (10,000 yen)",
      "an amount in 10,000 yen (0 to 100000)"},
@@ -196,7 +198,10 @@ std::string PageProblem(const InputError& e)
     const std::string other = e.otherDate ? JapaneseMonth(*e.otherDate) : "";
     switch (e.reason) {
     case InputReason::Unreadable: {
-        constexpr const char* kParts[] = {"", "日付を", "金額を", "返済方法を", "金利を", "間隔を", "終了年月を"};
+        if (e.part == InputPart::Date) {
+            return "2030年3月・2030.3・2030/3 の形で入力してください";  // as AsciiMonthText takes them
+        }
+        constexpr const char* kParts[] = {"", "", "金額を", "返済方法を", "金利を", "間隔を", "終了年月を"};
         return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
     }
     case InputReason::OutOfRange:
@@ -340,7 +345,7 @@ std::string PageMessage(const InputError& error)
     if (error.date) {
         message += JapaneseMonth(*error.date);
     } else if (!error.text.empty()) {
-        message += "「" + error.text + "」";
+        message += "「" + PrintableText(error.text) + "」";
     }
     return message + ": " + PageProblem(error);
 }

@@ -41,6 +41,7 @@ std::string PlanMessage(const InputError& error, std::string_view flag);
 std::string BorrowableMessage(const InputError& error, std::string_view flag);
 
 // The page's sentence: the field's label, the occurrence, the date or the
-// value as typed, and the reason:
+// value as typed (control characters escaped as PrintableText shows them),
+// and the reason:
 // "繰上げ返済（2件目）2030年1月: その月の返済はありません".
 std::string PageMessage(const InputError& error);

@@ -4,6 +4,7 @@
 
 #include "calc/engine/borrowable.h"
 #include "calc/engine/finish_by.h"
+#include "calc/engine/typed_number.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/compare.h"
@@ -11,6 +12,7 @@
 #include "calc/report/plan_listing.h"
 #include "calc/report/rise_table.h"
 #include "calc/report/scenarios.h"
+#include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -206,6 +208,7 @@ const char* FieldKey(InputField field)
     case InputField::Month: return "month";
     case InputField::Rate: return "rate";
     case InputField::Count: return "count";
+    case InputField::CountYears: return "count";
     case InputField::Yearly: return "period";
     case InputField::Bonus: return "bonus";
     case InputField::BonusMonths: return "bonus-months";
@@ -255,6 +258,19 @@ const char* PartKey(InputPart part)
     case InputPart::End: return "to";
     }
     return "";
+}
+
+// A count typed in years is read as twelve payments a year; its error
+// speaks of the years that give the payments allowed (1..1000: 1 to 83
+// years for a plan; 2..1000: still from 1 year for the borrowable amount).
+InputError InYears(InputError error)
+{
+    if (error.field == InputField::Count && error.reason == InputReason::OutOfRange) {
+        error.field = InputField::CountYears;
+        error.least = (error.least + 11) / 12;
+        error.most = error.most / 12;
+    }
+    return error;
 }
 
 FieldError Placed(const InputError& error)
@@ -324,7 +340,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, count});
     std::vector<FieldError> errors;
     for (const InputError& error : TermsErrors(terms)) {
-        errors.push_back(Placed(error));
+        errors.push_back(Placed(fields.countInYears ? InYears(error) : error));
     }
     const OptionTexts texts = TextsOf(fields, method);
     auto options = PlanOptionsFromTexts(method, texts.texts);
@@ -382,7 +398,11 @@ void SummaryCards(Json& json, const Plan& plan)
         Card(json, "利息軽減額", ManYen(*summary.interestSaved));
     }
     if (summary.unusedPrepayment > 0) {
-        Card(json, "未使用の繰上げ返済額", ManYen(summary.unusedPrepayment));
+        json.Begin('[')
+            .Value("未使用の繰上げ返済額")
+            .Value(ManYen(summary.unusedPrepayment))
+            .Value(kUnusedPrepaymentNote)
+            .End(']');
     }
     if (summary.skippedPrepayments > 0) {
         Card(json, "実行されなかった繰上げ返済", std::to_string(summary.skippedPrepayments) + "回");
@@ -489,6 +509,74 @@ void ScenarioRowsJson(Json& json, const std::vector<ScenarioRow>& rows)
         }
         json.End(']').End('}');
     }
+    json.End(']');
+}
+
+// A fee rate of millionths of the amount as a percent: 22,000 -> "2.2".
+std::string FeePercent(uint32_t millionths)
+{
+    std::string text = std::to_string(millionths / 10'000);
+    std::string decimals = std::to_string(10'000 + millionths % 10'000).substr(1);
+    while (!decimals.empty() && decimals.back() == '0') {
+        decimals.pop_back();
+    }
+    return decimals.empty() ? text : text + "." + decimals;
+}
+
+// Each offer's own terms, one row a term above its figures, so that the
+// offers can be told apart.
+void OfferTermRows(Json& json, const std::vector<Plan>& plans)
+{
+    const auto row = [&](const char* label, std::string (*cell)(const Plan&)) {
+        json.Begin('{').Key("label").Value(label).Key("cells").Begin('[');
+        for (const Plan& plan : plans) {
+            json.Begin('{').Key("value").Value(cell(plan)).Key("difference").Value("").End('}');
+        }
+        json.End(']').End('}');
+    };
+    json.Begin('[');
+    row("借入額", [](const Plan& plan) { return ManYen(plan.terms.amountYen); });
+    row("金利", [](const Plan& plan) {
+        std::string rate = FormatRatePercent(plan.terms.annualRate) + "%";
+        std::string changes;
+        for (const RateChange& change : plan.options.rateChanges) {
+            changes += (changes.empty() ? "" : "、") + JapaneseMonth(change.date) + "から" +
+                       FormatRatePercent(change.annualRate) + "%";
+        }
+        return changes.empty() ? rate : rate + "（" + changes + "）";
+    });
+    row("返済期間", [](const Plan& plan) {
+        const int32_t count = plan.terms.paymentCount;
+        const std::string years = count >= 12 ? std::to_string(count / 12) + "年" : "";
+        const std::string months = count % 12 != 0 ? std::to_string(count % 12) + "か月" : "";
+        return years + months + "（" + std::to_string(count) + "回）";
+    });
+    row("返済方法", [](const Plan& plan) { return std::string(JapaneseMethodName(plan.method)); });
+    row("ボーナス払い", [](const Plan& plan) {
+        if (plan.options.bonusYen == 0) {
+            return std::string("なし");
+        }
+        std::string months;
+        for (const int32_t month : plan.options.bonusMonths) {
+            months += (months.empty() ? "" : "・") + std::to_string(month);
+        }
+        return ManYen(plan.options.bonusYen) + "（" + months + "月）";
+    });
+    row("繰上げ返済", [](const Plan& plan) {
+        int64_t sum = 0;  // as the offer asks, whatever a shortening one could take
+        for (const Prepayment& prepayment : plan.options.prepayments) {
+            sum += prepayment.amountYen;
+        }
+        const std::size_t count = plan.options.prepayments.size();
+        return count == 0 ? std::string("なし") : std::to_string(count) + "回・計" + ManYen(sum);
+    });
+    row("事務手数料", [](const Plan& plan) {
+        if (!plan.options.fees) {
+            return std::string("なし");
+        }
+        const Fees& fees = *plan.options.fees;
+        return fees.millionths > 0 ? "借入額の" + FeePercent(fees.millionths) + "%" : ManYen(int64_t(fees.yen));
+    });
     json.End(']');
 }
 
@@ -664,6 +752,9 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     }
     json.Key("summary");
     SummaryCards(json, plan);
+    json.Key("announcement")
+        .Value("総返済額 " + ManYen(plan.summary.totalPayment) + "、完済 " + JapaneseMonth(plan.summary.lastDate));
+    json.Key("changed").Value("入力が変わりました。計算を押すと更新されます");
     json.Key("rows");
     ScheduleRows(json, plan);
     json.Key("yearly");
@@ -719,6 +810,8 @@ std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
         json.Value(error);
     }
     json.End(']');
+    json.Key("terms");
+    OfferTermRows(json, plans);
     json.Key("rows");
     ScenarioRows(json, plans);
     return json.End('}').Text();
@@ -735,9 +828,10 @@ std::string BorrowableView(const BorrowablePageFields& fields)
     std::variant<Borrowable, InputError> found =
         std::holds_alternative<InputError>(budget)
             ? std::get<InputError>(budget)
-            : FindBorrowable(std::get<int64_t>(budget), fields.rate, fields.count);
+            : FindBorrowable(std::get<int64_t>(budget), fields.rate,
+                             fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count);
     if (const auto* error = std::get_if<InputError>(&found)) {
-        Errors(json, {Placed(*error)});
+        Errors(json, {Placed(fields.countInYears ? InYears(*error) : *error)});
         return json.End('}').Text();
     }
     Errors(json, {});
@@ -786,4 +880,37 @@ std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocum
     case PlanDocument::Listing: break;  // the page shows it, and downloads the export
     }
     return std::nullopt;
+}
+
+PlanPageFields ReadablePlanFields(PlanPageFields fields)
+{
+    for (std::string* amount : {&fields.amount, &fields.bonus, &fields.fee}) {
+        *amount = AsciiNumberText(*amount, Grouping::Thousands);
+    }
+    for (std::string* number :
+         {&fields.year, &fields.month, &fields.rate, &fields.count, &fields.bonusMonths, &fields.feeRate,
+          &fields.moveIn, &fields.debtShare, &fields.ownershipShare, &fields.price,
+          &fields.residentialShare, &fields.incomeTax, &fields.taxableIncome}) {
+        *number = AsciiNumberText(*number, Grouping::None);
+    }
+    for (PlanPageRow& row : fields.prepayments) {
+        row.date = AsciiMonthText(row.date);
+        row.figure = AsciiNumberText(row.figure, Grouping::Thousands);
+    }
+    for (PlanPageRow& row : fields.rateChanges) {
+        row.date = AsciiMonthText(row.date);
+        row.figure = AsciiNumberText(row.figure, Grouping::None);
+    }
+    return fields;
+}
+
+BorrowablePageFields ReadableBorrowableFields(BorrowablePageFields fields)
+{
+    for (std::string* amount : {&fields.budget, &fields.income}) {
+        *amount = AsciiNumberText(*amount, Grouping::Thousands);
+    }
+    for (std::string* number : {&fields.ratio, &fields.rate, &fields.count}) {
+        *number = AsciiNumberText(*number, Grouping::None);
+    }
+    return fields;
 }

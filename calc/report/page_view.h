@@ -64,6 +64,7 @@ struct ScenarioPageFields {
 struct BorrowablePageFields {
     bool byIncome = false;  // else by the budget typed
     std::string budget, income, ratio, rate, count;
+    bool countInYears = false;  // the count field holds years
 };
 
 // What a calculator lists: {"rateRead", "caption", "valid", and either
@@ -76,7 +77,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
                                                         const PlanOptions&);
 
 // Everything the page shows of a plan: {"rateRead", "errors", then for a
-// plan "warning", "summary" cards, "rows", "yearly", "taxCredit" (its
+// plan "warning", "summary" cards, "announcement" (its main figures in one
+// sentence, for a screen reader), "changed" (the line that says the inputs
+// differ from those of the results), "rows", "yearly", "taxCredit" (its
 // columns, years and notes, or null), "chart" and "compare", the two
 // methods side by side, and "rise": null without rise inputs, else its
 // "errors" or the scenarios' "rows" side by side, their "chart", each
@@ -89,7 +92,9 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
 
 // The offers side by side: {"names", "indices" of the offers in the table,
-// "errors" of the others, "rows"}.
+// "errors" of the others, "terms" (each offer's own: 借入額, 金利 with its
+// changes, 返済期間, 返済方法, ボーナス払い, 繰上げ返済, 事務手数料) and
+// "rows" of figures}, each row a "label" and its "cells".
 std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios);
 
 // How much can be borrowed: {"rateRead", "errors", "cards"}.
@@ -112,3 +117,11 @@ std::optional<PageDownload> CalculatorDownload(const CalculatorPageFields& field
 // writes for the same inputs; none when the plan cannot be, and for the
 // listing, which the page shows rather than downloads.
 std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocument document);
+
+// The fields with their numbers and months as the core reads them, for the
+// page to show and keep in the address: full-width forms in ASCII in every
+// field, amounts (借入額, 事務手数料 in yen, ボーナス払い, a prepayment's
+// amount, 月々の予算, 年収) ungrouped (AsciiNumberText), and the months of
+// the rows in the options' form (AsciiMonthText).
+PlanPageFields ReadablePlanFields(PlanPageFields fields);
+BorrowablePageFields ReadableBorrowableFields(BorrowablePageFields fields);

@@ -3,6 +3,10 @@
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 
+const char kUnusedPrepaymentNote[] =
+    "期間短縮型では元金を返済1回分単位で繰り上げるため、指定額のうち充てられなかった額です。"
+    "支払われず手元に残ります。";
+
 std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms)
 {
     std::string summary;

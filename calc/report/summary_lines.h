@@ -15,6 +15,10 @@
 // each line ended by CRLF: "借りたお金：1000,0000円\r\n年利　　　：3％\r\n...".
 std::string TermsSummary(RepaymentMethod method, const LoanTerms& terms);
 
+// What the unused prepayment (未使用の繰上げ返済額) of a summary is, in a
+// borrower's words, for the page to show beside it.
+extern const char kUnusedPrepaymentNote[];
+
 // The total line: "支払合計　：<totalText>円".
 std::string TotalLine(std::string_view totalText);
 

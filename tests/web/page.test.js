@@ -426,7 +426,8 @@ describe("the borrower's plan", () => {
           ['#plan-amount', '借入額: 1～10,0000万円の範囲で入力してください'],
           ['#plan-month', '借入年月: 1～12月の範囲で入力してください'],
           ['#plan-bonus', 'ボーナス払い「x」: 読み取れません'],
-          ['#prepayment-rows li:nth-child(2) [name="date"]', '繰上げ返済（2件目）「2030.13」: 日付を読み取れません'],
+          ['#prepayment-rows li:nth-child(2) [name="date"]',
+            '繰上げ返済（2件目）「2030.13」: 2030年3月・2030.3・2030/3 の形で入力してください'],
         ],
       },
       {
@@ -472,10 +473,221 @@ describe("the borrower's plan", () => {
     // The borrowable amount's too.
     await type(page, '#borrowable-budget', '27');
     await type(page, '#borrowable-rate', '1');
-    await type(page, '#borrowable-count', '420');
+    await type(page, '#borrowable-count', '35');
     await page.click('#borrowable-form button[type="submit"]');
     assert.deepEqual(await described('#borrowable-budget'),
       { invalid: true, text: '月々の予算: 27円では1万円も借りられません' });
+    await page.close();
+  });
+
+  it('quotes a control character of a field escaped, as the command line does', async () => {
+    const address = new URLSearchParams({ method: 'equal-payment', amount: '3000', year: '2025', month: '1',
+      rate: '2', count: '35', 'count-unit': 'years', bonus: '\n', 'bonus-months': '6,12' });
+    const page = await openPage(browser, `${server.url}?${address}`);
+    const quoted = async (message) => {
+      const field = await describedField(page, '#plan-bonus');
+      assert.ok(field.invalid && field.text.endsWith(message), field.text);
+    };
+    await quoted('ボーナス払い「\\x0a」: 読み取れません');
+    await type(page, '#plan-bonus', '3');
+    await page.$eval('#plan-bonus', (input) => { input.value += '\u0007'; });
+    await calculatePlan(page);
+    await quoted('ボーナス払い「3\\x07」: 読み取れません');
+    await page.close();
+  });
+
+  it('reads full-width digits, and amounts grouped by thousands, as the figures they are', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const expected = { url: page.url(), summary: await summaryOf(page) };
+    await fillPlan(page, { ...PLAN.fields, amount: '３，０００', rate: '２', count: '３５', bonus: '３００',
+      bonusMonths: '６，１２', prepayments: [{ date: '２０３０．１２', amount: '300' }],
+      rateChanges: [{ date: '2035.1', rate: '２．５' }] });
+    await calculatePlan(page);
+    assert.equal(await summaryOf(page), expected.summary);
+    assert.equal(page.url(), expected.url);
+    assert.deepEqual(await page.$$eval('#plan-amount, #plan-bonus-months, #prepayment-rows [name="date"]',
+      (inputs) => inputs.map((input) => input.value)), ['3000', '6,12', '2030.12']);
+    // A comma that does not group by thousands is not read away.
+    await type(page, '#plan-amount', '3,0000');
+    await calculatePlan(page);
+    assert.equal((await describedField(page, '#plan-amount')).invalid, true);
+    assert.equal(await page.$eval('#plan-amount', (input) => input.value), '3,0000');
+
+    await type(page, '#borrowable-budget', '１４５,８３３');
+    await type(page, '#borrowable-rate', '１');
+    await type(page, '#borrowable-count', '４２０');
+    await page.select('#borrowable-count-unit', 'payments');
+    await page.click('#borrowable-form button[type="submit"]');
+    assert.deepEqual(await page.$$eval('#borrowable-budget, #borrowable-rate, #borrowable-count',
+      (inputs) => inputs.map((input) => input.value)), ['145833', '1', '420']);
+    assert.ok((await page.$eval('#borrowable-result', (list) => list.innerText)).includes('5,166万円'));
+    await page.close();
+  });
+
+  it('shows the borrowable amount\'s chosen way of budgeting, and never hides a field being typed in', async () => {
+    const page = await openPage(browser, server.url);
+    const shownFields = () => page.$$eval('#borrowable-budget, #borrowable-income, #borrowable-ratio',
+      (inputs) => inputs.filter((input) => input.offsetParent !== null).map((input) => input.name));
+    assert.deepEqual(await shownFields(), ['budget']);
+    await type(page, '#borrowable-budget', '150000');
+    await page.click('#borrowable-by-income');
+    assert.deepEqual(await shownFields(), ['income', 'ratio']);
+    await type(page, '#borrowable-income', '500');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await shownFields(), ['income', 'ratio']);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'borrowable-ratio');
+    await page.keyboard.type('35');
+    await type(page, '#borrowable-rate', '1');
+    await type(page, '#borrowable-count', '35');
+    await page.click('#borrowable-form button[type="submit"]');
+    const result = () => page.$eval('#borrowable-result', (list) => list.innerText);
+    assert.ok((await result()).includes('5,166万円'), await result());
+    // Back to the budget from the keyboard: its value was kept.
+    await page.focus('#borrowable-by-income');
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await shownFields(), ['budget']);
+    assert.equal(await page.$eval('#borrowable-budget', (input) => input.value), '150000');
+    await page.close();
+  });
+
+  it('says beside the unused prepayment what it is', async () => {
+    const page = await openPage(browser, server.url);
+    const cards = () => page.$$eval('#plan-summary > div', (divs) => divs.map((div) =>
+      Array.from(div.children, (child) => child.textContent)));
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    assert.deepEqual((await cards()).find((card) => card[0] === '未使用の繰上げ返済額'),
+      ['未使用の繰上げ返済額', '6,780円',
+        '期間短縮型では元金を返済1回分単位で繰り上げるため、指定額のうち充てられなかった額です。支払われず手元に残ります。']);
+    await fillPlan(page, { ...PLAN.fields, prepayments: [] });
+    await calculatePlan(page);
+    assert.ok((await cards()).every((card) => card.length === 2));
+    await page.close();
+  });
+
+  it('takes a month written as borrowers write it, and says which forms it takes', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const expected = { url: page.url(), summary: await summaryOf(page) };
+    for (const [prepaid, changed] of [['2030年12月', '2035/1'], ['２０３０年１２月', '２０３５／１'],
+      ['2030-12', '２０３５．１']]) {
+      await fillPlan(page, { ...PLAN.fields, prepayments: [{ date: prepaid, amount: '300' }],
+        rateChanges: [{ date: changed, rate: '2.5' }] });
+      await calculatePlan(page);
+      assert.equal(await summaryOf(page), expected.summary, prepaid);
+      assert.deepEqual(await page.$$eval('#prepayment-rows [name="date"], #rate-change-rows [name="date"]',
+        (inputs) => inputs.map((input) => input.value)), [prepaid === '2030-12' ? '2030-12' : '2030.12', '2035.1']);
+    }
+    await fillPlan(page, { ...PLAN.fields, rateChanges: [{ date: '2035年1', rate: '2.5' }] });
+    await calculatePlan(page);
+    const field = await describedField(page, '#rate-change-rows [name="date"]');
+    assert.ok(field.invalid && field.text.endsWith('金利の変化（1件目）「2035年1」: 2030年3月・2030.3・2030/3 の形で入力してください'),
+      field.text);
+    await page.close();
+  });
+
+  it('brings the results or the first input in error into view, announces them and says when they are stale', async () => {
+    for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667, isMobile: true, hasTouch: true }]) {
+      const page = await openPage(browser, server.url, viewport);
+      const inView = (selector) => page.$eval(selector, (element) => {
+        const box = element.getBoundingClientRect();
+        return box.top >= -1 && box.bottom <= window.innerHeight + 1;  // scrolling aligns to a fraction of a pixel
+      });
+      await fillPlan(page, PLAN.fields);
+      await page.focus('#plan-amount');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !document.getElementById('plan-results').hidden);
+      assert.ok(await inView('#plan-summary'), `${viewport.width} px: the summary is in view`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'plan-amount');
+      const cards = await page.$$eval('#plan-summary > div', (divs) => Object.fromEntries(divs.map((div) =>
+        [div.children[0].textContent, div.children[1].textContent])));
+      assert.equal(await page.$eval('#plan-announcement', (region) => region.getAttribute('aria-live')), 'polite');
+      assert.equal(await page.$eval('#plan-announcement', (region) => region.textContent),
+        `総返済額 ${cards['総返済額']}、完済 ${cards['完済年月']}`);
+      const changed = () => page.$eval('#plan-changed', (line) => (line.hidden ? '' : line.textContent));
+      assert.equal(await changed(), '');
+      await type(page, '#plan-rate', '2.1');
+      assert.equal(await changed(), '入力が変わりました。計算を押すと更新されます');
+      await type(page, '#plan-rate', '2');
+      assert.equal(await changed(), '');
+
+      await type(page, '#plan-rate', '2.1');
+      await type(page, '#plan-amount', 'abc');
+      await page.focus('#plan-rate');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.querySelector('#plan-form .error:not(:empty)'));
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'plan-amount');
+      assert.ok(await inView('#plan-amount-error'), `${viewport.width} px: the message is in view`);
+      await page.close();
+    }
+  });
+
+  it('shows each offer\'s own terms above its figures, its row labels in view on a phone', async () => {
+    const page = await openPage(browser, server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
+    const offers = [
+      { name: 'A銀行', fields: { ...PLAN.fields, rate: '1.5', prepayments: [], rateChanges: [{ date: '2030.4', rate: '2.5' }] } },
+      { name: 'B銀行', fields: { ...PLAN.fields, method: 'equal-principal', bonus: '', fee: '2.2', feeUnit: 'percent' } },
+    ];
+    for (const offer of offers) {
+      await fillPlan(page, offer.fields);
+      await calculatePlan(page);
+      await type(page, '#scenario-name', offer.name);
+      await page.click('#scenario-add');
+    }
+    const terms = await page.$$eval('#scenario-table tbody.terms tr', (rows) => rows.map((row) =>
+      Array.from(row.cells, (cell) => cell.textContent)));
+    assert.deepEqual(terms, [
+      ['借入額', '3,000万円', '3,000万円'],
+      ['金利', '1.5%（2030年4月から2.5%）', '2%（2035年1月から2.5%）'],
+      ['返済期間', '35年（420回）', '35年（420回）'],
+      ['返済方法', '元利均等', '元金均等'],
+      ['ボーナス払い', '300万円（6・12月）', 'なし'],
+      ['繰上げ返済', 'なし', '1回・計300万円'],
+      ['事務手数料', 'なし', '借入額の2.2%'],
+    ]);
+    const layout = await page.evaluate(() => {
+      const box = document.getElementById('scenarios-box');
+      box.scrollLeft = box.scrollWidth;
+      const inside = box.getBoundingClientRect();
+      const labels = Array.from(document.querySelectorAll('#scenario-table tbody th'), (th) => th.getBoundingClientRect());
+      const caption = document.querySelector('#scenario-table caption').getBoundingClientRect();
+      return { scrolled: box.scrollLeft > 0, labelsInView: labels.every((l) => l.left >= inside.left - 1 && l.right <= inside.right + 1),
+        captionInside: caption.left >= inside.left - 1 && caption.right <= inside.right + 1 };
+    });
+    assert.deepEqual(layout, { scrolled: true, labelsInView: true, captionInside: true });
+    await page.close();
+  });
+
+  it('takes the term in years by default, and an address without its unit in payments', async () => {
+    const page = await openPage(browser, server.url);
+    assert.deepEqual(await page.$$eval('#plan-count-unit, #borrowable-count-unit', (menus) => menus.map((m) => m.value)),
+      ['years', 'years']);
+    const cases = [['0', '返済回数: 1～83年の範囲で入力してください'], ['84', '返済回数: 1～83年の範囲で入力してください']];
+    for (const [years, message] of cases) {
+      await fillPlan(page, { ...PLAN.fields, count: years, countUnit: 'years' });
+      await calculatePlan(page);
+      const field = await describedField(page, '#plan-count');
+      assert.ok(field.invalid && field.text.endsWith(message), `${years}: ${field.text}`);
+      await type(page, '#borrowable-budget', '150000');
+      await type(page, '#borrowable-rate', '1');
+      await type(page, '#borrowable-count', years);
+      await page.click('#borrowable-form button[type="submit"]');
+      const borrowable = await describedField(page, '#borrowable-count');
+      assert.ok(borrowable.invalid && borrowable.text.endsWith(message), `${years}: ${borrowable.text}`);
+    }
+    // Addresses made before the unit was kept meant payments.
+    const address = new URLSearchParams({ method: 'equal-payment', amount: '3000', year: '2025', month: '1',
+      rate: '2', count: '420', 'borrowable.by': 'budget', 'borrowable.budget': '145833', 'borrowable.rate': '1',
+      'borrowable.count': '420' });
+    const old = await openPage(browser, `${server.url}?${address}`);
+    assert.deepEqual(await old.$$eval('#plan-count-unit, #borrowable-count-unit', (menus) => menus.map((m) => m.value)),
+      ['payments', 'payments']);
+    assert.ok((await summaryOf(old)).includes('420回'));
+    assert.ok((await old.$eval('#borrowable-result', (list) => list.innerText)).includes('5,166万円'));
+    await old.close();
     await page.close();
   });
 
@@ -487,7 +699,7 @@ describe("the borrower's plan", () => {
       await page.keyboard.press('Tab');
     }
     assert.equal(await focused(), 'plan-amount');
-    for (const text of ['3000', '2025', '1', '2', '420']) {
+    for (const text of ['3000', '2025', '1', '2', '35']) {  // 35 years, the unit it starts in
       await page.keyboard.type(text);
       await page.keyboard.press('Tab');
     }
@@ -640,7 +852,7 @@ describe('the page', () => {
     await page.click('#calc-epr [name="calculate"]');
     await type(page, '#borrowable-budget', '100000');
     await type(page, '#borrowable-rate', '1');
-    await type(page, '#borrowable-count', '420');
+    await type(page, '#borrowable-count', '35');
     await page.click('#borrowable-form button[type="submit"]');
   }
 
@@ -734,6 +946,25 @@ describe('the page', () => {
     assert.ok(widths.page <= widths.view, `page ${widths.page} px wide in ${widths.view}`);
     assert.ok(widths.schedule <= widths.view);
     await page.close();
+  });
+
+  it('keeps every field label on one line, on the desktop and on a phone', async () => {
+    for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667, isMobile: true, hasTouch: true }]) {
+      const page = await openPage(browser, server.url, viewport);
+      await everything(page);
+      await page.$eval('#plan-credit', (credit) => { credit.open = true; });
+      const broken = await page.evaluate(() => Array.from(document.querySelectorAll('.field > label, .field > .label'))
+        .filter((label) => label.offsetParent !== null)
+        .map((label) => {
+          const range = document.createRange();
+          range.selectNodeContents(label);
+          const lines = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.bottom)));
+          return [label.textContent, lines.size];
+        })
+        .filter(([, lines]) => lines !== 1));
+      assert.deepEqual(broken, [], `${viewport.width} px`);
+      await page.close();
+    }
   });
 
   it('passes an accessibility audit without a serious or critical finding', async () => {

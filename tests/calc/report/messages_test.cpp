@@ -42,7 +42,7 @@ const Case kPlanCases[] = {
     {Expected(F::Prepayment, R::Unreadable).Text("soon:100", P::Date, 1), "--prepay",
      "--prepay soon:100: expected DATE:AMOUNT[:shorten|:reduce] (AMOUNT in 10,000 yen, at "
      "least 1)",
-     "繰上げ返済（1件目）「soon:100」: 日付を読み取れません"},
+     "繰上げ返済（1件目）「soon:100」: 2030年3月・2030.3・2030/3 の形で入力してください"},
     {Expected(F::RateChange, R::Unreadable).Text("2030.1:0", P::Rate, 3), "--rate-change",
      "--rate-change 2030.1:0: expected DATE:RATE (RATE in percent, above 0)",
      "金利の変化（3件目）「2030.1:0」: 金利を読み取れません"},
@@ -241,6 +241,22 @@ TEST(Messages, TheBorrowableAmountsJapaneseNamesAnUnreadableOption)
               "月々の予算: 27円では1万円も借りられません");
 }
 
+TEST(Messages, ThePageQuotesATypedControlCharacterEscaped)
+{
+    const struct {
+        const char* typed;
+        const char* page;
+    } cases[] = {
+        {"\n", "ボーナス払い「\\x0a」: 読み取れません"},
+        {"3\t00\x7f", "ボーナス払い「3\\x0900\\x7f」: 読み取れません"},
+        {"三百", "ボーナス払い「三百」: 読み取れません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(PageMessage(Expected(F::Bonus, R::Unreadable).Text(c.typed).error), c.page);
+    }
+}
+
 TEST(Messages, EveryFieldHasItsPagesLabel)
 {
     const struct {
@@ -248,7 +264,8 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         const char* label;
     } labels[] = {
         {F::Amount, "借入額"},         {F::Year, "借入年月"},       {F::Month, "借入年月"},
-        {F::Rate, "金利"},             {F::Count, "返済回数"},       {F::Yearly, "返済の周期"},
+        {F::Rate, "金利"},             {F::Count, "返済回数"},
+        {F::CountYears, "返済回数"},       {F::Yearly, "返済の周期"},
         {F::Bonus, "ボーナス払い"},    {F::BonusMonths, "ボーナス月"}, {F::Prepayment, "繰上げ返済"},
         {F::RecurringPrepayment, "繰上げ返済"},
         {F::RateChange, "金利の変化"}, {F::RateShift, "金利の変化"}, {F::Review, "見直し"},

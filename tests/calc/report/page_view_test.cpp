@@ -83,6 +83,9 @@ TEST(PlanView, ThePlanItsSummaryRowsYearsChartAndTheComparison)
     }
     EXPECT_EQ(view["summary"][1], json::array({"総返済額", ManYen(plan.summary.totalPayment)}));
     EXPECT_EQ(view["summary"][3], json::array({"返済回数", "420回"}));
+    EXPECT_EQ(view["announcement"], "総返済額 " + ManYen(plan.summary.totalPayment) + "、完済 " +
+                                        JapaneseMonth(plan.summary.lastDate));
+    EXPECT_EQ(view["changed"], "入力が変わりました。計算を押すと更新されます");
     EXPECT_EQ(view["yearly"].front()[0], "2025年");
     EXPECT_EQ(view["chart"], PlanDocumentText(plan, PlanDocument::Chart));
     // Both methods side by side, equal payment first, whichever is shown.
@@ -204,7 +207,8 @@ TEST(PlanView, ARowRepeatedEveryYearOrMonthIsARecurringPrepaymentAtItsRow)
                         json::array({"実行されなかった繰上げ返済",
                                      std::to_string(plan.summary.skippedPrepayments) + "回"})),
               view["summary"].end());
-    for (const json& card : json::parse(PlanView(MortgageFields()))["summary"]) {
+    const json once = json::parse(PlanView(MortgageFields()));  // outlives the loop over its cards
+    for (const json& card : once["summary"]) {
         EXPECT_NE(card[0], "実行されなかった繰上げ返済");
     }
 
@@ -375,4 +379,85 @@ TEST(PageDownload, EachFileIsThePickedDocumentUnderItsName)
     EXPECT_EQ(saved->name, "元金均等返済3.txt");
     calculator.count = "0";
     EXPECT_FALSE(CalculatorDownload(calculator, 4).has_value());
+}
+
+TEST(ReadableFields, AmountsUngroupedFullWidthFormsInAsciiAndMonthsInTheOptionsForm)
+{
+    PlanPageFields typed = MortgageFields();
+    typed.amount = "３，０００";
+    typed.rate = "１．５";
+    typed.count = "３５";
+    typed.bonusMonths = "６，１２";
+    typed.fee = "33,000";
+    typed.feeRate = "2,2";  // a percent keeps its comma for the reader
+    typed.prepayments = {{"2030年4月", "1,300", "reduce"}};
+    typed.rateChanges = {{"2031/1", "2,5", ""}};
+    const PlanPageFields read = ReadablePlanFields(typed);
+    EXPECT_EQ(read.amount, "3000");
+    EXPECT_EQ(read.rate, "1.5");
+    EXPECT_EQ(read.count, "35");
+    EXPECT_EQ(read.bonusMonths, "6,12");
+    EXPECT_EQ(read.fee, "33000");
+    EXPECT_EQ(read.feeRate, "2,2");
+    EXPECT_EQ(read.prepayments[0].date, "2030.4");
+    EXPECT_EQ(read.prepayments[0].figure, "1300");
+    EXPECT_EQ(read.rateChanges[0].date, "2031.1");
+    EXPECT_EQ(read.rateChanges[0].figure, "2,5");
+
+    BorrowablePageFields borrowable{true, "１４５,８３３", "1,000", "３５", "1,5", "４２０"};
+    borrowable = ReadableBorrowableFields(borrowable);
+    EXPECT_EQ(borrowable.budget, "145833");
+    EXPECT_EQ(borrowable.income, "1000");
+    EXPECT_EQ(borrowable.ratio, "35");
+    EXPECT_EQ(borrowable.rate, "1,5");
+    EXPECT_EQ(borrowable.count, "420");
+}
+
+TEST(ScenariosView, EachOffersOwnTermsAboveItsFigures)
+{
+    PlanPageFields other = MortgageFields();
+    other.method = RepaymentMethod::EqualPrincipal;
+    other.count = "423";
+    other.countInYears = false;
+    other.bonus = "";
+    other.rateChanges = {};
+    other.prepayments = {{"2030.4", "100", "shorten"}, {"2031.4", "50", "reduce"}};
+    other.feeRate = "2.25";
+    const json view = json::parse(ScenariosView({{"", MortgageFields()}, {"", other}}));
+    const std::vector<std::vector<std::string>> expected = {
+        {"借入額", "3,000万円", "3,000万円"},
+        {"金利", "1.5%（2031年1月から2.5%）", "1.5%"},
+        {"返済期間", "35年（420回）", "35年3か月（423回）"},
+        {"返済方法", "元利均等", "元金均等"},
+        {"ボーナス払い", "500万円（6・12月）", "なし"},
+        {"繰上げ返済", "1回・計300万円", "2回・計150万円"},
+        {"事務手数料", "なし", "借入額の2.25%"},
+    };
+    ASSERT_EQ(view["terms"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const json& row = view["terms"][i];
+        std::vector<std::string> cells{row["label"].get<std::string>()};
+        for (const json& cell : row["cells"]) {
+            cells.push_back(cell["value"]);
+            EXPECT_EQ(cell["difference"], "");
+        }
+        EXPECT_EQ(cells, expected[i]);
+    }
+}
+
+TEST(PlanView, ACountInYearsIsRefusedInYears)
+{
+    for (const char* years : {"0", "84", "x"}) {
+        PlanPageFields fields = MortgageFields();
+        fields.count = years;
+        const json errors = json::parse(PlanView(fields))["errors"];
+        ASSERT_EQ(errors.size(), 1u) << years;
+        EXPECT_EQ(errors[0]["field"], "count");
+        EXPECT_EQ(errors[0]["message"], "返済回数: 1～83年の範囲で入力してください");
+    }
+    BorrowablePageFields borrowable{false, "150000", "", "", "1", "84", true};
+    EXPECT_EQ(json::parse(BorrowableView(borrowable))["errors"][0]["message"],
+              "返済回数: 1～83年の範囲で入力してください");
+    borrowable.count = "1";  // 12 payments
+    EXPECT_TRUE(json::parse(BorrowableView(borrowable))["errors"].empty());
 }

@@ -1,4 +1,4 @@
-#include "cli/printable_text.h"
+#include "calc/report/printable_text.h"
 
 #include <cstdint>
 
@@ -70,9 +70,4 @@ std::string PrintableText(std::string_view text)
         text.remove_prefix(1);
     }
     return shown;
-}
-
-std::string MessageLine(std::string_view problem)
-{
-    return "pelmaro-cli: " + PrintableText(problem) + "\n";
 }
