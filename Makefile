@@ -18,7 +18,7 @@ JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZERS  := readers run cli plan decimal_text
 
-.PHONY: all run test dist deps native sanitize fuzzers win32 wasm web web-test bench-web fuzz $(FUZZERS:%=fuzz-%) bench clean
+.PHONY: all run test dist deps native sanitize fuzzers win32 wasm web web-test bench-web fuzz $(FUZZERS:%=fuzz-%) bench bench-build clean
 
 # Debian's emscripten finds its JavaScript parser (node-acorn) only through
 # NODE_PATH; without it em++ fails from -O1 on.
@@ -70,7 +70,7 @@ dist: deps
 
 # The downloads' tests unpack dist/ and run its programs (under Wine with
 # the Windows tree's prefix), then build the last commit twice elsewhere.
-test: native sanitize fuzzers win32 wasm dist tests/web/node_modules/.package-lock.json
+test: native sanitize fuzzers win32 wasm bench-build dist tests/web/node_modules/.package-lock.json
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(WASM) && ctest --output-on-failure -j $(JOBS)
 	$(WEB_TESTS)
@@ -87,9 +87,12 @@ $(FUZZERS:%=fuzz-%): fuzz-%: fuzzers
 	$(FUZZ)/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ)/fuzz/artifacts/$*- $(FUZZ)/fuzz/corpus/$* fuzz/corpus/$*
 
-bench: deps
+# The benchmarks are built by `make test` too, so that they keep compiling.
+bench-build: deps
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DPELMARO_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS) --target run_bench
+
+bench: bench-build
 	$(BENCH)/bench/run_bench --benchmark_repetitions=11 --benchmark_report_aggregates_only=true
 
 # The page's speed in headless chromium: a click on 計算 to the second frame
