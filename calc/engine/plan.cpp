@@ -33,7 +33,12 @@ std::variant<Plan, InputError> ComputePlanAt(RepaymentMethod method, const LoanT
     if (auto* error = std::get_if<InputError>(&plan)) {
         return NamedAfterOrigin(std::move(*error), rates);
     }
-    std::get<Plan>(plan).options = options;
+    // The plan keeps its shifts as given, and the prepayments it made.
+    Plan& computed = std::get<Plan>(plan);
+    std::vector<Prepayment> made = std::move(computed.options.prepayments);
+    computed.options = options;
+    computed.options.prepayments = std::move(made);
+    computed.options.recurringPrepayments.clear();
     return plan;
 }
 

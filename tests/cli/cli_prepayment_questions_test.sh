@@ -44,6 +44,7 @@ cases=(
   "equal-payment|6|2027.6|2031.3|50:reduce|--rate-change 2029.1:2.5"
   "equal-principal|12|2026.6|2036.6|120|--bonus 600 --interest twelfths"
   "equal-principal|1|2030.1|2031.12|5:reduce|--prepay 2028.1:100"
+  "equal-payment|12|2030.12|2033.12|100|--rate-shift 2031.4:+0.5"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r method every from to tail others <<< "$row"
