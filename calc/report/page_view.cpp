@@ -4,6 +4,7 @@
 
 #include "calc/engine/borrowable.h"
 #include "calc/engine/finish_by.h"
+#include "calc/engine/rate_timeline.h"
 #include "calc/engine/typed_number.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
@@ -538,10 +539,14 @@ void OfferTermRows(Json& json, const std::vector<Plan>& plans)
     row("借入額", [](const Plan& plan) { return ManYen(plan.terms.amountYen); });
     row("金利", [](const Plan& plan) {
         std::string rate = FormatRatePercent(plan.terms.annualRate) + "%";
+        // The rates charged, a shift's as the rate it makes.
+        const auto rates = PlanRates(plan.method, plan.terms, plan.options);
         std::string changes;
-        for (const RateChange& change : plan.options.rateChanges) {
-            changes += (changes.empty() ? "" : "、") + JapaneseMonth(change.date) + "から" +
-                       FormatRatePercent(change.annualRate) + "%";
+        if (const auto* timeline = std::get_if<RateTimeline>(&rates)) {  // a computed plan's are
+            for (const TimedRate& change : timeline->later) {
+                changes += (changes.empty() ? "" : "、") + JapaneseMonth(change.date) + "から" +
+                           FormatRatePercent(change.rate.annualRate) + "%";
+            }
         }
         return changes.empty() ? rate : rate + "（" + changes + "）";
     });

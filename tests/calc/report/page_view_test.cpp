@@ -420,17 +420,20 @@ TEST(ScenariosView, EachOffersOwnTermsAboveItsFigures)
     other.count = "423";
     other.countInYears = false;
     other.bonus = "";
-    other.rateChanges = {};
-    other.prepayments = {{"2030.4", "100", "shorten"}, {"2031.4", "50", "reduce"}};
+    // A shift shows the rate it makes; a yearly row, each prepayment made.
+    PlanPageRow shift{"2032.1", "+0.5", ""};
+    shift.shift = true;
+    other.rateChanges = {shift};
+    other.prepayments = {{"2030.4", "100", "shorten"}, {"2031.4", "50", "reduce", "yearly", "2033.4"}};
     other.feeRate = "2.25";
     const json view = json::parse(ScenariosView({{"", MortgageFields()}, {"", other}}));
     const std::vector<std::vector<std::string>> expected = {
         {"借入額", "3,000万円", "3,000万円"},
-        {"金利", "1.5%（2031年1月から2.5%）", "1.5%"},
+        {"金利", "1.5%（2031年1月から2.5%）", "1.5%（2032年1月から2%）"},
         {"返済期間", "35年（420回）", "35年3か月（423回）"},
         {"返済方法", "元利均等", "元金均等"},
         {"ボーナス払い", "500万円（6・12月）", "なし"},
-        {"繰上げ返済", "1回・計300万円", "2回・計150万円"},
+        {"繰上げ返済", "1回・計300万円", "4回・計250万円"},
         {"事務手数料", "なし", "借入額の2.25%"},
     };
     ASSERT_EQ(view["terms"].size(), expected.size());
