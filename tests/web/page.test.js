@@ -963,6 +963,12 @@ describe('the page', () => {
         })
         .filter(([, lines]) => lines !== 1));
       assert.deepEqual(broken, [], `${viewport.width} px`);
+      // A unit menu is no wider than the figure it qualifies.
+      const fee = await page.evaluate(() => ({
+        field: document.getElementById('plan-fee').getBoundingClientRect().width,
+        unit: document.getElementById('plan-fee-unit').getBoundingClientRect().width,
+      }));
+      assert.ok(fee.unit < fee.field, `${viewport.width} px: a unit menu ${fee.unit} px wide beside ${fee.field}`);
       await page.close();
     }
   });
