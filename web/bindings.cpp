@@ -194,7 +194,11 @@ val ReadablePlanForPage(val page)
           {"moveIn", readable.moveIn}, {"debtShare", readable.debtShare},
           {"ownershipShare", readable.ownershipShare}, {"price", readable.price},
           {"residentialShare", readable.residentialShare}, {"incomeTax", readable.incomeTax},
-          {"taxableIncome", readable.taxableIncome}}) {
+          {"taxableIncome", readable.taxableIncome}, {"rise", readable.rise},
+          {"riseFrom", readable.riseFrom}, {"riseStep", readable.riseStep},
+          {"riseEvery", readable.riseEvery}, {"riseTimes", readable.riseTimes},
+          {"finishBy", readable.finishBy}, {"prepayAt", readable.prepayAt},
+          {"prepayAtTo", readable.prepayAtTo}}) {
         page.set(name, text);
     }
     for (const auto& [key, rows, figure] :
@@ -205,6 +209,9 @@ val ReadablePlanForPage(val page)
         for (std::size_t i = 0; i < items.size(); ++i) {
             items[i].set("date", rows[i].date);
             items[i].set(figure, rows[i].figure);
+            if (!rows[i].to.empty()) {
+                items[i].set("to", rows[i].to);
+            }
         }
     }
     return page;

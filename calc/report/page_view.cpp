@@ -898,8 +898,16 @@ PlanPageFields ReadablePlanFields(PlanPageFields fields)
           &fields.residentialShare, &fields.incomeTax, &fields.taxableIncome}) {
         *number = AsciiNumberText(*number, Grouping::None);
     }
+    for (std::string* number :
+         {&fields.rise, &fields.riseStep, &fields.riseEvery, &fields.riseTimes}) {
+        *number = AsciiNumberText(*number, Grouping::None);
+    }
+    for (std::string* month : {&fields.riseFrom, &fields.finishBy, &fields.prepayAt, &fields.prepayAtTo}) {
+        *month = AsciiMonthText(*month);
+    }
     for (PlanPageRow& row : fields.prepayments) {
         row.date = AsciiMonthText(row.date);
+        row.to = AsciiMonthText(row.to);
         row.figure = AsciiNumberText(row.figure, Grouping::Thousands);
     }
     for (PlanPageRow& row : fields.rateChanges) {

@@ -390,9 +390,18 @@ TEST(ReadableFields, AmountsUngroupedFullWidthFormsInAsciiAndMonthsInTheOptionsF
     typed.bonusMonths = "６，１２";
     typed.fee = "33,000";
     typed.feeRate = "2,2";  // a percent keeps its comma for the reader
-    typed.prepayments = {{"2030年4月", "1,300", "reduce"}};
+    typed.prepayments = {{"2030年4月", "1,300", "reduce", "yearly", "２０４０年１２月"}};
     typed.rateChanges = {{"2031/1", "2,5", ""}};
+    typed.finishBy = "2045年3月";
+    typed.prepayAt = "２０３０/１";
+    typed.rise = "０，０．５";
+    typed.riseFrom = "2030年4月";
     const PlanPageFields read = ReadablePlanFields(typed);
+    EXPECT_EQ(read.prepayments[0].to, "2040.12");
+    EXPECT_EQ(read.finishBy, "2045.3");
+    EXPECT_EQ(read.prepayAt, "2030.1");
+    EXPECT_EQ(read.rise, "0,0.5");
+    EXPECT_EQ(read.riseFrom, "2030.4");
     EXPECT_EQ(read.amount, "3000");
     EXPECT_EQ(read.rate, "1.5");
     EXPECT_EQ(read.count, "35");
