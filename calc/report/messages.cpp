@@ -1,6 +1,7 @@
 #include "calc/report/messages.h"
 
 #include <iterator>
+#include <optional>
 
 #include "calc/report/printable_text.h"
 #include "calc/report/text_format.h"
@@ -94,6 +95,70 @@ std::string Formatted(std::string_view format, std::initializer_list<FormatArg> 
     std::string text;
     AppendFormatted(text, format, args);
     return text;
+}
+
+// The number the page shows as an example of what to type in a field that
+// takes one figure, or nullptr for a field that takes none or more.
+const char* ExampleOf(InputField field)
+{
+    constexpr struct {
+        InputField field;
+        const char* example;
+    } kExamples[] = {
+        {InputField::Amount, "3000"},      {InputField::Year, "2025"},
+        {InputField::Month, "4"},          {InputField::Rate, "1.5"},
+        {InputField::Count, "420"},        {InputField::CountYears, "35"},
+        {InputField::Budget, "100000"},    {InputField::Income, "600"},
+        {InputField::Ratio, "25"},
+    };
+    for (const auto& e : kExamples) {
+        if (e.field == field) {
+            return e.example;
+        }
+    }
+    return nullptr;
+}
+
+// "1～100,000万円（10億円まで）", "1～83年": a range as the page writes its
+// figures, an amount grouped by three digits and, from 1万円 on, its sum
+// as the page writes yen after it.
+std::string PageRange(const InputError& e, std::string_view unit)
+{
+    const bool yen = unit == "円" || unit == "万円";
+    const auto figure = [yen](int64_t n) {
+        return yen && n >= 0 ? Thousands(static_cast<uint64_t>(n)) : std::to_string(n);
+    };
+    std::string range = figure(e.least) + "～" + figure(e.most) + std::string(unit);
+    const int64_t mostYen = unit == "万円" ? e.most * 10'000 : e.most;
+    if (yen && mostYen >= 10'000) {
+        range += "（" + ManYen(mostYen) + "まで）";
+    }
+    return range;
+}
+
+// The page's whole sentence for a field of one figure left empty, not a
+// number or out of its range, which names the field once: none for any
+// other error.
+std::optional<std::string> WhatToType(const InputError& e)
+{
+    const FieldWords& words = WordsOf(e.field);
+    const char* example = ExampleOf(e.field);
+    if (e.occurrence > 0 || e.part != InputPart::Whole || e.date) {
+        return std::nullopt;
+    }
+    switch (e.reason) {
+    case InputReason::NotGiven:
+        return std::string(words.label) + "を入力してください";
+    case InputReason::Unreadable:
+        if (example != nullptr) {
+            return Formatted("%sは数字で入力してください（例: %s）", {words.label, example});
+        }
+        return std::nullopt;
+    case InputReason::OutOfRange:
+        return std::string(words.label) + "は" + PageRange(e, words.unit) + "の範囲で入力してください";
+    default:
+        return std::nullopt;
+    }
 }
 
 std::string EnglishProblem(const InputError& e)
@@ -205,9 +270,8 @@ std::string PageProblem(const InputError& e)
         return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
     }
     case InputReason::OutOfRange:
-        return Formatted("%s～%s%sの範囲で入力してください",
-                         {GroupedYen(e.least), GroupedYen(e.most),
-                          e.part == InputPart::Interval ? "か月" : words.unit});
+        return PageRange(e, e.part == InputPart::Interval ? "か月" : words.unit) +
+               "の範囲で入力してください";
     case InputReason::RateNotPositive:
         return "金利は0％より大きくしてください";
     case InputReason::TakesNoPlanOptions:
@@ -338,6 +402,9 @@ std::string BorrowableMessage(const InputError& error, std::string_view flag)
 
 std::string PageMessage(const InputError& error)
 {
+    if (auto sentence = WhatToType(error)) {
+        return *std::move(sentence);
+    }
     std::string message = FieldLabel(error.field);
     if (error.occurrence > 0) {
         AppendFormatted(message, "（%d件目）", {int64_t{error.occurrence}});

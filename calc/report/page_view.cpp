@@ -1,8 +1,10 @@
 #include "calc/report/page_view.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "calc/engine/borrowable.h"
+#include "calc/engine/digits.h"
 #include "calc/engine/finish_by.h"
 #include "calc/engine/rate_timeline.h"
 #include "calc/engine/typed_number.h"
@@ -279,6 +281,65 @@ FieldError Placed(const InputError& error)
     return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
+// A required field of one figure left empty (blanks only), or holding no
+// number at all: text that does not begin as its figure does, digits for a
+// whole number and a rate's sign, point or digit for a rate. None when the
+// text is a number, which the engine then reads and checks.
+std::optional<InputError> TypedError(InputField field, std::string_view text)
+{
+    const std::size_t begin = static_cast<std::size_t>(
+        std::find_if_not(text.begin(), text.end(), IsBlank) - text.begin());
+    if (begin == text.size()) {
+        return InputError{field, InputReason::NotGiven};
+    }
+    const std::size_t end = static_cast<std::size_t>(
+        text.rend() - std::find_if_not(text.rbegin(), text.rend(), IsBlank));
+    const std::string_view typed = text.substr(begin, end - begin);
+    const bool number = field == InputField::Rate
+                            ? std::string_view("+-.0123456789").find(typed.front()) != std::string_view::npos
+                            : IsDigits(typed, typed.size());
+    if (number) {
+        return std::nullopt;
+    }
+    InputError error{field, InputReason::Unreadable};
+    error.text = std::string(text);
+    return error;
+}
+
+// The rate as read on a borrower's form: nothing for a rate left empty or
+// no number, which its message explains.
+void BorrowersRateRead(Json& json, RepaymentMethod method, std::string_view text)
+{
+    if (TypedError(InputField::Rate, text)) {
+        json.Null();
+    } else {
+        RateRead(json, method, text);
+    }
+}
+
+// The errors of the required fields of one figure, given as each field and
+// its text, in the order of the page: the page's own where a field is
+// empty or no number, else the engine's, of which one only per field.
+std::vector<FieldError> RequiredErrors(
+    std::initializer_list<std::pair<InputField, std::string_view>> typed,
+    const std::vector<InputError>& engines)
+{
+    std::vector<FieldError> errors;
+    for (const auto& [field, text] : typed) {
+        if (const auto error = TypedError(field, text)) {
+            errors.push_back(Placed(*error));
+            continue;
+        }
+        const auto engine = std::find_if(engines.begin(), engines.end(), [field = field](const InputError& e) {
+            return e.field == field || (field == InputField::CountYears && e.field == InputField::Count);
+        });
+        if (engine != engines.end()) {
+            errors.push_back(Placed(field == InputField::CountYears ? InYears(*engine) : *engine));
+        }
+    }
+    return errors;
+}
+
 // A plan's error on the page row it names: a rate change's or a shift's
 // numbered by its row among the rate rows, where both kinds are mixed; a
 // prepayment's by its row, made once or repeated.
@@ -339,10 +400,13 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
     const std::string count = fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count;
     const LoanTerms terms =
         TermsFromFields(method, {fields.amount, fields.year, fields.month, fields.rate, count});
-    std::vector<FieldError> errors;
-    for (const InputError& error : TermsErrors(terms)) {
-        errors.push_back(Placed(fields.countInYears ? InYears(error) : error));
-    }
+    std::vector<FieldError> errors = RequiredErrors(
+        {{InputField::Amount, fields.amount},
+         {InputField::Year, fields.year},
+         {InputField::Month, fields.month},
+         {InputField::Rate, fields.rate},
+         {fields.countInYears ? InputField::CountYears : InputField::Count, fields.count}},
+        TermsErrors(terms));
     const OptionTexts texts = TextsOf(fields, method);
     auto options = PlanOptionsFromTexts(method, texts.texts);
     if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
@@ -731,7 +795,7 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     Json json;
     json.Begin('{');
     json.Key("rateRead").Begin('{').Key("rate");
-    RateRead(json, fields.method, fields.rate);
+    BorrowersRateRead(json, fields.method, fields.rate);
     json.Key("rateChanges").Begin('[');
     for (const PlanPageRow& change : fields.rateChanges) {
         if (change.shift) {
@@ -827,16 +891,36 @@ std::string BorrowableView(const BorrowablePageFields& fields)
     Json json;
     json.Begin('{');
     json.Key("rateRead");
-    RateRead(json, RepaymentMethod::EqualPayment, fields.rate);
+    BorrowersRateRead(json, RepaymentMethod::EqualPayment, fields.rate);
     const std::variant<int64_t, InputError> budget =
         fields.byIncome ? BudgetFromIncome(fields.income, fields.ratio) : BudgetFromField(fields.budget);
-    std::variant<Borrowable, InputError> found =
-        std::holds_alternative<InputError>(budget)
-            ? std::get<InputError>(budget)
-            : FindBorrowable(std::get<int64_t>(budget), fields.rate,
-                             fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count);
+    const std::string count = fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count;
+    std::vector<InputError> engines = BorrowableTermsErrors(fields.rate, count);
+    if (const auto* error = std::get_if<InputError>(&budget)) {
+        engines.push_back(*error);
+        // Digits too many for the field are a number out of its range on the page.
+        if (IsDigits(error->text, error->text.size())) {
+            engines.back().reason = InputReason::OutOfRange;
+        }
+    }
+    const std::pair<InputField, std::string_view> counted{
+        fields.countInYears ? InputField::CountYears : InputField::Count, fields.count};
+    const std::vector<FieldError> errors =
+        fields.byIncome ? RequiredErrors({{InputField::Income, fields.income},
+                                          {InputField::Ratio, fields.ratio},
+                                          {InputField::Rate, fields.rate},
+                                          counted},
+                                         engines)
+                        : RequiredErrors(
+                              {{InputField::Budget, fields.budget}, {InputField::Rate, fields.rate}, counted},
+                              engines);
+    if (!errors.empty()) {
+        Errors(json, errors);
+        return json.End('}').Text();
+    }
+    std::variant<Borrowable, InputError> found = FindBorrowable(std::get<int64_t>(budget), fields.rate, count);
     if (const auto* error = std::get_if<InputError>(&found)) {
-        Errors(json, {Placed(fields.countInYears ? InYears(*error) : *error)});
+        Errors(json, {Placed(*error)});
         return json.End('}').Text();
     }
     Errors(json, {});

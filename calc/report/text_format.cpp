@@ -111,9 +111,6 @@ std::string GroupedYen(int64_t n)
     return n < 0 ? "-" + text : text;
 }
 
-namespace {
-
-// n with a comma before every group of three digits from the right.
 std::string Thousands(uint64_t n)
 {
     std::string text = std::to_string(n);
@@ -122,8 +119,6 @@ std::string Thousands(uint64_t n)
     }
     return text;
 }
-
-}  // namespace
 
 std::string ManYen(int64_t yen)
 {

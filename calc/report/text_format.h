@@ -31,6 +31,10 @@ void GroupDigits(std::string& text);
 // negative one: -12345 -> "-1,2345".
 std::string GroupedYen(int64_t n);
 
+// n with a comma before every group of three digits from the right:
+// 100000 -> "100,000".
+std::string Thousands(uint64_t n);
+
 // An amount as lenders' pages write it, the 億 and the 万 apart and each
 // part grouped by three digits: 38579007 -> "3,857万9,007円", 30000000 ->
 // "3,000万円", 9007 -> "9,007円", 123456789 -> "1億2,345万6,789円",

@@ -423,8 +423,8 @@ describe("the borrower's plan", () => {
         fields: { ...PLAN.fields, amount: 'abc', month: '13', bonus: 'x',
           prepayments: [{ date: '2030.12', amount: '300' }, { date: '2030.13', amount: '100' }] },
         expected: [
-          ['#plan-amount', '借入額: 1～10,0000万円の範囲で入力してください'],
-          ['#plan-month', '借入年月: 1～12月の範囲で入力してください'],
+          ['#plan-amount', '借入額は数字で入力してください（例: 3000）'],
+          ['#plan-month', '借入年月は1～12月の範囲で入力してください'],
           ['#plan-bonus', 'ボーナス払い「x」: 読み取れません'],
           ['#prepayment-rows li:nth-child(2) [name="date"]',
             '繰上げ返済（2件目）「2030.13」: 2030年3月・2030.3・2030/3 の形で入力してください'],
@@ -477,6 +477,35 @@ describe("the borrower's plan", () => {
     await page.click('#borrowable-form button[type="submit"]');
     assert.deepEqual(await described('#borrowable-budget'),
       { invalid: true, text: '月々の予算: 27円では1万円も借りられません' });
+    await page.close();
+  });
+
+  it('says what to type in a field left empty, not a number or out of its range', async () => {
+    const page = await openPage(browser, server.url);
+    const cases = [
+      ['amount', '', '借入額を入力してください'],
+      ['amount', 'abc', '借入額は数字で入力してください（例: 3000）'],
+      ['amount', '100001', '借入額は1～100,000万円（10億円まで）の範囲で入力してください'],
+      ['rate', '', '金利を入力してください'],
+      ['rate', 'abc', '金利は数字で入力してください（例: 1.5）'],
+      ['year', '10000', '借入年月は1～9999年の範囲で入力してください'],
+    ];
+    for (const [name, typed, message] of cases) {
+      await fillPlan(page, { ...PLAN.fields, [name]: typed });
+      await calculatePlan(page);
+      assert.deepEqual(await describedField(page, `#plan-${name}`), { invalid: true, text: message },
+        `${name} 「${typed}」`);
+    }
+    // The borrowable amount's chosen way: its budget, then 金利.
+    for (const [selector, typed, message] of [['#borrowable-budget', '', '月々の予算を入力してください'],
+      ['#borrowable-rate', 'abc', '金利は数字で入力してください（例: 1.5）']]) {
+      await type(page, '#borrowable-budget', '150000');
+      await type(page, '#borrowable-rate', '1');
+      await type(page, '#borrowable-count', '35');
+      await type(page, selector, typed);
+      await page.click('#borrowable-form button[type="submit"]');
+      assert.deepEqual(await describedField(page, selector), { invalid: true, text: message }, `${selector} 「${typed}」`);
+    }
     await page.close();
   });
 
@@ -665,7 +694,7 @@ describe("the borrower's plan", () => {
     const page = await openPage(browser, server.url);
     assert.deepEqual(await page.$$eval('#plan-count-unit, #borrowable-count-unit', (menus) => menus.map((m) => m.value)),
       ['years', 'years']);
-    const cases = [['0', '返済回数: 1～83年の範囲で入力してください'], ['84', '返済回数: 1～83年の範囲で入力してください']];
+    const cases = [['0', '返済回数は1～83年の範囲で入力してください'], ['84', '返済回数は1～83年の範囲で入力してください']];
     for (const [years, message] of cases) {
       await fillPlan(page, { ...PLAN.fields, count: years, countUnit: 'years' });
       await calculatePlan(page);
@@ -810,7 +839,7 @@ describe('the mortgage tax credit', () => {
       [{ moveIn: '2025', standard: 'zeh', debtShare: '0' }, '#plan-debt-share',
         '負担割合: 0％より大きく100％以下にしてください'],
       [{ moveIn: '2025', standard: 'zeh', ownershipShare: '50%' }, '#plan-ownership-share', '持分「50%」: 読み取れません'],
-      [{ moveIn: '2025', standard: 'zeh', price: '0' }, '#plan-price', '取得対価: 1～10,0000万円の範囲で入力してください'],
+      [{ moveIn: '2025', standard: 'zeh', price: '0' }, '#plan-price', '取得対価は1～100,000万円（10億円まで）の範囲で入力してください'],
       [{ moveIn: '2025', standard: 'zeh', residentialShare: '101' }, '#plan-residential-share',
         '居住用割合: 0％より大きく100％以下にしてください'],
       [{ moveIn: '2025', standard: 'zeh', incomeTax: '100000' }, '#plan-taxable-income',

@@ -68,7 +68,7 @@ const Case kPlanCases[] = {
      "ボーナス月: 1～12月から1つの月か、6か月離れた2つの月（6,12など）を選んでください"},
     {Expected(F::Prepayment, R::OutOfRange).At(1, {2030, 1}, P::Amount).Range(1, 1'000'000'000),
      "--prepay", "--prepay 2030.1: the amount must be from 1 to 1000000000 yen",
-     "繰上げ返済（1件目）2030年1月: 1～10,0000,0000円の範囲で入力してください"},
+     "繰上げ返済（1件目）2030年1月: 1～1,000,000,000円（10億円まで）の範囲で入力してください"},
     {Expected(F::Prepayment, R::NoMonthlyPaymentDated).At(2, {2030, 1}), "--prepay",
      "--prepay 2030.1: no payment of the monthly part is dated 2030.1",
      "繰上げ返済（2件目）2030年1月: その月の返済はありません"},
@@ -168,7 +168,7 @@ const Case kPlanCases[] = {
      "負担割合「50%」: 読み取れません"},
     {Expected(F::Price, R::OutOfRange).Range(1, 100'000), "--price",
      "--price: the price must be from 1 to 100000 (10,000 yen)",
-     "取得対価: 1～10,0000万円の範囲で入力してください"},
+     "取得対価は1～100,000万円（10億円まで）の範囲で入力してください"},
     {Expected(F::TaxableIncome, R::TaxesGoTogether), "--taxable-income",
      "--taxable-income is needed too: give both the income tax and the taxable income, or neither",
      "課税総所得金額等: 所得税額と課税総所得金額等は両方入力するか、両方空けてください"},
@@ -196,11 +196,21 @@ TEST(Messages, TheTermsOnThePageAndTheCalculatorsOwnMessage)
         const char* page;
     } cases[] = {
         {Expected(F::Amount, R::OutOfRange).Range(1, 100'000),
-         "借入額: 1～10,0000万円の範囲で入力してください"},
-        {Expected(F::Year, R::OutOfRange).Range(1, 9999), "借入年月: 1～9999年の範囲で入力してください"},
-        {Expected(F::Month, R::OutOfRange).Range(1, 12), "借入年月: 1～12月の範囲で入力してください"},
-        {Expected(F::Count, R::OutOfRange).Range(1, 1000), "返済回数: 1～1000回の範囲で入力してください"},
+         "借入額は1～100,000万円（10億円まで）の範囲で入力してください"},
+        {Expected(F::Year, R::OutOfRange).Range(1, 9999), "借入年月は1～9999年の範囲で入力してください"},
+        {Expected(F::Month, R::OutOfRange).Range(1, 12), "借入年月は1～12月の範囲で入力してください"},
+        {Expected(F::Count, R::OutOfRange).Range(1, 1000), "返済回数は1～1000回の範囲で入力してください"},
         {Expected(F::Rate, R::RateNotPositive), "金利: 金利は0％より大きくしてください"},
+        {Expected(F::Amount, R::NotGiven), "借入額を入力してください"},
+        {Expected(F::Month, R::NotGiven), "借入年月を入力してください"},
+        {Expected(F::Budget, R::NotGiven), "月々の予算を入力してください"},
+        {Expected(F::Amount, R::Unreadable).Text("abc"), "借入額は数字で入力してください（例: 3000）"},
+        {Expected(F::Rate, R::Unreadable).Text("abc"), "金利は数字で入力してください（例: 1.5）"},
+        {Expected(F::Count, R::Unreadable).Text("abc"), "返済回数は数字で入力してください（例: 420）"},
+        {Expected(F::Income, R::Unreadable).Text("abc"), "年収は数字で入力してください（例: 600）"},
+        {Expected(F::Budget, R::OutOfRange).Range(0, 2'147'483'647),
+         "月々の予算は0～2,147,483,647円（21億4,748万3,647円まで）の範囲で入力してください"},
+        {Expected(F::Ratio, R::OutOfRange).Range(0, 100), "返済負担率は0～100％の範囲で入力してください"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);

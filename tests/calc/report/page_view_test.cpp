@@ -459,17 +459,58 @@ TEST(ScenariosView, EachOffersOwnTermsAboveItsFigures)
 
 TEST(PlanView, ACountInYearsIsRefusedInYears)
 {
-    for (const char* years : {"0", "84", "x"}) {
+    const struct {
+        const char* years;
+        const char* message;
+    } cases[] = {
+        {"0", "返済回数は1～83年の範囲で入力してください"},
+        {"84", "返済回数は1～83年の範囲で入力してください"},
+        {"x", "返済回数は数字で入力してください（例: 35）"},
+        {" ", "返済回数を入力してください"},
+    };
+    for (const auto& c : cases) {
         PlanPageFields fields = MortgageFields();
-        fields.count = years;
+        fields.count = c.years;
         const json errors = json::parse(PlanView(fields))["errors"];
-        ASSERT_EQ(errors.size(), 1u) << years;
+        ASSERT_EQ(errors.size(), 1u) << c.years;
         EXPECT_EQ(errors[0]["field"], "count");
-        EXPECT_EQ(errors[0]["message"], "返済回数: 1～83年の範囲で入力してください");
+        EXPECT_EQ(errors[0]["message"], c.message);
     }
     BorrowablePageFields borrowable{false, "150000", "", "", "1", "84", true};
     EXPECT_EQ(json::parse(BorrowableView(borrowable))["errors"][0]["message"],
-              "返済回数: 1～83年の範囲で入力してください");
+              "返済回数は1～83年の範囲で入力してください");
     borrowable.count = "1";  // 12 payments
     EXPECT_TRUE(json::parse(BorrowableView(borrowable))["errors"].empty());
+}
+
+TEST(PlanView, ARequiredTermSaysWhatToType)
+{
+    const struct {
+        std::string PlanPageFields::*field;
+        const char* typed;
+        const char* key;
+        const char* message;
+    } cases[] = {
+        {&PlanPageFields::amount, " ", "amount", "借入額を入力してください"},
+        {&PlanPageFields::amount, "abc", "amount", "借入額は数字で入力してください（例: 3000）"},
+        {&PlanPageFields::amount, "100001", "amount",
+         "借入額は1～100,000万円（10億円まで）の範囲で入力してください"},
+        {&PlanPageFields::year, "", "year", "借入年月を入力してください"},
+        {&PlanPageFields::rate, "", "rate", "金利を入力してください"},
+        {&PlanPageFields::rate, "abc", "rate", "金利は数字で入力してください（例: 1.5）"},
+    };
+    for (const auto& c : cases) {
+        PlanPageFields fields = MortgageFields();
+        fields.*c.field = c.typed;
+        const json view = json::parse(PlanView(fields));
+        ASSERT_EQ(view["errors"].size(), 1u) << c.message;
+        EXPECT_EQ(view["errors"][0]["field"], c.key);
+        EXPECT_EQ(view["errors"][0]["message"], c.message);
+        EXPECT_TRUE(view["rateRead"]["rate"].is_null()) << c.message;
+    }
+    BorrowablePageFields borrowable{true, "", "", "", "1", "35", true};
+    const json errors = json::parse(BorrowableView(borrowable))["errors"];
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["message"], "年収を入力してください");
+    EXPECT_EQ(errors[1]["message"], "返済負担率を入力してください");
 }
