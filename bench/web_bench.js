@@ -24,13 +24,17 @@ const BATCH = 5;
 
 // 1000 payments: the calculators' listing, and a plan with a bonus part, a
 // prepayment and a rate change, whose 計算 also draws the yearly table,
-// the chart and the two methods compared.
+// the chart and the two methods compared. Each click asks for other figures
+// than those shown, its amount 1万円 more or less, so that every text of
+// the table changes.
+const AMOUNTS = ['3000', '3001'];
 const RUNS = [
   {
     name: '計算を実行, 元利均等, 1000 payments',
     short: 'calculator click',
     query: 'ep.amount=3000&ep.year=2025&ep.month=1&ep.rate=1.5&ep.count=1000',
     button: '#calc-ep [name="calculate"]',
+    amount: '#calc-ep [name="amount"]',
     table: '#calc-ep table',
   },
   {
@@ -40,6 +44,7 @@ const RUNS = [
       '&bonus=300&bonus-months=6%2C12&prepay-date=2030.12&prepay-amount=100&prepay-mode=reduce' +
       '&rate-change-date=2035.1&rate-change-rate=2',
     button: '#plan-calculate',
+    amount: '#plan-amount',
     table: '#plan-schedule',
   },
 ];
@@ -90,12 +95,15 @@ async function clickPage(browser, site, run) {
 // handler's own time is the task the click makes.
 async function timeClicks(page, run) {
   await page.bringToFront();
-  return page.evaluate(async (button, table, batch) => {
+  return page.evaluate(async (button, amount, amounts, table, batch) => {
     const secondFrame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     const element = document.querySelector(button);
+    const field = document.querySelector(amount);
     let sum = 0;
     let handler = 0;
     for (let b = 0; b < batch; ++b) {
+      window.clicks = (window.clicks || 0) + 1;
+      field.value = amounts[window.clicks % amounts.length];
       const start = performance.now();
       element.click();
       handler = Math.max(handler, performance.now() - start);
@@ -103,7 +111,7 @@ async function timeClicks(page, run) {
       sum += performance.now() - start;
     }
     return { drawn: sum / batch, handler, rows: document.querySelectorAll(`${table} tbody tr`).length };
-  }, run.button, run.table, BATCH);
+  }, run.button, run.amount, AMOUNTS, run.table, BATCH);
 }
 
 // From the start of navigation: the first paint, which holds the form, and

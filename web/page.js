@@ -333,11 +333,15 @@
 
   // The first `columns` texts of each row are its cells, the first of them
   // the row's heading.
+  function rowClassOf(row, rowClass) {
+    return (rowClass && rowClass(row)) || '';
+  }
+
   function rowsHtml(rows, from, to, columns, rowClass) {
     var html = [];
     for (var i = from; i < to; ++i) {
       var row = rows[i];
-      var className = rowClass ? rowClass(row) : '';
+      var className = rowClassOf(row, rowClass);
       html.push(className ? '<tr class="' + className + '"><th scope="row">' : '<tr><th scope="row">',
         escapeHtml(row[0]), '</th>');
       for (var j = 1; j < columns; ++j) {
@@ -348,21 +352,73 @@
     return html.join('');
   }
 
-  // A table's rows, drawn at once in groups of GROUP_ROWS, each its own
-  // <tbody> that the browser lays out only once it scrolls into view.
+  // A row already drawn takes its new texts in place: changing a text costs
+  // a fraction of what parsing a row's markup anew does.
+  function rewriteRow(tr, row, columns, rowClass) {
+    var className = rowClassOf(row, rowClass);
+    if (tr.className !== className) {
+      tr.className = className;
+    }
+    var cell = tr.firstElementChild;
+    for (var j = 0; j < columns; ++j, cell = cell.nextElementSibling) {
+      var text = String(row[j]);
+      if (cell.firstChild && text) {
+        cell.firstChild.data = text;
+      } else {
+        cell.textContent = text;
+      }
+    }
+  }
+
+  // Rows from..to of a body: those it has rewritten, those it lacks added,
+  // those left over removed.
+  function rewriteBody(tbody, rows, from, to, columns, rowClass) {
+    var drawn = tbody.rows;
+    var kept = Math.min(drawn.length, to - from);
+    for (var i = 0; i < kept; ++i) {
+      rewriteRow(drawn[i], rows[from + i], columns, rowClass);
+    }
+    while (drawn.length > kept) {
+      drawn[drawn.length - 1].remove();
+    }
+    if (from + kept < to) {
+      tbody.insertAdjacentHTML('beforeend', rowsHtml(rows, from + kept, to, columns, rowClass));
+    }
+  }
+
+  // A table's rows in groups of GROUP_ROWS, each its own <tbody> that the
+  // browser lays out only once it scrolls into view. A table whose rows of
+  // figures have as many cells keeps its rows and bodies, rewritten.
   var GROUP_ROWS = 100;
+  var rowWidths = new WeakMap();  // a table: the cells of each of its rows of figures
 
   function setBodies(table, html) {
+    rowWidths.delete(table);
     Array.prototype.slice.call(table.tBodies).forEach(function (tbody) { tbody.remove(); });
     table.insertAdjacentHTML('beforeend', html);
   }
 
   function fillBodies(table, rows, columns, rowClass) {
-    var html = [];
-    for (var i = 0; i < rows.length; i += GROUP_ROWS) {
-      html.push('<tbody>', rowsHtml(rows, i, Math.min(rows.length, i + GROUP_ROWS), columns, rowClass), '</tbody>');
+    var bodies = rowWidths.get(table) === columns ? Array.prototype.slice.call(table.tBodies) : [];
+    if (!bodies.length) {
+      setBodies(table, '');
     }
-    setBodies(table, html.join(''));
+    var from = 0;
+    bodies.forEach(function (tbody) {
+      if (from < rows.length) {
+        rewriteBody(tbody, rows, from, Math.min(rows.length, from + GROUP_ROWS), columns, rowClass);
+      } else {
+        tbody.remove();
+      }
+      from += GROUP_ROWS;
+    });
+    var html = [];
+    for (; from < rows.length; from += GROUP_ROWS) {
+      html.push('<tbody>', rowsHtml(rows, from, Math.min(rows.length, from + GROUP_ROWS), columns, rowClass),
+        '</tbody>');
+    }
+    table.insertAdjacentHTML('beforeend', html.join(''));
+    rowWidths.set(table, columns);
   }
 
   function showWarning(element, text) {

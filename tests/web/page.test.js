@@ -924,11 +924,11 @@ describe('the page', () => {
     // method's choices.
     await page.waitForFunction(() => document.getElementById('plan-interest')?.disabled);
     await fillCalculator(page, '#calc-ep', TYPICAL);
+    // A draw adds the table's rows, or rewrites the texts of rows it has.
     await page.evaluate(() => {
       window.draws = 0;
-      new MutationObserver((records) => {
-        window.draws += records.some((record) => record.addedNodes.length) ? 1 : 0;
-      }).observe(document.querySelector('#calc-ep table'), { childList: true });
+      new MutationObserver(() => { window.draws += 1; })
+        .observe(document.querySelector('#calc-ep table'), { childList: true, characterData: true, subtree: true });
     });
     await page.click('#calc-ep [name="calculate"]');
     await page.click('#calc-ep [name="calculate"]');
@@ -945,6 +945,56 @@ describe('the page', () => {
     assert.equal(await page.evaluate(() => window.draws), 1);
     assert.equal(await page.$eval('#loading', (notice) => notice.hidden), true);
     assert.match(page.url(), /ep\.amount=1000/);
+    await page.close();
+  });
+
+  // A table drawn before keeps its rows and takes the next figures' texts,
+  // adding or removing rows; whatever it showed before, it ends as a fresh
+  // page draws the same figures, body for body and row for row.
+  it('redraws its tables in place as a fresh page draws them', async () => {
+    const drawn = (page, selector) => page.$$eval(`${selector} tbody`, (bodies) => bodies.map((body) =>
+      Array.from(body.rows, (row) => [row.className, ...Array.from(row.cells, (cell) =>
+        `${cell.tagName} ${cell.getAttribute('scope')} ${cell.getAttribute('colspan')} ${cell.textContent}`)])));
+    const freshly = async (fill, selector) => {
+      const fresh = await openPage(browser, server.url);
+      await fill(fresh);
+      const rows = await drawn(fresh, selector);
+      await fresh.close();
+      return rows;
+    };
+    const page = await openPage(browser, server.url);
+    const calculations = [
+      { ...TYPICAL, count: '250' },
+      { ...TYPICAL, count: '101', rate: '2' },
+      { ...TYPICAL, count: '1000' },
+      { ...TYPICAL, count: '1001' },
+      { ...TYPICAL, amount: '1', rate: '0.001', count: '12' },
+      { ...TYPICAL, count: '30' },
+    ];
+    for (const fields of calculations) {
+      const fill = async (on) => {
+        await fillCalculator(on, '#calc-ep', fields);
+        await on.click('#calc-ep [name="calculate"]');
+      };
+      await page.evaluate(() => { window.firstRow = document.querySelector('#calc-ep tbody tr'); });
+      await fill(page);
+      assert.deepEqual(await drawn(page, '#calc-ep table'), await freshly(fill, '#calc-ep table'),
+        JSON.stringify(fields));
+      if (fields.count === '101') {
+        assert.ok(await page.evaluate(() => document.querySelector('#calc-ep tbody tr') === window.firstRow));
+      }
+    }
+    for (const plan of [PLAN, PRINCIPAL_PLAN, PLAN]) {
+      const fill = async (on) => {
+        await fillPlan(on, plan.fields);
+        await calculatePlan(on);
+      };
+      await fill(page);
+      for (const table of ['#plan-schedule', '#plan-yearly']) {
+        assert.deepEqual(await drawn(page, table), await freshly(fill, table), `${plan.args[0]} ${table}`);
+      }
+    }
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
