@@ -6,75 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "calc/engine/decimal_text.h"
+#include "calc/report/fixed_six_decimals.h"
 
 namespace {
-
-// Adds one unit in the last place of a string of decimal digits; a carry out
-// of the first digit prepends a "1".
-void IncrementDecimal(std::string& digits)
-{
-    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-        if (*digit != '9') {
-            ++*digit;
-            return;
-        }
-        *digit = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
-// Cuts a digit string to its first `keep` digits, rounding half up on the
-// next one; the digits cut become zeros, so the magnitude stays.
-void RoundToSignificantDigits(std::string& digits, std::size_t keep)
-{
-    if (digits.size() <= keep) {
-        return;
-    }
-    const bool up = digits[keep] >= '5';
-    std::string tail(digits.size() - keep, '0');
-    digits.resize(keep);
-    if (up) {
-        IncrementDecimal(digits);
-    }
-    digits += tail;
-}
-
-// The "%f" rendering of a finite, non-negative value: its exact decimal
-// expansion is first cut to 17 significant digits (half up on the 18th),
-// then rounded half up at the sixth decimal. Written out here because C
-// libraries disagree on this rounding.
-std::string FixedSixDecimals(double value)
-{
-    // value is a multiple of 2^(exponent - 53), whose decimal expansion ends
-    // within 53 - exponent decimals: that many spell it out exactly (1074
-    // for the smallest double), and at least seven are needed below.
-    int exponent = 0;
-    std::frexp(value, &exponent);
-    const std::size_t decimals = static_cast<std::size_t>(std::clamp(53 - exponent, 7, 1074));
-    std::string digits;  // value = digits x 10^-decimals
-    for (const char c : ExactFixed(value, static_cast<int>(decimals))) {
-        if (c != '.' && (c != '0' || !digits.empty())) {
-            digits += c;
-        }
-    }
-    if (digits.empty()) {
-        digits = "0";
-    } else {
-        RoundToSignificantDigits(digits, 17);
-    }
-
-    if (digits.size() <= decimals) {
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    }
-    const std::size_t integerDigits = digits.size() - decimals;
-    std::string fixed = digits.substr(0, integerDigits + 6);
-    if (digits[integerDigits + 6] >= '5') {
-        IncrementDecimal(fixed);
-    }
-    const std::size_t point = fixed.size() - 6;
-    return fixed.substr(0, point) + "." + fixed.substr(point);
-}
 
 constexpr std::string_view kSpaces(kSpaceBlock, kMaxSpaceRun);
 
