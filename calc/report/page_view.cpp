@@ -224,10 +224,7 @@ OptionTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
     }
     texts.fee = BlankAsNone(fields.fee);
     texts.feeRate = BlankAsNone(fields.feeRate);
-    texts.taxCredit = {fields.moveIn,         fields.home,         fields.standard,
-                       fields.youngFamily,    fields.permitBy2023, fields.debtShare,
-                       fields.ownershipShare, fields.price,        fields.residentialShare,
-                       fields.incomeTax,      fields.taxableIncome};
+    texts.taxCredit = TaxCreditTextsOf(fields);
     if (method == RepaymentMethod::EqualPayment) {
         texts.review = fields.review;
     } else {
