@@ -464,7 +464,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
         if (!question) {
             return compute(method, terms, read);
         }
-        auto answer = FinishBy(method, terms, read, std::get<FinishByQuestion>(*question));
+        auto answer = FinishBy(method, terms, read, std::get<FinishByQuestion>(*question), compute);
         if (const auto* error = std::get_if<InputError>(&answer)) {
             return *error;
         }

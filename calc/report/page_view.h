@@ -72,10 +72,6 @@ struct BorrowablePageFields {
 // and "warning", or the "line" and "message" of invalid terms}.
 std::string CalculatorView(const CalculatorPageFields& fields);
 
-// How the view computes a plan; a test may count the plans computed.
-using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const LoanTerms&,
-                                                        const PlanOptions&);
-
 // Everything the page shows of a plan: {"rateRead", "errors", then for a
 // plan "warning", "summary" cards, "announcement" (its main figures in one
 // sentence, for a screen reader), "changed" (the line that says the inputs
@@ -90,7 +86,8 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 // each cell it needs and leaves empty. The plan and the other method's plan
 // are computed once each; with the question asked, the plan is the one
 // with its answer, found by a search of exact plans, and the other
-// method's is the plan without it.
+// method's is the plan without it. Each plan, those of the search too, is
+// computed by compute.
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
 
 // The offers side by side: {"names", "indices" of the offers in the table,

@@ -321,6 +321,23 @@ TEST(PlanView, OneClickComputesThePlanAndTheOtherMethodsOnceWhateverItsRows)
     // Fields the core cannot read compute nothing.
     fields.amount = "";
     EXPECT_EQ(PlansComputed(fields), 0);
+
+    // With the question asked, the plans of its search, then the other
+    // method's plan without it.
+    PlanPageFields asked = MortgageFields();
+    asked.bonus.clear();
+    asked.finishBy = "2045.3";
+    asked.prepayAt = "2030.1";
+    PlanTexts texts;
+    texts.prepayments = {{"2030.4", "300", "reduce"}};
+    texts.rateChanges = {{"2031.1", "2.5"}};
+    const FinishByAnswer answer = std::get<FinishByAnswer>(
+        FinishBy(RepaymentMethod::EqualPayment,
+                 TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "4", "1.5", "420"}),
+                 std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts)),
+                 std::get<FinishByQuestion>(FinishByFromTexts("2045.3", "2030.1"))));
+    ASSERT_GT(answer.plansComputed, 1);
+    EXPECT_EQ(PlansComputed(asked), answer.plansComputed + 1);
 }
 
 TEST(CalculatorView, TheCalculatorsRowsOrTheirMessage)
