@@ -399,6 +399,8 @@ const char* FlagOf(InputField field)
     case InputField::RiseStep: return "--rise-step";
     case InputField::RiseEvery: return "--rise-every";
     case InputField::RiseTimes: return "--rise-times";
+    case InputField::Loan: return "--";
+    case InputField::Label: return "--label";
     }
     return "";
 }

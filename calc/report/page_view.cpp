@@ -217,6 +217,8 @@ const char* FieldKey(InputField field)
     case InputField::RiseStep: return "rise-step";
     case InputField::RiseEvery: return "rise-every";
     case InputField::RiseTimes: return "rise-times";
+    case InputField::Loan: return "loan";
+    case InputField::Label: return "label";
     }
     return "";
 }
