@@ -93,6 +93,25 @@ std::string Listing(const Together& together, const std::string& table, std::str
     return listing;
 }
 
+// The loan's plan with its borrower's credit among its options when it is
+// the borrower's first loan, where the credit's options were given.
+Plan WithItsBorrowersCredit(const Together& together, std::size_t loan)
+{
+    Plan plan = together.loans[loan].plan;
+    const std::string& borrower = together.loans[loan].borrower;
+    for (std::size_t earlier = 0; earlier < loan; ++earlier) {
+        if (together.loans[earlier].borrower == borrower) {
+            return plan;
+        }
+    }
+    for (const BorrowerCredit& credit : together.summary.credits) {
+        if (credit.borrower == borrower) {
+            plan.options.taxCredit = credit.credit.terms;
+        }
+    }
+    return plan;
+}
+
 }  // namespace
 
 std::vector<std::string> LoanListLines(const Together& together)
@@ -144,7 +163,7 @@ std::string TogetherExport(const Together& together)
     const std::vector<std::string> loanLines = LoanListLines(together);
     for (std::size_t i = 0; i < together.loans.size(); ++i) {
         document += loanLines[i] + "\r\n";
-        document += PlanTermsText(together.loans[i].plan);
+        document += PlanTermsText(WithItsBorrowersCredit(together, i));
         document += "\r\n";
     }
     return document + TogetherListing(together, "\r\n");

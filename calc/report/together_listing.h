@@ -31,5 +31,6 @@ std::string TogetherListing(const Together& together, std::string_view lineEnd);
 std::string TogetherYearlyListing(const Together& together, std::string_view lineEnd);
 
 // The export document: each loan's line, its terms as a plan's export
-// states them and an empty line, then the combined listing; CRLF line ends.
+// states them (a borrower's credit among the options of the borrower's first
+// loan) and an empty line, then the combined listing; CRLF line ends.
 std::string TogetherExport(const Together& together);
