@@ -82,6 +82,15 @@ check "the month of the prepayment and the second loan's first payment is one co
 check "the first loan has its prepayment row that month" \
   test "$(awk -F, '$1 == "夫" && $3 == "2025-06"' pair.csv | wc -l)" -eq 2
 
+# A loan asked how much to prepay to be done by a month is the plan made
+# with the answer, as its own command lists it; beside it a loan under the
+# five-year review with recurring prepayments and fees.
+answered=(equal-payment --amount 2000 --year 2025 --month 1 --rate 1 --count 420
+          --finish-by 2050.12 --prepay-at 2030.1)
+reviewed=(equal-payment --amount 1000 --year 2025 --month 3 --rate 0.5 --count 360 --review five-year
+          --rate-change 2027.3:3 --prepay-every 12:2028.3:2034.3:20:reduce --fee-rate 2.2)
+check_sums "finish-by and five-year review" "${answered[@]}" -- "${reviewed[@]}"
+
 # Each borrower's credit comes with the borrower's first loan: a pair loan
 # has two, each its own loan's; a mix loan's one counts both balances.
 credit=(--move-in 2025 --standard zeh)
