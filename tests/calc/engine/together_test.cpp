@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <variant>
@@ -360,6 +361,143 @@ TEST(Together, ErrorsNameTheirLoan)
     }
     // Ten characters are a label.
     EXPECT_TRUE(std::holds_alternative<Together>(ComputeTogether({labelled("固定金利のローン一二")})));
+}
+
+// A credit's years worked out again from the loans' own rows: each year
+// the balances after each loan's last row of the year, summed while the
+// loan counts (a year before countsUntil), capped, 0.7 % truncated to 100
+// yen, for the rule's years while a balance remains.
+std::vector<TaxCreditYear> YearsFromRows(const std::vector<const Plan*>& plans,
+                                         const std::vector<int32_t>& countsUntil, int32_t moveIn,
+                                         int32_t years, int64_t cap)
+{
+    std::vector<TaxCreditYear> expected;
+    for (int32_t year = moveIn; year < moveIn + years; ++year) {
+        int64_t balance = 0;
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            int64_t owed = 0;
+            for (const ScheduleRow& row : plans[i]->rows) {
+                owed = row.year == year ? row.balance : owed;
+            }
+            balance += year < countsUntil[i] ? owed : 0;
+        }
+        if (balance <= 0) {
+            break;
+        }
+        TaxCreditYear credit;
+        credit.year = year;
+        credit.yearEndBalance = balance;
+        credit.base = std::min(balance, cap);
+        credit.credit = credit.base * 7 / 100'000 * 100;
+        expected.push_back(credit);
+    }
+    return expected;
+}
+
+void ExpectYears(const std::vector<TaxCreditYear>& actual,
+                 const std::vector<TaxCreditYear>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(expected[i].year);
+        EXPECT_EQ(actual[i].year, expected[i].year);
+        EXPECT_EQ(actual[i].yearEndBalance, expected[i].yearEndBalance);
+        EXPECT_EQ(actual[i].base, expected[i].base);
+        EXPECT_EQ(actual[i].credit, expected[i].credit);
+    }
+}
+
+TEST(TogetherCredit, APairLoanHasEachBorrowersOwnCredit)
+{
+    // Each borrower's own shares and taxes: the husband's taxes take only
+    // part of his credit.
+    PlanOptions husbands;
+    husbands.taxCredit = CreditTerms(2025, HomeStandard::Zeh);
+    husbands.taxCredit->ownershipShare = 6'000;
+    husbands.taxCredit->priceYen = 6000 * kMan;
+    husbands.taxCredit->taxes = Taxes{120'000, 3'000'000};
+    PlanOptions wifes;
+    wifes.taxCredit = CreditTerms(2025, HomeStandard::Zeh);
+    wifes.taxCredit->ownershipShare = 4'000;
+    wifes.taxCredit->priceYen = 6000 * kMan;
+    const std::vector<LoanGiven> loans = {
+        Loan(kEqualPayment, Terms(3500 * kMan, 0.008, 420, 2025, 4), husbands, "", "夫"),
+        Loan(kEqualPrincipal, Terms(2500 * kMan, 0.008, 420, 2025, 4), wifes, "", "妻")};
+    const Together together = TogetherOf(loans);
+
+    ASSERT_EQ(together.summary.credits.size(), 2u);
+    int64_t deducted = 0;
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BorrowerCredit& credit = together.summary.credits[i];
+        const Plan own = OwnPlan(loans[i]);
+        EXPECT_EQ(credit.borrower, together.loans[i].borrower);
+        ExpectYears(credit.credit.years, own.taxCredit->years);
+        EXPECT_EQ(credit.credit.total.fromIncomeTax, own.taxCredit->total.fromIncomeTax);
+        EXPECT_EQ(credit.credit.total.unused, own.taxCredit->total.unused);
+        EXPECT_EQ(credit.credit.deducted, own.taxCredit->deducted);
+        deducted += credit.credit.deducted;
+    }
+    EXPECT_GT(together.summary.credits[0].credit.total.unused, 0);
+    EXPECT_EQ(together.summary.netCost, together.summary.totalCost - deducted);
+}
+
+TEST(TogetherCredit, AMixLoanHasOneCreditOfTheSummedBalancesCappedOnce)
+{
+    PlanOptions credited;
+    credited.taxCredit = CreditTerms(2025, HomeStandard::EnergySaving);  // capped at 3,000万円
+    const std::vector<LoanGiven> loans = {
+        Loan(kEqualPayment, Terms(2500 * kMan, 0.015, 420, 2025, 4), credited, "固定"),
+        Loan(kEqualPayment, Terms(2500 * kMan, 0.005, 420, 2025, 4), {}, "変動")};
+    const Together together = TogetherOf(loans);
+
+    ASSERT_EQ(together.summary.credits.size(), 1u);
+    const TaxCredit& credit = together.summary.credits[0].credit;
+    EXPECT_EQ(credit.end, TaxCreditEnd::None);
+    ExpectYears(credit.years, YearsFromRows({&together.loans[0].plan, &together.loans[1].plan},
+                                            {2038, 2038}, 2025, 13, 3000 * kMan));
+    // Each loan alone stays under the cap; together they are capped once.
+    EXPECT_EQ(credit.years.front().base, 3000 * kMan);
+    EXPECT_EQ(credit.years.front().credit, 210'000);
+    EXPECT_EQ(together.summary.netCost, together.summary.totalCost - credit.deducted);
+}
+
+TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
+{
+    PlanOptions credited;
+    credited.taxCredit = CreditTerms(2025, HomeStandard::Certified);
+    const LoanGiven longLoan = Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
+    const LoanGiven shortLoan = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 96, 2025, 4));
+    LoanGiven shortened = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 180, 2025, 4));
+    shortened.options.prepayments.push_back({{2028, 6}, 500 * kMan, PrepaymentMode::Shorten});
+
+    {
+        SCOPED_TRACE("a loan under ten years counts for nothing");
+        const Together together = TogetherOf({longLoan, shortLoan});
+        const TaxCredit& credit = together.summary.credits[0].credit;
+        EXPECT_EQ(credit.end, TaxCreditEnd::None);
+        ExpectYears(credit.years, OwnPlan(longLoan).taxCredit->years);
+    }
+    {
+        SCOPED_TRACE("a loan shortened under ten years counts until the prepayment's year");
+        const Together together = TogetherOf({longLoan, shortened});
+        const TaxCredit& credit = together.summary.credits[0].credit;
+        EXPECT_EQ(credit.end, TaxCreditEnd::None);
+        ExpectYears(credit.years, YearsFromRows({&together.loans[0].plan, &together.loans[1].plan},
+                                                {2038, 2028}, 2025, 13, 4500 * kMan));
+    }
+    {
+        SCOPED_TRACE("every loan under ten years: the one ending the credit last names the end");
+        LoanGiven first = shortLoan;
+        first.options = credited;
+        const Together together = TogetherOf({first, shortened});
+        const TaxCredit& credit = together.summary.credits[0].credit;
+        EXPECT_EQ(credit.end, TaxCreditEnd::ShortenedUnderTenYears);
+        EXPECT_EQ(credit.endYear, 2028);
+        EXPECT_EQ(credit.prepaymentDate, (YearMonth{2028, 6}));
+        ExpectYears(credit.years, YearsFromRows({&together.loans[1].plan}, {2028}, 2025, 13,
+                                                4500 * kMan));
+    }
 }
 
 }  // namespace
