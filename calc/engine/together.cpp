@@ -87,13 +87,16 @@ std::optional<std::size_t> FirstLoanOf(const std::string& borrower,
 std::vector<CombinedRow> CombinedRows(const std::vector<LoanTogether>& loans)
 {
     YearMonth earliest{loans.front().plan.terms.startYear, loans.front().plan.terms.startMonth};
+    YearMonth latest = loans.front().plan.summary.lastDate;
     for (const LoanTogether& loan : loans) {
         earliest = std::min(earliest, YearMonth{loan.plan.terms.startYear,
                                                 loan.plan.terms.startMonth});
+        latest = std::max(latest, loan.plan.summary.lastDate);
     }
     std::vector<std::size_t> next(loans.size(), 0);
     std::vector<int64_t> owed(loans.size(), 0);
     std::vector<CombinedRow> combined;
+    combined.reserve(static_cast<std::size_t>(MonthsBetween(earliest, latest) + 1));
     for (;;) {
         std::optional<YearMonth> month;
         for (std::size_t i = 0; i < loans.size(); ++i) {
@@ -106,7 +109,7 @@ std::vector<CombinedRow> CombinedRows(const std::vector<LoanTogether>& loans)
         if (!month) {
             return combined;
         }
-        CombinedRow row;
+        CombinedRow& row = combined.emplace_back();
         row.period = static_cast<int32_t>(MonthsBetween(earliest, *month) + 1);
         row.year = month->year;
         row.month = month->month;
@@ -125,7 +128,6 @@ std::vector<CombinedRow> CombinedRows(const std::vector<LoanTogether>& loans)
             }
             row.balance += owed[i];
         }
-        combined.push_back(row);
     }
 }
 
@@ -186,6 +188,7 @@ std::variant<Together, TogetherError> ComputeTogether(const std::vector<LoanGive
         return TogetherError{kMostLoansTogether, error};
     }
     Together together;
+    together.loans.reserve(loans.size());
     for (std::size_t i = 0; i < loans.size(); ++i) {
         const LoanGiven& loan = loans[i];
         auto label = LabelOf(loan, i, together.loans);
@@ -206,8 +209,8 @@ std::variant<Together, TogetherError> ComputeTogether(const std::vector<LoanGive
         if (i > 0 && YearlyRows(std::get<Plan>(plan)) != YearlyRows(together.loans.front().plan)) {
             return TogetherError{i, {InputField::Yearly, InputReason::YearlyWithMonthly}};
         }
-        together.loans.push_back(
-            {std::get<std::string>(std::move(label)), std::move(borrower), std::get<Plan>(std::move(plan))});
+        together.loans.push_back({std::get<std::string>(std::move(label)), std::move(borrower),
+                                  std::get<Plan>(std::move(plan))});
     }
     together.rows = CombinedRows(together.loans);
     together.summary = SummaryOf(together.loans, together.rows);

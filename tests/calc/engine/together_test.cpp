@@ -299,7 +299,8 @@ TEST(Together, ErrorsNameTheirLoan)
         }
         return loan;
     };
-    LoanGiven yearly = Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
+    const LoanGiven yearly =
+        Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
     LoanGiven badRate = plain;
     badRate.terms.annualRate = 0.0;
     LoanGiven unreachable = plain;
@@ -360,7 +361,8 @@ TEST(Together, ErrorsNameTheirLoan)
         EXPECT_EQ(std::get<TogetherError>(together).error, own);
     }
     // Ten characters are a label.
-    EXPECT_TRUE(std::holds_alternative<Together>(ComputeTogether({labelled("固定金利のローン一二")})));
+    const auto tenCharacters = ComputeTogether({labelled("固定金利のローン一二")});
+    EXPECT_TRUE(std::holds_alternative<Together>(tenCharacters));
 }
 
 // A credit's years worked out again from the loans' own rows: each year
@@ -466,7 +468,8 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
 {
     PlanOptions credited;
     credited.taxCredit = CreditTerms(2025, HomeStandard::Certified);
-    const LoanGiven longLoan = Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
+    const LoanGiven longLoan =
+        Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
     const LoanGiven shortLoan = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 96, 2025, 4));
     LoanGiven shortened = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 180, 2025, 4));
     shortened.options.prepayments.push_back({{2028, 6}, 500 * kMan, PrepaymentMode::Shorten});
