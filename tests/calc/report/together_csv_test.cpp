@@ -64,14 +64,7 @@ TEST(TogetherCsv, ByYearsEachLoansYearsThenTheCombined)
 
 TEST(TogetherCsv, EachLoansOwnLinesThenTheirSumsMonthByMonth)
 {
-    const struct Case {
-        const char* name;
-        std::vector<LoanGiven> loans;
-    } cases[] = {
-        {"a mix loan", MixLoan()},
-        {"a pair loan of two methods from different months", PairLoanWithCredits()},
-    };
-    for (const Case& c : cases) {
+    for (const LoansCase& c : MixAndPairLoans()) {
         SCOPED_TRACE(c.name);
         const Together together = TogetherOf(c.loans);
         const std::map<std::string, OwnMonth> sums = SumsOfOwnCsvs(c.loans);

@@ -10,19 +10,6 @@
 #include "calc/report/summary_lines.h"
 #include "together_fixtures.h"
 
-namespace {
-
-// Four loans of 10億円: the second labelled, the fourth the spouse's.
-Together LabelledBillions()
-{
-    Together together = FourLoansOfABillionYen();
-    together.loans[1].label = "変動";
-    together.loans[3].borrower = "配偶者";
-    return together;
-}
-
-}  // namespace
-
 TEST(TogetherListing, LoansListedAboveColumnsAsWideAsTheirDigitsPastTwoToTheThirtyFirst)
 {
     // Labels stand in the list alone; the columns are headed by position,
@@ -174,14 +161,7 @@ std::string IsoOfListed(const std::string& cell)
 
 TEST(TogetherListing, EachLineIsTheSumsOfTheLoansOwnRowsOfItsMonth)
 {
-    const struct Case {
-        const char* name;
-        std::vector<LoanGiven> loans;
-    } cases[] = {
-        {"a mix loan", MixLoan()},
-        {"a pair loan of two methods from different months", PairLoanWithCredits()},
-    };
-    for (const Case& c : cases) {
+    for (const LoansCase& c : MixAndPairLoans()) {
         SCOPED_TRACE(c.name);
         const std::map<std::string, OwnMonth> sums = SumsOfOwnCsvs(c.loans);
         const std::vector<std::vector<std::string>> rows =
