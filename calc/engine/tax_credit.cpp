@@ -189,8 +189,8 @@ TaxCredit ComputeTaxCredit(const std::vector<CreditedLoan>& loans, const TaxCred
         result.end = TaxCreditEnd::MoveInAfterLastPayment;
         result.endYear = moveIn;
         for (const CreditedLoan& loan : loans) {
-            result.lastPayment =
-                std::max(result.lastPayment, YearMonth{loan.rows.back().year, loan.rows.back().month});
+            const ScheduleRow& last = loan.rows.back();
+            result.lastPayment = std::max(result.lastPayment, YearMonth{last.year, last.month});
         }
     }
     result.deducted = credit.taxes ? total.fromIncomeTax + total.fromResidentTax : total.credit;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "calc/engine/finish_by.h"
+#include "credit_fixtures.h"
 #include "input_error_fixture.h"
 #include "plan_fixtures.h"
 
@@ -298,7 +300,8 @@ TEST(Together, ErrorsNameTheirLoan)
         }
         return loan;
     };
-    LoanGiven yearly = Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
+    const LoanGiven yearly =
+        Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
     LoanGiven badRate = plain;
     badRate.terms.annualRate = 0.0;
     LoanGiven unreachable = plain;
@@ -359,7 +362,104 @@ TEST(Together, ErrorsNameTheirLoan)
         EXPECT_EQ(std::get<TogetherError>(together).error, own);
     }
     // Ten characters are a label.
-    EXPECT_TRUE(std::holds_alternative<Together>(ComputeTogether({labelled("固定金利のローン一二")})));
+    const auto tenCharacters = ComputeTogether({labelled("固定金利のローン一二")});
+    EXPECT_TRUE(std::holds_alternative<Together>(tenCharacters));
+}
+
+TEST(TogetherCredit, APairLoanHasEachBorrowersOwnCredit)
+{
+    // Each borrower's own shares and taxes: the husband's taxes take only
+    // part of his credit.
+    PlanOptions husbands;
+    husbands.taxCredit = CreditTerms(2025, HomeStandard::Zeh);
+    husbands.taxCredit->ownershipShare = 6'000;
+    husbands.taxCredit->priceYen = 6000 * kMan;
+    husbands.taxCredit->taxes = Taxes{120'000, 3'000'000};
+    PlanOptions wifes;
+    wifes.taxCredit = CreditTerms(2025, HomeStandard::Zeh);
+    wifes.taxCredit->ownershipShare = 4'000;
+    wifes.taxCredit->priceYen = 6000 * kMan;
+    const std::vector<LoanGiven> loans = {
+        Loan(kEqualPayment, Terms(3500 * kMan, 0.008, 420, 2025, 4), husbands, "", "夫"),
+        Loan(kEqualPrincipal, Terms(2500 * kMan, 0.008, 420, 2025, 4), wifes, "", "妻")};
+    const Together together = TogetherOf(loans);
+
+    ASSERT_EQ(together.summary.credits.size(), 2u);
+    int64_t deducted = 0;
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BorrowerCredit& credit = together.summary.credits[i];
+        const Plan own = OwnPlan(loans[i]);
+        EXPECT_EQ(credit.borrower, together.loans[i].borrower);
+        ExpectYears(credit.credit.years, own.taxCredit->years);
+        EXPECT_EQ(credit.credit.total.fromIncomeTax, own.taxCredit->total.fromIncomeTax);
+        EXPECT_EQ(credit.credit.total.unused, own.taxCredit->total.unused);
+        EXPECT_EQ(credit.credit.deducted, own.taxCredit->deducted);
+        deducted += credit.credit.deducted;
+    }
+    EXPECT_GT(together.summary.credits[0].credit.total.unused, 0);
+    EXPECT_EQ(together.summary.netCost, together.summary.totalCost - deducted);
+}
+
+TEST(TogetherCredit, AMixLoanHasOneCreditOfTheSummedBalancesCappedOnce)
+{
+    PlanOptions credited;
+    credited.taxCredit = CreditTerms(2025, HomeStandard::EnergySaving);  // capped at 3,000万円
+    const std::vector<LoanGiven> loans = {
+        Loan(kEqualPayment, Terms(2500 * kMan, 0.015, 420, 2025, 4), credited, "固定"),
+        Loan(kEqualPayment, Terms(2500 * kMan, 0.005, 420, 2025, 4), {}, "変動")};
+    const Together together = TogetherOf(loans);
+
+    ASSERT_EQ(together.summary.credits.size(), 1u);
+    const TaxCredit& credit = together.summary.credits[0].credit;
+    EXPECT_EQ(credit.end, TaxCreditEnd::None);
+    ExpectYears(credit.years, YearsFromRows({{&together.loans[0].plan.rows, 2038},
+                                             {&together.loans[1].plan.rows, 2038}},
+                                            2025, 13, 3000 * kMan));
+    // Each loan alone stays under the cap; together they are capped once.
+    EXPECT_EQ(credit.years.front().base, 3000 * kMan);
+    EXPECT_EQ(credit.years.front().credit, 210'000);
+    EXPECT_EQ(together.summary.netCost, together.summary.totalCost - credit.deducted);
+}
+
+TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
+{
+    PlanOptions credited;
+    credited.taxCredit = CreditTerms(2025, HomeStandard::Certified);
+    const LoanGiven longLoan =
+        Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
+    const LoanGiven shortLoan = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 96, 2025, 4));
+    LoanGiven shortened = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 180, 2025, 4));
+    shortened.options.prepayments.push_back({{2028, 6}, 500 * kMan, PrepaymentMode::Shorten});
+
+    {
+        SCOPED_TRACE("a loan under ten years counts for nothing");
+        const Together together = TogetherOf({longLoan, shortLoan});
+        const TaxCredit& credit = together.summary.credits[0].credit;
+        EXPECT_EQ(credit.end, TaxCreditEnd::None);
+        ExpectYears(credit.years, OwnPlan(longLoan).taxCredit->years);
+    }
+    {
+        SCOPED_TRACE("a loan shortened under ten years counts until the prepayment's year");
+        const Together together = TogetherOf({longLoan, shortened});
+        const TaxCredit& credit = together.summary.credits[0].credit;
+        EXPECT_EQ(credit.end, TaxCreditEnd::None);
+        ExpectYears(credit.years, YearsFromRows({{&together.loans[0].plan.rows, 2038},
+                                                 {&together.loans[1].plan.rows, 2028}},
+                                                2025, 13, 4500 * kMan));
+    }
+    {
+        SCOPED_TRACE("every loan under ten years: the one ending the credit last names the end");
+        LoanGiven first = shortLoan;
+        first.options = credited;
+        const Together together = TogetherOf({first, shortened});
+        const TaxCredit& credit = together.summary.credits[0].credit;
+        EXPECT_EQ(credit.end, TaxCreditEnd::ShortenedUnderTenYears);
+        EXPECT_EQ(credit.endYear, 2028);
+        EXPECT_EQ(credit.prepaymentDate, (YearMonth{2028, 6}));
+        ExpectYears(credit.years, YearsFromRows({{&together.loans[1].plan.rows, 2028}}, 2025, 13,
+                                                4500 * kMan));
+    }
 }
 
 }  // namespace
