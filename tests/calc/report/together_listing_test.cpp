@@ -89,9 +89,31 @@ TEST(CombinedSummaryLines, FeesAndEachBorrowersCredit)
         "総返済額　：4123,4567円",    "うち利息　：1123,4567円",
         "諸費用　　：66,0000円",      "総負担額　：4189,4567円",
         "完済年月　：2060年3月",      "控除合計（本人）：210,0000円",
-        "控除合計（配偶者）：123,4500円", "実質負担　：3856,0067円",
+        "　（控除額の全額を差し引いた概算）",
+        "控除合計（配偶者）：123,4500円", "　（控除額の全額を差し引いた概算）",
+        "実質負担　：3856,0067円",
+        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
     };
     EXPECT_EQ(CombinedSummaryLines(summary), expected);
+}
+
+TEST(CombinedSummaryLines, EachBorrowersCreditWithItsRuleUnderIt)
+{
+    const std::vector<std::string> lines = CombinedSummaryLines(TogetherOf(PairLoanWithCredits()).summary);
+    const std::vector<std::string> credits(lines.begin() + 7, lines.end());
+    const std::vector<std::string> expected{
+        "控除合計（本人）：217,3400円",
+        "　（控除額の全額を差し引いた概算）",
+        "　借入限度額：4,500万円",
+        "　控除期間　：2025年から13年",
+        "控除合計（配偶者）：136,5000円",
+        "　（控除額の全額を差し引いた概算）",
+        "　借入限度額：4,500万円",
+        "　控除期間　：2025年から13年",
+        "実質負担　：5186,4660円",
+        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
+    };
+    EXPECT_EQ(credits, expected);
 }
 
 TEST(TogetherExport, EachLoansTermsThenTheCombinedListingInCrlfLines)
