@@ -1,5 +1,6 @@
 #include "calc/report/together_listing.h"
 
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
@@ -85,7 +86,12 @@ std::string Listing(const Together& together, const std::string& table, std::str
         listing += lineEnd;
         listing += "［" + PositionName(i) + "］";
         listing += lineEnd;
-        AppendLines(listing, PlanSummaryLines(together.loans[i].plan), lineEnd);
+        const Plan& plan = together.loans[i].plan;
+        if (plan.finishBy) {  // the answer that made the loan's plan
+            listing += FinishByLine(*plan.finishBy);
+            listing += lineEnd;
+        }
+        AppendLines(listing, PlanSummaryLines(plan), lineEnd);
     }
     listing += lineEnd;
     listing += "［合計］";

@@ -23,7 +23,8 @@ std::vector<std::string> CombinedSummaryLines(const CombinedSummary& summary);
 
 // The loans' lines, an empty line, the table of the combined rows
 // (年.月 | ローン1 | … | 返済額 | 元金 | 利息 | 残高), then after an empty
-// line each loan's summary headed "［ローン1］" and the combined summary
+// line each loan's summary headed "［ローン1］" (a loan asked how much to
+// prepay to finish by a month: the answer first) and the combined summary
 // headed "［合計］", each after an empty line. Each line ended by lineEnd.
 std::string TogetherListing(const Together& together, std::string_view lineEnd);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/summary_lines.h"
 #include "together_fixtures.h"
 
@@ -49,6 +50,19 @@ TEST(TogetherListing, EachLoansSummaryThenTheCombinedSummary)
     const std::string listing = TogetherListing(together, "\n");
     ASSERT_GE(listing.size(), summaries.size());
     EXPECT_EQ(listing.substr(listing.size() - summaries.size()), summaries);
+}
+
+TEST(TogetherListing, ALoanAskedHowMuchToPrepayGivesTheAnswerAboveItsSummary)
+{
+    std::vector<LoanGiven> loans = MixLoan();
+    loans[1].finishBy = FinishByQuestion{{2045, 3}, {2030, 1}, 0, {}};
+    const Together together = TogetherOf(loans);
+    ASSERT_TRUE(together.loans[1].plan.finishBy);
+    const std::string listing = TogetherListing(together, "\n");
+    std::string second = "\n［ローン2］\n" + FinishByLine(*together.loans[1].plan.finishBy) + "\n";
+    AppendLines(second, PlanSummaryLines(together.loans[1].plan), "\n");
+    EXPECT_NE(listing.find(second + "\n［合計］\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("必要な繰上げ返済額"), listing.find(second) + second.find("必要"));
 }
 
 TEST(TogetherListing, ByYearsAYearALineUnderItsOwnHeading)
