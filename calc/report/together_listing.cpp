@@ -1,6 +1,8 @@
 #include "calc/report/together_listing.h"
 
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 
@@ -84,7 +86,12 @@ std::string Listing(const Together& together, const std::string& table, std::str
         listing += lineEnd;
         listing += "［" + PositionName(i) + "］";
         listing += lineEnd;
-        AppendLines(listing, PlanSummaryLines(together.loans[i].plan), lineEnd);
+        const Plan& plan = together.loans[i].plan;
+        if (plan.finishBy) {  // the answer that made the loan's plan
+            listing += FinishByLine(*plan.finishBy);
+            listing += lineEnd;
+        }
+        AppendLines(listing, PlanSummaryLines(plan), lineEnd);
     }
     listing += lineEnd;
     listing += "［合計］";
@@ -137,12 +144,18 @@ std::vector<std::string> CombinedSummaryLines(const CombinedSummary& summary)
     }
     lines.push_back(Formatted("総負担額　：%s円", {TotalText(summary.totalCost)}));
     lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
+    // Each borrower's credit, with what it is and its rule's notes under it.
     for (const BorrowerCredit& credit : summary.credits) {
         lines.push_back(Formatted("控除合計（%s）：%s円",
                                   {credit.borrower, GroupedYen(credit.credit.deducted)}));
+        lines.push_back("　" + TaxCreditEstimateLine(credit.credit));
+        for (const std::string& note : TaxCreditRuleNotes(credit.credit)) {
+            lines.push_back("　" + note);
+        }
     }
     if (summary.netCost) {
         lines.push_back(Formatted("実質負担　：%s円", {TotalText(*summary.netCost)}));
+        lines.push_back(kTaxCreditUncheckedNote);
     }
     return lines;
 }

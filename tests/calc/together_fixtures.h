@@ -45,6 +45,16 @@ inline Together FourLoansOfABillionYen()
     return together;
 }
 
+// FourLoansOfABillionYen with the second labelled 変動 and the fourth the
+// spouse's.
+inline Together LabelledBillions()
+{
+    Together together = FourLoansOfABillionYen();
+    together.loans[1].label = "変動";
+    together.loans[3].borrower = "配偶者";
+    return together;
+}
+
 inline LoanGiven GivenLoan(RepaymentMethod method, const LoanTerms& terms, PlanOptions options,
                            std::string label, std::string borrower)
 {
@@ -81,6 +91,18 @@ inline std::vector<LoanGiven> PairLoanWithCredits()
                       "", "本人"),
             GivenLoan(RepaymentMethod::EqualPrincipal, Terms(20'000'000, 0.005, 300, 2025, 10),
                       second, "", "配偶者")};
+}
+
+// The mix loan and the pair loan, named, for tables of cases.
+struct LoansCase {
+    const char* name;
+    std::vector<LoanGiven> loans;
+};
+
+inline std::vector<LoansCase> MixAndPairLoans()
+{
+    return {{"a mix loan", MixLoan()},
+            {"a pair loan of two methods from different months", PairLoanWithCredits()}};
 }
 
 inline Together TogetherOf(const std::vector<LoanGiven>& loans)

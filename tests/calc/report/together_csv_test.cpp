@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "calc/report/plan_csv.h"
+#include "calc/report/yearly_summary.h"
 #include "together_fixtures.h"
 
 TEST(CsvField, QuotedOnlyWhenItMustBe)
@@ -64,14 +66,7 @@ TEST(TogetherCsv, ByYearsEachLoansYearsThenTheCombined)
 
 TEST(TogetherCsv, EachLoansOwnLinesThenTheirSumsMonthByMonth)
 {
-    const struct Case {
-        const char* name;
-        std::vector<LoanGiven> loans;
-    } cases[] = {
-        {"a mix loan", MixLoan()},
-        {"a pair loan of two methods from different months", PairLoanWithCredits()},
-    };
-    for (const Case& c : cases) {
+    for (const LoansCase& c : MixAndPairLoans()) {
         SCOPED_TRACE(c.name);
         const Together together = TogetherOf(c.loans);
         const std::map<std::string, OwnMonth> sums = SumsOfOwnCsvs(c.loans);
@@ -105,4 +100,38 @@ TEST(TogetherCsv, EachLoansOwnLinesThenTheirSumsMonthByMonth)
     }
     EXPECT_NE(TogetherCsv(TogetherOf(MixLoan())).find("\r\ncombined,1,2025-04,combined,84800,"),
               std::string::npos);
+}
+
+TEST(TogetherCsv, ByYearsTheCombinedYearsAreTheSumsOfEachLoansOwnYears)
+{
+    for (const LoansCase& c : MixAndPairLoans()) {
+        SCOPED_TRACE(c.name);
+        // Each loan's own yearly CSV, summed by year; a loan owes nothing in
+        // a year before it is borrowed or after it is repaid.
+        std::map<int64_t, std::array<int64_t, 4>> sums;  // payment, principal, interest, balance
+        std::vector<std::string> ownLines;
+        for (const LoanGiven& loan : c.loans) {
+            for (const std::string& line : CsvLines(YearlyCsv(YearlySummary(OwnPlanOf(loan).rows)))) {
+                const std::vector<std::string> fields = CsvFields(line);
+                std::array<int64_t, 4>& sum = sums[std::stoll(fields[0])];
+                for (std::size_t i = 0; i < 4; ++i) {
+                    sum[i] += std::stoll(fields[i + 1]);
+                }
+                ownLines.push_back(line);
+            }
+        }
+        const std::vector<std::string> lines = CsvLines(TogetherYearlyCsv(TogetherOf(c.loans)));
+        ASSERT_EQ(lines.size(), ownLines.size() + sums.size());
+        auto year = sums.begin();
+        for (std::size_t i = ownLines.size(); i < lines.size(); ++i, ++year) {
+            const std::vector<std::string> fields = CsvFields(lines[i]);
+            SCOPED_TRACE(fields[1]);
+            ASSERT_EQ(fields.size(), 6u);
+            EXPECT_EQ(fields[0], "combined");
+            EXPECT_EQ(std::stoll(fields[1]), year->first);
+            for (std::size_t f = 0; f < 4; ++f) {
+                EXPECT_EQ(std::stoll(fields[f + 2]), year->second[f]);
+            }
+        }
+    }
 }

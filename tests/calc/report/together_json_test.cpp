@@ -17,12 +17,11 @@
 
 namespace {
 
-// Four loans of 10億円, the first labelled with every character JSON escapes.
+// Four loans of 10億円, the first labelled with characters JSON escapes.
 Together EscapedBillions()
 {
-    Together together = FourLoansOfABillionYen();
+    Together together = LabelledBillions();
     together.loans[0].label = "固\"定\\\n";
-    together.loans[1].borrower = "配偶者";
     return together;
 }
 
@@ -89,14 +88,7 @@ TEST(TogetherJson, CombinedRowsAndSummaryInFullPastTwoToTheThirtyFirst)
 
 TEST(TogetherJson, CombinedRowsAreTheSumsOfTheLoansOwnDocumentsMonthByMonth)
 {
-    const struct Case {
-        const char* name;
-        std::vector<LoanGiven> loans;
-    } cases[] = {
-        {"a mix loan", MixLoan()},
-        {"a pair loan of two methods from different months", PairLoanWithCredits()},
-    };
-    for (const Case& c : cases) {
+    for (const LoansCase& c : MixAndPairLoans()) {
         SCOPED_TRACE(c.name);
         // The sums of the loans' own JSON documents, by month.
         std::vector<OwnLine> lines;

@@ -7,21 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/summary_lines.h"
 #include "together_fixtures.h"
-
-namespace {
-
-// Four loans of 10億円: the second labelled, the fourth the spouse's.
-Together LabelledBillions()
-{
-    Together together = FourLoansOfABillionYen();
-    together.loans[1].label = "変動";
-    together.loans[3].borrower = "配偶者";
-    return together;
-}
-
-}  // namespace
 
 TEST(TogetherListing, LoansListedAboveColumnsAsWideAsTheirDigitsPastTwoToTheThirtyFirst)
 {
@@ -64,6 +52,19 @@ TEST(TogetherListing, EachLoansSummaryThenTheCombinedSummary)
     EXPECT_EQ(listing.substr(listing.size() - summaries.size()), summaries);
 }
 
+TEST(TogetherListing, ALoanAskedHowMuchToPrepayGivesTheAnswerAboveItsSummary)
+{
+    std::vector<LoanGiven> loans = MixLoan();
+    loans[1].finishBy = FinishByQuestion{{2045, 3}, {2030, 1}, 0, {}};
+    const Together together = TogetherOf(loans);
+    ASSERT_TRUE(together.loans[1].plan.finishBy);
+    const std::string listing = TogetherListing(together, "\n");
+    std::string second = "\n［ローン2］\n" + FinishByLine(*together.loans[1].plan.finishBy) + "\n";
+    AppendLines(second, PlanSummaryLines(together.loans[1].plan), "\n");
+    EXPECT_NE(listing.find(second + "\n［合計］\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("必要な繰上げ返済額"), listing.find(second) + second.find("必要"));
+}
+
 TEST(TogetherListing, ByYearsAYearALineUnderItsOwnHeading)
 {
     const std::string expected =
@@ -102,9 +103,31 @@ TEST(CombinedSummaryLines, FeesAndEachBorrowersCredit)
         "総返済額　：4123,4567円",    "うち利息　：1123,4567円",
         "諸費用　　：66,0000円",      "総負担額　：4189,4567円",
         "完済年月　：2060年3月",      "控除合計（本人）：210,0000円",
-        "控除合計（配偶者）：123,4500円", "実質負担　：3856,0067円",
+        "　（控除額の全額を差し引いた概算）",
+        "控除合計（配偶者）：123,4500円", "　（控除額の全額を差し引いた概算）",
+        "実質負担　：3856,0067円",
+        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
     };
     EXPECT_EQ(CombinedSummaryLines(summary), expected);
+}
+
+TEST(CombinedSummaryLines, EachBorrowersCreditWithItsRuleUnderIt)
+{
+    const std::vector<std::string> lines = CombinedSummaryLines(TogetherOf(PairLoanWithCredits()).summary);
+    const std::vector<std::string> credits(lines.begin() + 7, lines.end());
+    const std::vector<std::string> expected{
+        "控除合計（本人）：217,3400円",
+        "　（控除額の全額を差し引いた概算）",
+        "　借入限度額：4,500万円",
+        "　控除期間　：2025年から13年",
+        "控除合計（配偶者）：136,5000円",
+        "　（控除額の全額を差し引いた概算）",
+        "　借入限度額：4,500万円",
+        "　控除期間　：2025年から13年",
+        "実質負担　：5186,4660円",
+        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
+    };
+    EXPECT_EQ(credits, expected);
 }
 
 TEST(TogetherExport, EachLoansTermsThenTheCombinedListingInCrlfLines)
@@ -174,14 +197,7 @@ std::string IsoOfListed(const std::string& cell)
 
 TEST(TogetherListing, EachLineIsTheSumsOfTheLoansOwnRowsOfItsMonth)
 {
-    const struct Case {
-        const char* name;
-        std::vector<LoanGiven> loans;
-    } cases[] = {
-        {"a mix loan", MixLoan()},
-        {"a pair loan of two methods from different months", PairLoanWithCredits()},
-    };
-    for (const Case& c : cases) {
+    for (const LoansCase& c : MixAndPairLoans()) {
         SCOPED_TRACE(c.name);
         const std::map<std::string, OwnMonth> sums = SumsOfOwnCsvs(c.loans);
         const std::vector<std::vector<std::string>> rows =
