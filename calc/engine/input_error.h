@@ -57,6 +57,9 @@ enum class InputField {
     RiseStep,
     RiseEvery,
     RiseTimes,
+    // Loans taken together: a loan as a whole, and its label.
+    Loan,
+    Label,
 };
 
 constexpr bool IsLoanTerm(InputField field) { return field <= InputField::CountYears; }
@@ -92,7 +95,7 @@ enum class InputReason {
     RateTooLong,              // most: the characters a rate field keeps
     RiseRepeated,             // a rise given twice
     TooManyScenarios,         // most: the scenarios side by side
-    NotGiven,                 // a rise without its date, a staircase without a part
+    NotGiven,                 // a rise without its date, a staircase without a part, no loan
     NothingToRise,            // a date to rise from, but no rise
     MoveInYearNotKnown,       // least..most: the move-in years whose rules are known
     MoveInBeforeBorrowing,    // figure: the year of borrowing
@@ -101,6 +104,11 @@ enum class InputReason {
     ShareOutOfRange,          // a share of 0 % or above 100 %
     TaxesGoTogether,          // one tax given without the other, which is the field
     NeedsMoveInYear,          // a credit's input given without the move-in year
+    TooManyLoans,             // most: the loans that go together
+    YearlyWithMonthly,        // a loan's period is not the first loan's
+    LabelTooLong,             // most: the characters a label keeps
+    LabelRepeated,            // figure: the loan (from 1) that has the label already
+    CreditOnLaterLoan,        // figure: the borrower's first loan (from 1), which gives the credit
 };
 
 struct InputError {

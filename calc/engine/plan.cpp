@@ -123,7 +123,7 @@ std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTer
     summary.totalCost = summary.totalPayment + fees.value_or(0);
     summary.netCost = summary.totalCost;
     if (options.taxCredit) {
-        plan.taxCredit = ComputeTaxCredit(terms, plan.rows, *options.taxCredit);
+        plan.taxCredit = ComputeTaxCredit({{terms, plan.rows}}, *options.taxCredit);
         summary.taxCredit = plan.taxCredit->deducted;
         summary.netCost -= plan.taxCredit->deducted;
     }

@@ -47,24 +47,25 @@ private:
     int64_t bonusLast_ = 0;
 };
 
-// Whether the credit ends before its years, and from which year.
-void FindEnd(TaxCredit& result, const LoanTerms& loan, const std::vector<ScheduleRow>& rows)
+// Whether a loan ends the credit before its years, and from which year.
+TaxCreditLoanEnd FindEnd(const TaxCredit& credit, const CreditedLoan& loan)
 {
-    PaymentSpan span(loan, rows);
+    PaymentSpan span(loan.terms, loan.rows);
+    TaxCreditLoanEnd result;
     result.firstPayment = span.First();
-    const int32_t moveIn = result.terms.moveInYear;
-    if (result.rule.years == 0) {
+    const int32_t moveIn = credit.terms.moveInYear;
+    if (credit.rule.years == 0) {
         result.end = TaxCreditEnd::NotForThisHome;
         result.endYear = moveIn;
-        return;
+        return result;
     }
     if (!span.TenYears()) {
         result.end = TaxCreditEnd::TermUnderTenYears;
         result.endYear = moveIn;
         result.lastPayment = span.Last();
-        return;
+        return result;
     }
-    for (const ScheduleRow& row : rows) {
+    for (const ScheduleRow& row : loan.rows) {
         if (row.kind != RowKind::Prepayment || row.note.shortenedBy <= 0) {
             continue;
         }
@@ -74,14 +75,42 @@ void FindEnd(TaxCredit& result, const LoanTerms& loan, const std::vector<Schedul
             result.endYear = std::max(row.year, moveIn);
             result.prepaymentDate = {row.year, row.month};
             result.lastPayment = span.Last();
-            return;
+            return result;
         }
     }
+    return result;
+}
+
+// The credit's end: that of the loan ending it last when every loan ends it
+// early, else none.
+void SetEnd(TaxCredit& result)
+{
+    const std::vector<TaxCreditLoanEnd>& ends = result.loanEnds;
+    const TaxCreditLoanEnd* last = &ends.front();
+    for (const TaxCreditLoanEnd& end : ends) {
+        if (end.end == TaxCreditEnd::None) {
+            last = nullptr;
+            break;
+        }
+        last = end.endYear > last->endYear ? &end : last;
+    }
+    if (last == nullptr) {
+        result.firstPayment = ends.front().firstPayment;
+        for (const TaxCreditLoanEnd& end : ends) {
+            result.firstPayment = std::min(result.firstPayment, end.firstPayment);
+        }
+        return;
+    }
+    result.end = last->end;
+    result.endYear = last->endYear;
+    result.firstPayment = last->firstPayment;
+    result.lastPayment = last->lastPayment;
+    result.prepaymentDate = last->prepaymentDate;
 }
 
 }  // namespace
 
-int64_t TaxCreditBase(const TaxCreditTerms& credit, int64_t capYen, int32_t yearEndBalance)
+int64_t TaxCreditBase(const TaxCreditTerms& credit, int64_t capYen, int64_t yearEndBalance)
 {
     int64_t base = ShareOf(yearEndBalance, credit.debtShare);
     if (credit.priceYen) {
@@ -94,8 +123,7 @@ int64_t TaxCreditBase(const TaxCreditTerms& credit, int64_t capYen, int32_t year
 
 int64_t TaxCreditOf(int64_t base) { return base * 7 / 100'000 * 100; }
 
-TaxCredit ComputeTaxCredit(const LoanTerms& loan, const std::vector<ScheduleRow>& rows,
-                           const TaxCreditTerms& credit)
+TaxCredit ComputeTaxCredit(const std::vector<CreditedLoan>& loans, const TaxCreditTerms& credit)
 {
     TaxCredit result;
     result.terms = credit;
@@ -103,18 +131,29 @@ TaxCredit ComputeTaxCredit(const LoanTerms& loan, const std::vector<ScheduleRow>
     const TaxCreditRule& rule = result.rule;
     result.youngFamilyCap = credit.youngFamily && rule.youngFamilyCapYen > rule.capYen;
     result.capYen = result.youngFamilyCap ? rule.youngFamilyCapYen : rule.capYen;
-    FindEnd(result, loan, rows);
+    for (const CreditedLoan& loan : loans) {
+        result.loanEnds.push_back(FindEnd(result, loan));
+    }
+    SetEnd(result);
 
-    // The balance after the last row of each year of credit: rows come in
-    // date order, so the last one of a year leaves its figure.
+    // Each year's balance of every loan while it counts: the balance after
+    // its last row of the year, as rows come in date order.
     const int32_t moveIn = credit.moveInYear;
-    const int32_t endYear = result.end == TaxCreditEnd::None
-                                ? moveIn + rule.years
-                                : std::min(result.endYear, moveIn + rule.years);
-    std::vector<int32_t> balances(static_cast<std::size_t>(std::max(endYear - moveIn, 0)), 0);
-    for (const ScheduleRow& row : rows) {
-        if (row.year >= moveIn && row.year < endYear) {
-            balances[static_cast<std::size_t>(row.year - moveIn)] = row.balance;
+    const int32_t creditEnd = moveIn + rule.years;
+    std::vector<int64_t> balances(static_cast<std::size_t>(std::max(rule.years, 0)), 0);
+    std::vector<int32_t> loanBalances(balances.size());
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        const TaxCreditLoanEnd& end = result.loanEnds[i];
+        const int32_t endYear =
+            end.end == TaxCreditEnd::None ? creditEnd : std::min(end.endYear, creditEnd);
+        std::fill(loanBalances.begin(), loanBalances.end(), 0);
+        for (const ScheduleRow& row : loans[i].rows) {
+            if (row.year >= moveIn && row.year < endYear) {
+                loanBalances[static_cast<std::size_t>(row.year - moveIn)] = row.balance;
+            }
+        }
+        for (std::size_t year = 0; year < balances.size(); ++year) {
+            balances[year] += loanBalances[year];
         }
     }
 
@@ -142,7 +181,10 @@ TaxCredit ComputeTaxCredit(const LoanTerms& loan, const std::vector<ScheduleRow>
     if (result.years.empty() && result.end == TaxCreditEnd::None) {
         result.end = TaxCreditEnd::MoveInAfterLastPayment;
         result.endYear = moveIn;
-        result.lastPayment = {rows.back().year, rows.back().month};
+        for (const CreditedLoan& loan : loans) {
+            const ScheduleRow& last = loan.rows.back();
+            result.lastPayment = std::max(result.lastPayment, YearMonth{last.year, last.month});
+        }
     }
     result.deducted = credit.taxes ? total.fromIncomeTax + total.fromResidentTax : total.credit;
     return result;

@@ -45,9 +45,10 @@ struct LoanTogether {
 };
 
 // The sums of every loan's rows dated one month. period counts months from
-// the earliest borrowing month. balance is what all loans owe after the
-// month's rows: each loan's balance after its last row so far, its amount
-// once borrowed and before its first row, nothing before it is borrowed.
+// the earliest borrowing month, that month's row being 1, as a loan's own
+// rows count them. balance is what all loans owe after the month's rows:
+// each loan's balance after its last row so far, nothing before it is
+// borrowed (its first row is dated the month it is borrowed in).
 struct CombinedRow {
     int32_t period = 0;
     int32_t year = 0;

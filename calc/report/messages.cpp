@@ -75,6 +75,8 @@ constexpr FieldWords kFields[] = {
     {InputField::RiseStep, "1回の上昇幅", "％", "step", " points", "points (such as 0.25)"},
     {InputField::RiseEvery, "上昇の間隔", "か月", "interval", " months", "a number of months"},
     {InputField::RiseTimes, "上昇の回数", "回", "number of steps", "", "a number of steps"},
+    {InputField::Loan, "ローン", "件", "loan", "", "a loan"},
+    {InputField::Label, "ローンの名前", "文字", "label", " characters", "a label"},
 };
 
 constexpr bool FieldsInOrder()
@@ -84,7 +86,7 @@ constexpr bool FieldsInOrder()
             return false;
         }
     }
-    return std::size(kFields) == static_cast<std::size_t>(InputField::RiseTimes) + 1;
+    return std::size(kFields) == static_cast<std::size_t>(InputField::Label) + 1;
 }
 static_assert(FieldsInOrder(), "one entry per field, in the enumeration's order");
 
@@ -136,13 +138,22 @@ std::string PageRange(const InputError& e, std::string_view unit)
     return range;
 }
 
+// What the page labels each part of a row, in the order of InputPart.
+constexpr const char* kPartLabels[] = {"", "年月", "金額", "返済方法", "金利", "間隔", "終了年月"};
+static_assert(std::size(kPartLabels) == static_cast<std::size_t>(InputPart::End) + 1,
+              "one label per part");
+
 // The page's whole sentence for a field of one figure left empty, not a
-// number or out of its range, which names the field once: none for any
-// other error.
+// number or out of its range, and for a cell of a row left empty, which
+// names the field once: none for any other error.
 std::optional<std::string> WhatToType(const InputError& e)
 {
     const FieldWords& words = WordsOf(e.field);
     const char* example = ExampleOf(e.field);
+    if (e.reason == InputReason::NotGiven && e.part != InputPart::Whole) {
+        return Formatted("%sの%sを入力してください",
+                         {words.label, kPartLabels[static_cast<std::size_t>(e.part)]});
+    }
     if (e.occurrence > 0 || e.part != InputPart::Whole || e.date) {
         return std::nullopt;
     }
@@ -234,6 +245,7 @@ std::string EnglishProblem(const InputError& e)
                          {e.most});
     case InputReason::NotGiven:
         return e.field == InputField::RiseFrom ? "give the date of the payment the rise starts at"
+               : e.field == InputField::Loan   ? "give at least one loan"
                                                : "a staircase needs its step, interval and count";
     case InputReason::NothingToRise:
         return "no rise is given";
@@ -253,6 +265,17 @@ std::string EnglishProblem(const InputError& e)
         return "is needed too: give both the income tax and the taxable income, or neither";
     case InputReason::NeedsMoveInYear:
         return "is for the tax credit, which the move-in year turns on";
+    case InputReason::TooManyLoans:
+        return Formatted("at most %d loans go together", {e.most});
+    case InputReason::YearlyWithMonthly:
+        return "a loan repaid once a year cannot go together with loans repaid every month";
+    case InputReason::LabelTooLong:
+        return Formatted("a label can be at most %d characters", {e.most});
+    case InputReason::LabelRepeated:
+        return Formatted("loan %d has this label already", {e.figure});
+    case InputReason::CreditOnLaterLoan:
+        return Formatted("is given once for each borrower, on the borrower's first loan (loan %d)",
+                         {e.figure});
     }
     return {};
 }
@@ -266,8 +289,9 @@ std::string PageProblem(const InputError& e)
         if (e.part == InputPart::Date) {
             return "2030年3月・2030.3・2030/3 の形で入力してください";  // as AsciiMonthText takes them
         }
-        constexpr const char* kParts[] = {"", "", "金額を", "返済方法を", "金利を", "間隔を", "終了年月を"};
-        return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
+        return e.part == InputPart::Whole
+                   ? std::string("読み取れません")
+                   : std::string(kPartLabels[static_cast<std::size_t>(e.part)]) + "を読み取れません";
     }
     case InputReason::OutOfRange:
         return PageRange(e, e.part == InputPart::Interval ? "か月" : words.unit) +
@@ -339,6 +363,17 @@ std::string PageProblem(const InputError& e)
         return "所得税額と課税総所得金額等は両方入力するか、両方空けてください";
     case InputReason::NeedsMoveInYear:
         return "入居年も入力してください";
+    case InputReason::TooManyLoans:
+        return Formatted("組み合わせられるローンは%d件までです", {e.most});
+    case InputReason::YearlyWithMonthly:
+        return "年に一回返済するローンは毎月返済するローンと組み合わせられません";
+    case InputReason::LabelTooLong:
+        return Formatted("%d文字までにしてください", {e.most});
+    case InputReason::LabelRepeated:
+        return Formatted("ローン%dと同じ名前です", {e.figure});
+    case InputReason::CreditOnLaterLoan:
+        return Formatted("住宅ローン控除は借り手ごとに最初のローン（ローン%d）で入力してください",
+                         {e.figure});
     }
     return {};
 }
@@ -376,7 +411,8 @@ std::string PlanMessage(const InputError& error, std::string_view flag)
                           error.reason == InputReason::OnlyEqualPaymentReviewed ||
                           error.reason == InputReason::EqualPaymentChargesTwelfths ||
                           error.reason == InputReason::TaxesGoTogether ||
-                          error.reason == InputReason::NeedsMoveInYear;
+                          error.reason == InputReason::NeedsMoveInYear ||
+                          error.reason == InputReason::CreditOnLaterLoan;
     return message + (sentence ? " " : ": ") + EnglishProblem(error);
 }
 

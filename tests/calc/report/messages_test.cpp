@@ -175,6 +175,21 @@ const Case kPlanCases[] = {
     {Expected(F::ResidentialShare, R::NeedsMoveInYear), "--residential-share",
      "--residential-share is for the tax credit, which the move-in year turns on",
      "居住用割合: 入居年も入力してください"},
+    {Expected(F::Loan, R::NotGiven), "together", "together: give at least one loan",
+     "ローンを入力してください"},
+    {Expected(F::Loan, R::TooManyLoans).Range(0, 4), "together",
+     "together: at most 4 loans go together", "ローン: 組み合わせられるローンは4件までです"},
+    {Expected(F::Yearly, R::YearlyWithMonthly), "--yearly",
+     "--yearly: a loan repaid once a year cannot go together with loans repaid every month",
+     "返済の周期: 年に一回返済するローンは毎月返済するローンと組み合わせられません"},
+    {Expected(F::Label, R::LabelTooLong).Text("固定金利のローン一二三").Range(0, 10), "--label",
+     "--label 固定金利のローン一二三: a label can be at most 10 characters",
+     "ローンの名前「固定金利のローン一二三」: 10文字までにしてください"},
+    {Expected(F::Label, R::LabelRepeated).Text("固定").Figure(1), "--label",
+     "--label 固定: loan 1 has this label already", "ローンの名前「固定」: ローン1と同じ名前です"},
+    {Expected(F::MoveInYear, R::CreditOnLaterLoan).Figure(2), "--move-in",
+     "--move-in is given once for each borrower, on the borrower's first loan (loan 2)",
+     "入居年: 住宅ローン控除は借り手ごとに最初のローン（ローン2）で入力してください"},
 };
 
 }  // namespace
@@ -204,6 +219,11 @@ TEST(Messages, TheTermsOnThePageAndTheCalculatorsOwnMessage)
         {Expected(F::Amount, R::NotGiven), "借入額を入力してください"},
         {Expected(F::Month, R::NotGiven), "借入年月を入力してください"},
         {Expected(F::Budget, R::NotGiven), "月々の予算を入力してください"},
+        // A row's cell left empty, named by the row's label and the cell's.
+        {Expected(F::Prepayment, R::NotGiven).Text("", P::Date, 2), "繰上げ返済の年月を入力してください"},
+        {Expected(F::RecurringPrepayment, R::NotGiven).Text("", P::End, 1),
+         "繰上げ返済の終了年月を入力してください"},
+        {Expected(F::RateShift, R::NotGiven).Text("", P::Rate, 1), "金利の変化の金利を入力してください"},
         {Expected(F::Amount, R::Unreadable).Text("abc"), "借入額は数字で入力してください（例: 3000）"},
         {Expected(F::Rate, R::Unreadable).Text("abc"), "金利は数字で入力してください（例: 1.5）"},
         {Expected(F::Count, R::Unreadable).Text("abc"), "返済回数は数字で入力してください（例: 420）"},
@@ -289,8 +309,9 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Income, "年収"},           {F::Ratio, "返済負担率"},
         {F::Rise, "金利の上昇幅"},     {F::RiseFrom, "上昇の開始"},   {F::RiseStep, "1回の上昇幅"},
         {F::RiseEvery, "上昇の間隔"},  {F::RiseTimes, "上昇の回数"},
+        {F::Loan, "ローン"},           {F::Label, "ローンの名前"},
     };
-    static_assert(std::size(labels) == static_cast<std::size_t>(F::RiseTimes) + 1, "every field");
+    static_assert(std::size(labels) == static_cast<std::size_t>(F::Label) + 1, "every field");
     for (const auto& l : labels) {
         EXPECT_STREQ(FieldLabel(l.field), l.label);
     }
@@ -300,8 +321,8 @@ TEST(Messages, EveryReasonOfEveryFieldIsWordedInCodePage932)
 {
     // A message box and the export's edge convert to code page 932: no
     // wording may hold a character it lacks, or be empty.
-    for (int field = 0; field <= static_cast<int>(F::RiseTimes); ++field) {
-        for (int reason = 0; reason <= static_cast<int>(R::NeedsMoveInYear); ++reason) {
+    for (int field = 0; field <= static_cast<int>(F::Label); ++field) {
+        for (int reason = 0; reason <= static_cast<int>(R::CreditOnLaterLoan); ++reason) {
             for (const bool dated : {false, true}) {
                 Expected error(static_cast<InputField>(field), static_cast<InputReason>(reason));
                 error.Text("x").Range(1, 2).Figure(3).FirstPayment({2025, 1}).OtherDate({2031, 1});
