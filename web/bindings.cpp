@@ -151,13 +151,37 @@ std::string ComputePlanForPage(const val& page)
     return PlanView(ReadPlanFields(page));
 }
 
+PlanDocument DocumentOf(const std::string& kind)
+{
+    return kind == "csv"    ? PlanDocument::Csv
+           : kind == "json" ? PlanDocument::Json
+           : kind == "svg"  ? PlanDocument::Chart
+                            : PlanDocument::Export;
+}
+
 val DownloadPlan(const val& page, const std::string& kind)
 {
-    const PlanDocument document = kind == "csv"    ? PlanDocument::Csv
-                                  : kind == "json" ? PlanDocument::Json
-                                  : kind == "svg"  ? PlanDocument::Chart
-                                                   : PlanDocument::Export;
-    return File(PlanDownload(ReadPlanFields(page), document));
+    return File(PlanDownload(ReadPlanFields(page), DocumentOf(kind)));
+}
+
+// Loans taken together: each a plan's fields with its label and borrower.
+TogetherPageFields ReadTogetherFields(const val& loans)
+{
+    TogetherPageFields together;
+    for (const val& loan : Items(loans)) {
+        together.loans.push_back({Text(loan, "label"), Text(loan, "borrower"), ReadPlanFields(loan)});
+    }
+    return together;
+}
+
+std::string ComputeTogetherForPage(const val& loans)
+{
+    return TogetherView(ReadTogetherFields(loans));
+}
+
+val DownloadTogether(const val& loans, const std::string& kind)
+{
+    return File(TogetherDownload(ReadTogetherFields(loans), DocumentOf(kind)));
 }
 
 std::string CompareScenarios(const val& page)
@@ -237,6 +261,8 @@ EMSCRIPTEN_BINDINGS(pelmaro)
     emscripten::function("exportCalculator", &ExportCalculator);
     emscripten::function("computePlan", &ComputePlanForPage);
     emscripten::function("planDownload", &DownloadPlan);
+    emscripten::function("computeTogether", &ComputeTogetherForPage);
+    emscripten::function("togetherDownload", &DownloadTogether);
     emscripten::function("compareScenarios", &CompareScenarios);
     emscripten::function("findBorrowable", &FindBorrowableForPage);
     emscripten::function("readablePlanFields", &ReadablePlanForPage);
