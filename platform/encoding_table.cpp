@@ -1,5 +1,5 @@
-// The web build's edge: its C library has no code page 932, and the page
-// encodes only the core's own documents, whose characters the table holds.
+// The web build's edge: its C library has no code page 932, so the page
+// encodes with the program's own table of all of it.
 #include "platform/encoding.h"
 
 #include "platform/cp932_table.h"
