@@ -164,31 +164,41 @@ val DownloadPlan(const val& page, const std::string& kind)
     return File(PlanDownload(ReadPlanFields(page), DocumentOf(kind)));
 }
 
-// Loans taken together: each a plan's fields with its label and borrower.
-TogetherPageFields ReadTogetherFields(const val& loans)
+// A plan's fields and the loans taken with it (moreLoans), each a plan's
+// fields with its label and borrower, as loans together.
+TogetherPageFields ReadTogetherFields(const val& plan)
 {
     TogetherPageFields together;
-    for (const val& loan : Items(loans)) {
+    const auto add = [&](const val& loan) {
         together.loans.push_back({Text(loan, "label"), Text(loan, "borrower"), ReadPlanFields(loan)});
+    };
+    add(plan);
+    for (const val& loan : Items(plan["moreLoans"])) {
+        add(loan);
     }
     return together;
 }
 
-std::string ComputeTogetherForPage(const val& loans)
+std::string ComputeTogetherForPage(const val& plan)
 {
-    return TogetherView(ReadTogetherFields(loans));
+    return TogetherView(ReadTogetherFields(plan));
 }
 
-val DownloadTogether(const val& loans, const std::string& kind)
+val DownloadTogether(const val& plan, const std::string& kind)
 {
-    return File(TogetherDownload(ReadTogetherFields(loans), DocumentOf(kind)));
+    return File(TogetherDownload(ReadTogetherFields(plan), DocumentOf(kind)));
 }
 
 std::string CompareScenarios(const val& page)
 {
     std::vector<ScenarioPageFields> scenarios;
     for (const val& scenario : Items(page)) {
-        scenarios.push_back({Text(scenario, "name"), ReadPlanFields(scenario["fields"])});
+        const val fields = scenario["fields"];
+        ScenarioPageFields offer{Text(scenario, "name"), ReadPlanFields(fields)};
+        if (!Items(fields["moreLoans"]).empty()) {
+            offer.together = ReadTogetherFields(fields);
+        }
+        scenarios.push_back(std::move(offer));
     }
     return ScenariosView(scenarios);
 }

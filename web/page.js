@@ -646,7 +646,7 @@
     // Two loans or more are shown taken together.
     var loans = loansOf(fields);
     var together = loans.length > 1;
-    var result = JSON.parse(together ? core.computeTogether(loans) : core.computePlan(fields));
+    var result = JSON.parse(together ? core.computeTogether(fields) : core.computePlan(fields));
     (together ? result.rateRead : [result.rateRead]).forEach(function (read, loan) {
       var rows = $(loanId(loan, 'rate-change-rows'));
       if (!rows) {
@@ -963,8 +963,8 @@
     $('plan-results').addEventListener('click', function (event) {
       var kind = event.target.dataset && event.target.dataset.download;
       if (kind && shown.plan) {
-        var loans = loansOf(shown.plan);
-        save(loans.length > 1 ? core.togetherDownload(loans, kind) : core.planDownload(shown.plan, kind));
+        save(loansOf(shown.plan).length > 1 ? core.togetherDownload(shown.plan, kind)
+          : core.planDownload(shown.plan, kind));
       }
     });
     $('rise-offers').addEventListener('click', addRiseOffers);

@@ -607,13 +607,18 @@ std::string FeePercent(uint32_t millionths)
 }
 
 // Each offer's own terms, one row a term above its figures, so that the
-// offers can be told apart.
-void OfferTermRows(Json& json, const std::vector<Plan>& plans)
+// offers can be told apart; an offer of loans taken together gives each
+// loan's in turn.
+void OfferTermRows(Json& json, const std::vector<std::vector<Plan>>& offers)
 {
     const auto row = [&](const char* label, std::string (*cell)(const Plan&)) {
         json.Begin('{').Key("label").Value(label).Key("cells").Begin('[');
-        for (const Plan& plan : plans) {
-            json.Begin('{').Key("value").Value(cell(plan)).Key("difference").Value("").End('}');
+        for (const std::vector<Plan>& loans : offers) {
+            std::string value;
+            for (const Plan& plan : loans) {
+                value += (value.empty() ? "" : "／") + cell(plan);
+            }
+            json.Begin('{').Key("value").Value(value).Key("difference").Value("").End('}');
         }
         json.End(']').End('}');
     };
@@ -958,7 +963,8 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
 
 std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
 {
-    std::vector<Plan> plans;
+    std::vector<std::vector<Plan>> offers;  // each offer's loans' plans
+    std::vector<OfferFigures> figures;
     std::vector<std::string> names;
     std::vector<int64_t> indices;  // of the scenarios in the table
     std::vector<std::string> errors;
@@ -967,14 +973,30 @@ std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
         ++number;
         const std::string name =
             scenario.name.empty() ? "シナリオ" + std::to_string(number) : scenario.name;
-        auto computed = PlanOf(scenario.fields.method, scenario.fields);
-        if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
-            errors.push_back(name + "：" + failed->front().message);
-            continue;
+        if (scenario.together.loans.size() > 1) {
+            auto computed = TogetherOf(scenario.together);
+            if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
+                const FieldError& error = failed->front();
+                errors.push_back(name + "：ローン" + std::to_string(error.loan + 1) + "：" + error.message);
+                continue;
+            }
+            Together& together = std::get<Together>(computed);
+            figures.push_back(OfferOf(together));
+            offers.emplace_back();
+            for (LoanTogether& loan : together.loans) {
+                offers.back().push_back(std::move(loan.plan));
+            }
+        } else {
+            auto computed = PlanOf(scenario.fields.method, scenario.fields);
+            if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
+                errors.push_back(name + "：" + failed->front().message);
+                continue;
+            }
+            figures.push_back(OfferOf(std::get<Plan>(computed)));
+            offers.push_back({std::get<Plan>(std::move(computed))});
         }
         names.push_back(name);
         indices.push_back(number - 1);
-        plans.push_back(std::get<Plan>(std::move(computed)));
     }
     Json json;
     json.Begin('{');
@@ -994,9 +1016,9 @@ std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
     }
     json.End(']');
     json.Key("terms");
-    OfferTermRows(json, plans);
+    OfferTermRows(json, offers);
     json.Key("rows");
-    ScenarioRows(json, plans);
+    ScenarioRowsJson(json, ScenarioTable(figures));
     return json.End('}').Text();
 }
 

@@ -55,12 +55,6 @@ struct PlanPageFields {
     std::string finishBy, prepayAt, prepayAtRepeat, prepayAtTo;
 };
 
-// An offer of the offers' table: its name (empty for "シナリオN") and its plan.
-struct ScenarioPageFields {
-    std::string name;
-    PlanPageFields fields;
-};
-
 // A loan of loans taken together: its label and borrower as typed (empty
 // for ローンN and 本人) and its plan's fields.
 struct TogetherLoanPageFields {
@@ -72,6 +66,15 @@ struct TogetherLoanPageFields {
 struct TogetherPageFields {
     std::vector<TogetherLoanPageFields> loans;
 };
+
+// An offer of the offers' table: its name (empty for "シナリオN") and its
+// plan, or with two loans or more those loans taken together.
+struct ScenarioPageFields {
+    std::string name;
+    PlanPageFields fields;
+    TogetherPageFields together{};
+};
+
 
 struct BorrowablePageFields {
     bool byIncome = false;  // else by the budget typed
@@ -105,8 +108,10 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute = Comput
 
 // The offers side by side: {"names", "indices" of the offers in the table,
 // "errors" of the others, "terms" (each offer's own: 借入額, 金利 with its
-// changes, 返済期間, 返済方法, ボーナス払い, 繰上げ返済, 事務手数料) and
-// "rows" of figures}, each row a "label" and its "cells".
+// changes, 返済期間, 返済方法, ボーナス払い, 繰上げ返済, 事務手数料; of
+// loans taken together each loan's, in order, between "／") and "rows" of
+// figures (of loans together, the combined summary's)}, each row a "label"
+// and its "cells".
 std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios);
 
 // Everything the page shows of loans taken together: {"rateRead" (each

@@ -1039,6 +1039,33 @@ describe('loans taken together', () => {
     await page.close();
   });
 
+  it('makes the loans together one offer beside a single plan, kept in the address', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, { ...MIX.loans[0], amount: '3000' });
+    await calculatePlan(page);
+    await type(page, '#scenario-name', '固定だけ');
+    await page.click('#scenario-add');
+    await fillTogether(page, MIX.loans);
+    await calculatePlan(page);
+    await type(page, '#scenario-name', 'ミックス');
+    await page.click('#scenario-add');
+    await page.waitForFunction(() => document.querySelectorAll('#scenario-table thead th').length === 3);
+    const offers = (target) => target.$$eval('#scenario-table tr', (rows) => Object.fromEntries(rows.map((row) =>
+      [row.cells[0].textContent, Array.from(row.cells).slice(1).map((cell) => cell.firstChild.textContent)])));
+    const table = await offers(page);
+    assert.deepEqual(table['借入額'], ['3,000万円', '1,500万円／1,500万円']);
+    assert.deepEqual(table['金利'], ['1.4%', '1.4%／0.6%（2031年4月から2.6%）']);
+    assert.equal(table['初回返済額'][1], '8万4,800円');
+    assert.equal(table['総返済額'][1], await page.$eval('#plan-summary', (list) =>
+      Array.from(list.children).find((card) => card.querySelector('dt').textContent === '総返済額')
+        .querySelector('dd').textContent));
+    const reloaded = await openPage(browser, page.url());
+    assert.deepEqual(await offers(reloaded), table);
+    await reloaded.close();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it('downloads CSV, JSON, the chart and the export as the command line\'s together writes them', async () => {
     const page = await openPage(browser, server.url);
     for (const loans of [MIX, PAIR]) {

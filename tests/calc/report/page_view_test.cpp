@@ -656,3 +656,30 @@ TEST(TogetherDownload, EachFileIsTheTogethersDocumentUnderThePlansName)
     invalid.loans[0].fields.rate = "";
     EXPECT_FALSE(TogetherDownload(invalid, PlanDocument::Csv));
 }
+
+TEST(ScenariosView, LoansTakenTogetherAreOneOfferOfTheirCombinedFigures)
+{
+    const TogetherPageFields mix = MixLoanFields();
+    ScenarioPageFields together{"ミックス", mix.loans[0].fields, mix};
+    ScenarioPageFields alone{"固定だけ", mix.loans[0].fields};
+    alone.fields.amount = "3000";
+    TogetherPageFields broken = mix;
+    broken.loans[1].fields.rate = "";
+    const json view = json::parse(ScenariosView({alone, together, {"", mix.loans[0].fields, broken}}));
+    EXPECT_EQ(view["names"], json::array({"固定だけ", "ミックス"}));
+    ASSERT_EQ(view["errors"].size(), 1u);
+    EXPECT_EQ(view["errors"][0].get<std::string>().rfind("シナリオ3：ローン2：", 0), 0u) << view["errors"][0];
+
+    const auto cell = [&](const json& rows, const char* label) {
+        for (const json& row : rows) {
+            if (row["label"] == label) {
+                return row["cells"][1]["value"].get<std::string>();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(cell(view["terms"], "借入額"), "1,500万円／1,500万円");
+    EXPECT_EQ(cell(view["terms"], "金利"), "1.4%／0.6%（2031年4月から2.6%）");
+    EXPECT_EQ(cell(view["rows"], "初回返済額"), "8万4,800円");
+    EXPECT_EQ(cell(view["rows"], "総返済額"), ManYen(MixLoan().summary.totalPayment));
+}
