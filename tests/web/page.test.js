@@ -1211,26 +1211,30 @@ describe('the page', () => {
 
   it('keeps every field label on one line, on the desktop and on a phone', async () => {
     for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667, isMobile: true, hasTouch: true }]) {
-      const page = await openPage(browser, server.url, viewport);
-      await everything(page);
-      await page.$eval('#plan-credit', (credit) => { credit.open = true; });
-      const broken = await page.evaluate(() => Array.from(document.querySelectorAll('.field > label, .field > .label'))
-        .filter((label) => label.offsetParent !== null)
-        .map((label) => {
-          const range = document.createRange();
-          range.selectNodeContents(label);
-          const lines = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.bottom)));
-          return [label.textContent, lines.size];
-        })
-        .filter(([, lines]) => lines !== 1));
-      assert.deepEqual(broken, [], `${viewport.width} px`);
-      // A unit menu is no wider than the figure it qualifies.
-      const fee = await page.evaluate(() => ({
-        field: document.getElementById('plan-fee').getBoundingClientRect().width,
-        unit: document.getElementById('plan-fee-unit').getBoundingClientRect().width,
-      }));
-      assert.ok(fee.unit < fee.field, `${viewport.width} px: a unit menu ${fee.unit} px wide beside ${fee.field}`);
-      await page.close();
+      for (const fill of [everything, everythingTogether]) {
+        const page = await openPage(browser, server.url, viewport);
+        await fill(page);
+        await page.$$eval('details.credit', (parts) => parts.forEach((credit) => { credit.open = true; }));
+        const broken = await page.evaluate(() => Array.from(document.querySelectorAll('.field > label, .field > .label'))
+          .filter((label) => label.offsetParent !== null)
+          .map((label) => {
+            const range = document.createRange();
+            range.selectNodeContents(label);
+            const lines = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.bottom)));
+            return [label.textContent, lines.size];
+          })
+          .filter(([, lines]) => lines !== 1));
+        assert.deepEqual(broken, [], `${viewport.width} px, ${fill.name}`);
+        // A unit menu is no wider than the figure it qualifies.
+        const fees = await page.evaluate(() => Array.from(document.querySelectorAll('[id$="plan-fee"]'), (field) => ({
+          field: field.getBoundingClientRect().width,
+          unit: document.getElementById(`${field.id}-unit`).getBoundingClientRect().width,
+        })));
+        for (const fee of fees) {
+          assert.ok(fee.unit < fee.field, `${viewport.width} px: a unit menu ${fee.unit} px wide beside ${fee.field}`);
+        }
+        await page.close();
+      }
     }
   });
 
