@@ -84,14 +84,13 @@ function loanPrefix(loan) {
   return loan ? `loan${loan + 1}-` : '';
 }
 
-// The first loan's fields, or with loan those of a loan taken with it; its
-// label and borrower when given.
+// The first loan's fields, or with loan those of a loan taken with it, and
+// once loans are taken together its label and borrower.
 async function fillPlan(page, fields, loan = 0) {
   const p = loanPrefix(loan);
   await page.click(`#${p}plan-method-${fields.method === 'equal-principal' ? 'epr' : 'ep'}`);
   // A loan's label and borrower show once loans are taken together.
-  const named = await page.$eval(`#${p}plan-loan-name`, (part) => part.hidden) ? []
-    : ['label', 'borrower'].filter((name) => fields[name] !== undefined);
+  const named = await page.$eval(`#${p}plan-loan-name`, (part) => part.hidden) ? [] : ['label', 'borrower'];
   // The rise scenarios are a single loan's.
   const alone = !loan && !(await page.$eval('#rise', (part) => part.hidden));
   const rise = !alone ? [] : [['rise', 'rise'], ['riseFrom', 'rise-from'], ['riseStep', 'rise-step'],
