@@ -1035,6 +1035,13 @@ describe('loans taken together', () => {
     assert.ok(date.invalid);
     assert.ok(date.text.includes('繰上げ返済（1件目）2099年1月'), date.text);
     assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true);
+
+    // And what the loans cannot be together: a label the first loan has.
+    await fillPlan(page, { ...MIX.loans[1], label: '固定' }, 1);
+    await calculatePlan(page);
+    assert.deepEqual(await describedField(page, '#loan2-plan-label'),
+      { invalid: true, text: '10文字まで（空欄ならローンと番号）ラベル「固定」: ローン1と同じ名前です' });
+    assert.equal((await describedField(page, '#plan-label')).invalid, false);
     await page.close();
   });
 
