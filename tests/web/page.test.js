@@ -1179,17 +1179,20 @@ describe('the page', () => {
   // The long tables skip laying out rows out of view; a print lays out
   // every row, so each body is as tall as its rows.
   it('prints every row of the long tables', async () => {
-    const page = await openPage(browser, server.url);
-    await everything(page);
-    await page.emulateMediaType('print');
-    for (const table of ['#plan-schedule', '#calc-ep table', '#calc-epr table']) {
-      const gaps = await page.$$eval(`${table} tbody`, (bodies) => bodies.map((body) =>
-        Math.round(body.getBoundingClientRect().height -
-          Array.from(body.rows).reduce((sum, row) => sum + row.getBoundingClientRect().height, 0))));
-      assert.ok(gaps.length > 0, table);
-      assert.deepEqual(gaps, gaps.map(() => 0), table);
+    for (const [fill, tables] of [[everything, ['#plan-schedule', '#calc-ep table', '#calc-epr table']],
+      [everythingTogether, ['#together-schedule']]]) {
+      const page = await openPage(browser, server.url);
+      await fill(page);
+      await page.emulateMediaType('print');
+      for (const table of tables) {
+        const gaps = await page.$$eval(`${table} tbody`, (bodies) => bodies.map((body) =>
+          Math.round(body.getBoundingClientRect().height -
+            Array.from(body.rows).reduce((sum, row) => sum + row.getBoundingClientRect().height, 0))));
+        assert.ok(gaps.length > 0, table);
+        assert.deepEqual(gaps, gaps.map(() => 0), table);
+      }
+      await page.close();
     }
-    await page.close();
   });
 
   // The same with the most loans taken together, each with every kind of row.
