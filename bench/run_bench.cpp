@@ -2,8 +2,9 @@
 // the bare arithmetic of the same schedule, and what the text costs on top;
 // the same listing and document written from a plan's rows;
 // then a 420-row plan and a comparison of two, beside the plain run of the
-// same terms; then plans of 10,000 and 40,000 options, whose cost must grow
-// with their number and no faster.
+// same terms; four such plans taken together beside one alone; then plans
+// of 10,000 and 40,000 options, whose cost must grow with their number and
+// no faster.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "calc/engine/plan_options.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/engine/schedule.h"
+#include "calc/engine/together.h"
 
 namespace {
 
@@ -268,6 +270,35 @@ void ThousandPaymentsCredit(benchmark::State& state, bool withCredit)
 void ThousandPaymentsWithCredit(benchmark::State& state) { ThousandPaymentsCredit(state, true); }
 void ThousandPaymentsWithoutCredit(benchmark::State& state) { ThousandPaymentsCredit(state, false); }
 
+// Four loans of the planned mortgage, two of each method, taken together:
+// each loan's plan, the combined rows and summary; beside one of its plans.
+std::vector<LoanGiven> FourMortgages()
+{
+    std::vector<LoanGiven> loans;
+    for (const RepaymentMethod method :
+         {RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal,
+          RepaymentMethod::EqualPayment, RepaymentMethod::EqualPrincipal}) {
+        loans.push_back({"", "", method, MortgageTerms(method), MortgagePlan(method), {}});
+    }
+    return loans;
+}
+
+void FourLoansTogether(benchmark::State& state)
+{
+    const std::vector<LoanGiven> loans = FourMortgages();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputeTogether(loans));
+    }
+}
+
+void OneLoanOfFour(benchmark::State& state)
+{
+    const LoanGiven loan = FourMortgages().front();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputedPlan(loan.method, loan.terms, loan.options));
+    }
+}
+
 BENCHMARK(PlainMortgage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainMortgagePlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlannedMortgage)->Unit(benchmark::kMicrosecond);
@@ -278,6 +309,8 @@ BENCHMARK(OneRiseScenario)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FourRiseScenarios)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThousandPaymentsWithoutCredit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThousandPaymentsWithCredit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneLoanOfFour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FourLoansTogether)->Unit(benchmark::kMicrosecond);
 
 // The many-option plans' terms: 1,000,000,000 yen by equal principal over
 // 1000 monthly payments from 2004/1.
@@ -363,6 +396,8 @@ public:
             {"ComparedMortgage", "PlainMortgage"},
             // The mortgage tax credit must cost under a tenth more.
             {"ThousandPaymentsWithCredit", "ThousandPaymentsWithoutCredit"},
+            // Four loans together must cost about four plans.
+            {"FourLoansTogether", "OneLoanOfFour"},
             // Four times the options must cost about four times as much.
             {"ManyPrepayments/40000", "ManyPrepayments/10000"},
             {"ManyRateChanges/40000", "ManyRateChanges/10000"},

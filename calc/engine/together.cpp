@@ -87,46 +87,46 @@ std::optional<std::size_t> FirstLoanOf(const std::string& borrower,
 std::vector<CombinedRow> CombinedRows(const std::vector<LoanTogether>& loans)
 {
     YearMonth earliest{loans.front().plan.terms.startYear, loans.front().plan.terms.startMonth};
+    YearMonth latest = loans.front().plan.summary.lastDate;
     for (const LoanTogether& loan : loans) {
         earliest = std::min(earliest, YearMonth{loan.plan.terms.startYear,
                                                 loan.plan.terms.startMonth});
+        latest = std::max(latest, loan.plan.summary.lastDate);
     }
+    const int64_t months = MonthsBetween(earliest, latest) + 1;
     std::vector<std::size_t> next(loans.size(), 0);
     std::vector<int64_t> owed(loans.size(), 0);
     std::vector<CombinedRow> combined;
-    for (;;) {
-        std::optional<YearMonth> month;
+    combined.reserve(static_cast<std::size_t>(months));
+    CombinedRow row;
+    row.year = earliest.year;
+    row.month = earliest.month;
+    for (row.period = 1; row.period <= months; ++row.period, NextMonth(row.year, row.month)) {
+        row.loanPayments = {};
+        row.payment = row.principal = row.interest = row.balance = 0;
+        row.sound = true;
+        bool paid = false;
         for (std::size_t i = 0; i < loans.size(); ++i) {
             const std::vector<ScheduleRow>& rows = loans[i].plan.rows;
-            if (next[i] < rows.size()) {
-                const YearMonth date{rows[next[i]].year, rows[next[i]].month};
-                month = month ? std::min(*month, date) : date;
-            }
-        }
-        if (!month) {
-            return combined;
-        }
-        CombinedRow row;
-        row.period = static_cast<int32_t>(MonthsBetween(earliest, *month) + 1);
-        row.year = month->year;
-        row.month = month->month;
-        for (std::size_t i = 0; i < loans.size(); ++i) {
-            const Plan& plan = loans[i].plan;
-            for (; next[i] < plan.rows.size() && plan.rows[next[i]].year == month->year &&
-                   plan.rows[next[i]].month == month->month;
+            for (; next[i] < rows.size() && rows[next[i]].year == row.year &&
+                   rows[next[i]].month == row.month;
                  ++next[i]) {
-                const ScheduleRow& loanRow = plan.rows[next[i]];
+                const ScheduleRow& loanRow = rows[next[i]];
                 row.loanPayments[i] += loanRow.payment;
                 row.payment += loanRow.payment;
                 row.principal += loanRow.principal;
                 row.interest += loanRow.interest;
                 row.sound = row.sound && loanRow.sound;
                 owed[i] = loanRow.balance;
+                paid = true;
             }
             row.balance += owed[i];
         }
-        combined.push_back(row);
+        if (paid) {
+            combined.push_back(row);
+        }
     }
+    return combined;
 }
 
 CombinedSummary SummaryOf(const std::vector<LoanTogether>& loans,
@@ -186,6 +186,7 @@ std::variant<Together, TogetherError> ComputeTogether(const std::vector<LoanGive
         return TogetherError{kMostLoansTogether, error};
     }
     Together together;
+    together.loans.reserve(loans.size());
     for (std::size_t i = 0; i < loans.size(); ++i) {
         const LoanGiven& loan = loans[i];
         auto label = LabelOf(loan, i, together.loans);
@@ -206,8 +207,8 @@ std::variant<Together, TogetherError> ComputeTogether(const std::vector<LoanGive
         if (i > 0 && YearlyRows(std::get<Plan>(plan)) != YearlyRows(together.loans.front().plan)) {
             return TogetherError{i, {InputField::Yearly, InputReason::YearlyWithMonthly}};
         }
-        together.loans.push_back(
-            {std::get<std::string>(std::move(label)), std::move(borrower), std::get<Plan>(std::move(plan))});
+        together.loans.push_back({std::get<std::string>(std::move(label)), std::move(borrower),
+                                  std::get<Plan>(std::move(plan))});
     }
     together.rows = CombinedRows(together.loans);
     together.summary = SummaryOf(together.loans, together.rows);

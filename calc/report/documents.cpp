@@ -51,16 +51,8 @@ std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail
         return yearly      ? YearlyCsv(YearlySummary(plan.rows))
                : taxCredit ? TaxCreditCsv(*plan.taxCredit)
                            : PlanCsv(plan);
-    case PlanDocument::Json: {
-        std::vector<std::string> members;
-        if (plan.finishBy) {
-            members.push_back(FinishByJsonMember(*plan.finishBy));
-        }
-        if (yearly) {
-            members.push_back(YearlyJsonMember(YearlySummary(plan.rows)));
-        }
-        return PlanJson(plan, members);
-    }
+    case PlanDocument::Json:
+        return PlanDocumentJson(plan, yearly);
     case PlanDocument::Chart:
         return PlanChartSvg(plan, PlanChartTitle(plan));
     case PlanDocument::Export:

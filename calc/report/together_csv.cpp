@@ -50,6 +50,7 @@ std::string CsvField(const std::string& text)
 
 std::string TogetherCsv(const Together& together)
 {
+    // The header is a plan's own, as a plan without rows writes it.
     std::string csv = "loan,";
     csv += Led("", PlanCsv(Plan{})).header;
     for (const LoanTogether& loan : together.loans) {
@@ -67,7 +68,7 @@ std::string TogetherCsv(const Together& together)
 std::string TogetherYearlyCsv(const Together& together)
 {
     std::string csv = "loan,";
-    csv += Led("", YearlyCsv({})).header;
+    csv += Led("", YearlyCsv({})).header;  // a summary without years
     for (const LoanTogether& loan : together.loans) {
         csv += Led(CsvField(loan.label), YearlyCsv(YearlySummary(loan.plan.rows))).lines;
     }

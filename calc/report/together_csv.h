@@ -11,7 +11,7 @@
 // "loan,period,date,kind,payment,principal,interest,unpaid_interest,balance,sound";
 // each loan's rows as PlanCsv writes them, then one line per combined row
 // of kind "combined", its unpaid interest empty (the loans carry it apart):
-// "combined,1,2025-04,combined,84800,45327,39473,,29954673,1".
+// "combined,1,2025-04,combined,84800,59800,25000,,29940200,1".
 std::string TogetherCsv(const Together& together);
 
 // "loan,year,payment,principal,interest,balance": each loan's years as

@@ -13,11 +13,7 @@ namespace {
 // indented one level deeper, after the loan's label and borrower.
 std::string LoanObject(const LoanTogether& loan, bool yearly)
 {
-    std::vector<std::string> members;
-    if (yearly) {
-        members.push_back(YearlyJsonMember(YearlySummary(loan.plan.rows)));
-    }
-    const std::string document = PlanJson(loan.plan, members);
+    const std::string document = PlanDocumentJson(loan.plan, yearly);
     // The members stand between the opening "{\n" and the closing "\n}\n".
     const std::string_view inner = std::string_view(document).substr(2, document.size() - 5);
     std::string object = "    {\n      \"label\": ";

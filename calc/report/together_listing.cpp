@@ -1,6 +1,8 @@
 #include "calc/report/together_listing.h"
 
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/summary_lines.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 
@@ -84,13 +86,37 @@ std::string Listing(const Together& together, const std::string& table, std::str
         listing += lineEnd;
         listing += "［" + PositionName(i) + "］";
         listing += lineEnd;
-        AppendLines(listing, PlanSummaryLines(together.loans[i].plan), lineEnd);
+        const Plan& plan = together.loans[i].plan;
+        if (plan.finishBy) {  // the answer that made the loan's plan
+            listing += FinishByLine(*plan.finishBy);
+            listing += lineEnd;
+        }
+        AppendLines(listing, PlanSummaryLines(plan), lineEnd);
     }
     listing += lineEnd;
     listing += "［合計］";
     listing += lineEnd;
     AppendLines(listing, CombinedSummaryLines(together.summary), lineEnd);
     return listing;
+}
+
+// The loan's plan with its borrower's credit among its options when it is
+// the borrower's first loan, where the credit's options were given.
+Plan WithItsBorrowersCredit(const Together& together, std::size_t loan)
+{
+    Plan plan = together.loans[loan].plan;
+    const std::string& borrower = together.loans[loan].borrower;
+    for (std::size_t earlier = 0; earlier < loan; ++earlier) {
+        if (together.loans[earlier].borrower == borrower) {
+            return plan;
+        }
+    }
+    for (const BorrowerCredit& credit : together.summary.credits) {
+        if (credit.borrower == borrower) {
+            plan.options.taxCredit = credit.credit.terms;
+        }
+    }
+    return plan;
 }
 
 }  // namespace
@@ -118,12 +144,18 @@ std::vector<std::string> CombinedSummaryLines(const CombinedSummary& summary)
     }
     lines.push_back(Formatted("総負担額　：%s円", {TotalText(summary.totalCost)}));
     lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
+    // Each borrower's credit, with what it is and its rule's notes under it.
     for (const BorrowerCredit& credit : summary.credits) {
         lines.push_back(Formatted("控除合計（%s）：%s円",
                                   {credit.borrower, GroupedYen(credit.credit.deducted)}));
+        lines.push_back("　" + TaxCreditEstimateLine(credit.credit));
+        for (const std::string& note : TaxCreditRuleNotes(credit.credit)) {
+            lines.push_back("　" + note);
+        }
     }
     if (summary.netCost) {
         lines.push_back(Formatted("実質負担　：%s円", {TotalText(*summary.netCost)}));
+        lines.push_back(kTaxCreditUncheckedNote);
     }
     return lines;
 }
@@ -144,7 +176,7 @@ std::string TogetherExport(const Together& together)
     const std::vector<std::string> loanLines = LoanListLines(together);
     for (std::size_t i = 0; i < together.loans.size(); ++i) {
         document += loanLines[i] + "\r\n";
-        document += PlanTermsText(together.loans[i].plan);
+        document += PlanTermsText(WithItsBorrowersCredit(together, i));
         document += "\r\n";
     }
     return document + TogetherListing(together, "\r\n");

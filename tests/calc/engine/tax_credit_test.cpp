@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/engine/plan.h"
+#include "credit_fixtures.h"
 #include "input_error_fixture.h"
 #include "plan_fixtures.h"
 
@@ -16,44 +17,6 @@ namespace {
 constexpr RepaymentMethod kEqualPayment = RepaymentMethod::EqualPayment;
 constexpr RepaymentMethod kEqualPrincipal = RepaymentMethod::EqualPrincipal;
 constexpr int64_t kMan = 10'000;
-
-// The credit worked out again from the rows alone, in the plain words of the
-// rule: the balance after each year's last row, capped, 0.7 % truncated to
-// 100 yen, for the rule's years while a balance remains.
-std::vector<TaxCreditYear> CreditsFromRows(const std::vector<ScheduleRow>& rows, int32_t moveIn,
-                                           int32_t years, int64_t cap)
-{
-    std::vector<TaxCreditYear> expected;
-    for (int32_t year = moveIn; year < moveIn + years; ++year) {
-        int64_t balance = 0;
-        for (const ScheduleRow& row : rows) {
-            balance = row.year == year ? row.balance : balance;
-        }
-        if (balance <= 0) {
-            break;
-        }
-        TaxCreditYear credit;
-        credit.year = year;
-        credit.yearEndBalance = static_cast<int32_t>(balance);
-        credit.base = balance < cap ? balance : cap;
-        credit.credit = credit.base * 7 / 100'000 * 100;
-        expected.push_back(credit);
-    }
-    return expected;
-}
-
-void ExpectYears(const std::vector<TaxCreditYear>& actual,
-                 const std::vector<TaxCreditYear>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE(expected[i].year);
-        EXPECT_EQ(actual[i].year, expected[i].year);
-        EXPECT_EQ(actual[i].yearEndBalance, expected[i].yearEndBalance);
-        EXPECT_EQ(actual[i].base, expected[i].base);
-        EXPECT_EQ(actual[i].credit, expected[i].credit);
-    }
-}
 
 PlanOptions Prepaid(YearMonth date, int64_t amountYen, PrepaymentMode mode)
 {
@@ -103,7 +66,7 @@ TEST(TaxCredit, EachYearIsThePlansOwnYearEndBalanceInExactIntegers)
         const TaxCredit& credit = *plan.taxCredit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
         EXPECT_EQ(credit.capYen, 3500 * kMan);
-        ExpectYears(credit.years, CreditsFromRows(plan.rows, 2024, 13, 3500 * kMan));
+        ExpectYears(credit.years, YearsFromRows({{&plan.rows, 2024 + 13}}, 2024, 13, 3500 * kMan));
         int64_t sum = 0;
         for (const TaxCreditYear& year : credit.years) {
             sum += year.credit;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/engine/finish_by.h"
+#include "credit_fixtures.h"
 #include "input_error_fixture.h"
 #include "plan_fixtures.h"
 
@@ -299,7 +300,8 @@ TEST(Together, ErrorsNameTheirLoan)
         }
         return loan;
     };
-    LoanGiven yearly = Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
+    const LoanGiven yearly =
+        Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
     LoanGiven badRate = plain;
     badRate.terms.annualRate = 0.0;
     LoanGiven unreachable = plain;
@@ -360,51 +362,8 @@ TEST(Together, ErrorsNameTheirLoan)
         EXPECT_EQ(std::get<TogetherError>(together).error, own);
     }
     // Ten characters are a label.
-    EXPECT_TRUE(std::holds_alternative<Together>(ComputeTogether({labelled("固定金利のローン一二")})));
-}
-
-// A credit's years worked out again from the loans' own rows: each year
-// the balances after each loan's last row of the year, summed while the
-// loan counts (a year before countsUntil), capped, 0.7 % truncated to 100
-// yen, for the rule's years while a balance remains.
-std::vector<TaxCreditYear> YearsFromRows(const std::vector<const Plan*>& plans,
-                                         const std::vector<int32_t>& countsUntil, int32_t moveIn,
-                                         int32_t years, int64_t cap)
-{
-    std::vector<TaxCreditYear> expected;
-    for (int32_t year = moveIn; year < moveIn + years; ++year) {
-        int64_t balance = 0;
-        for (std::size_t i = 0; i < plans.size(); ++i) {
-            int64_t owed = 0;
-            for (const ScheduleRow& row : plans[i]->rows) {
-                owed = row.year == year ? row.balance : owed;
-            }
-            balance += year < countsUntil[i] ? owed : 0;
-        }
-        if (balance <= 0) {
-            break;
-        }
-        TaxCreditYear credit;
-        credit.year = year;
-        credit.yearEndBalance = balance;
-        credit.base = std::min(balance, cap);
-        credit.credit = credit.base * 7 / 100'000 * 100;
-        expected.push_back(credit);
-    }
-    return expected;
-}
-
-void ExpectYears(const std::vector<TaxCreditYear>& actual,
-                 const std::vector<TaxCreditYear>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE(expected[i].year);
-        EXPECT_EQ(actual[i].year, expected[i].year);
-        EXPECT_EQ(actual[i].yearEndBalance, expected[i].yearEndBalance);
-        EXPECT_EQ(actual[i].base, expected[i].base);
-        EXPECT_EQ(actual[i].credit, expected[i].credit);
-    }
+    const auto tenCharacters = ComputeTogether({labelled("固定金利のローン一二")});
+    EXPECT_TRUE(std::holds_alternative<Together>(tenCharacters));
 }
 
 TEST(TogetherCredit, APairLoanHasEachBorrowersOwnCredit)
@@ -454,8 +413,9 @@ TEST(TogetherCredit, AMixLoanHasOneCreditOfTheSummedBalancesCappedOnce)
     ASSERT_EQ(together.summary.credits.size(), 1u);
     const TaxCredit& credit = together.summary.credits[0].credit;
     EXPECT_EQ(credit.end, TaxCreditEnd::None);
-    ExpectYears(credit.years, YearsFromRows({&together.loans[0].plan, &together.loans[1].plan},
-                                            {2038, 2038}, 2025, 13, 3000 * kMan));
+    ExpectYears(credit.years, YearsFromRows({{&together.loans[0].plan.rows, 2038},
+                                             {&together.loans[1].plan.rows, 2038}},
+                                            2025, 13, 3000 * kMan));
     // Each loan alone stays under the cap; together they are capped once.
     EXPECT_EQ(credit.years.front().base, 3000 * kMan);
     EXPECT_EQ(credit.years.front().credit, 210'000);
@@ -466,7 +426,8 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
 {
     PlanOptions credited;
     credited.taxCredit = CreditTerms(2025, HomeStandard::Certified);
-    const LoanGiven longLoan = Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
+    const LoanGiven longLoan =
+        Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
     const LoanGiven shortLoan = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 96, 2025, 4));
     LoanGiven shortened = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 180, 2025, 4));
     shortened.options.prepayments.push_back({{2028, 6}, 500 * kMan, PrepaymentMode::Shorten});
@@ -477,14 +438,21 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
         const TaxCredit& credit = together.summary.credits[0].credit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
         ExpectYears(credit.years, OwnPlan(longLoan).taxCredit->years);
+        ASSERT_EQ(credit.loanEnds.size(), 2u);
+        EXPECT_EQ(credit.loanEnds[0].end, TaxCreditEnd::None);
+        EXPECT_EQ(credit.loanEnds[1].end, TaxCreditEnd::TermUnderTenYears);
+        EXPECT_EQ(credit.loanEnds[1].lastPayment, (YearMonth{2033, 3}));
     }
     {
         SCOPED_TRACE("a loan shortened under ten years counts until the prepayment's year");
         const Together together = TogetherOf({longLoan, shortened});
         const TaxCredit& credit = together.summary.credits[0].credit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
-        ExpectYears(credit.years, YearsFromRows({&together.loans[0].plan, &together.loans[1].plan},
-                                                {2038, 2028}, 2025, 13, 4500 * kMan));
+        EXPECT_EQ(credit.loanEnds[1].end, TaxCreditEnd::ShortenedUnderTenYears);
+        EXPECT_EQ(credit.loanEnds[1].endYear, 2028);
+        ExpectYears(credit.years, YearsFromRows({{&together.loans[0].plan.rows, 2038},
+                                                 {&together.loans[1].plan.rows, 2028}},
+                                                2025, 13, 4500 * kMan));
     }
     {
         SCOPED_TRACE("every loan under ten years: the one ending the credit last names the end");
@@ -495,7 +463,7 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
         EXPECT_EQ(credit.end, TaxCreditEnd::ShortenedUnderTenYears);
         EXPECT_EQ(credit.endYear, 2028);
         EXPECT_EQ(credit.prepaymentDate, (YearMonth{2028, 6}));
-        ExpectYears(credit.years, YearsFromRows({&together.loans[1].plan}, {2028}, 2025, 13,
+        ExpectYears(credit.years, YearsFromRows({{&together.loans[1].plan.rows, 2028}}, 2025, 13,
                                                 4500 * kMan));
     }
 }

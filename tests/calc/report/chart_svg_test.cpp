@@ -516,6 +516,38 @@ TEST(ChartSvg, LoansTogetherStackEachLoansShareUnderTheCombinedBalance)
                                                 "合計 残高"}));
 }
 
+TEST(ChartSvg, LoansTogetherBandsFollowEachLoansYearEndBalances)
+{
+    // Both loans borrowed in 2025; the spouse's repaid in 2050, ten years
+    // before the other.
+    const Together together = TogetherOf(PairLoanWithCredits());
+    const Element root = Parse(TogetherChartSvg(together, ""));
+    const std::vector<YearTotals> combined = CombinedYearTotals(together.rows);
+    const std::vector<const Element*> bands = All(root, "polygon");
+    ASSERT_EQ(bands.size(), 2u);
+    const double baseline = Points(*bands[0]).back().second;
+    const std::vector<const Element*> lines = All(root, "polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectLineFollows(*lines[0], 50'000'000, combined, baseline);
+    const double scale = (baseline - Points(*lines[0])[0].second) / 50'000'000;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::pair<double, double>> points = Points(*bands[i]);
+        ASSERT_EQ(points.size(), 2 * (combined.size() + 1));
+        const std::vector<YearTotals> own = YearlySummary(together.loans[i].plan.rows);
+        int64_t owed = 0;
+        for (std::size_t year = 0; year < combined.size(); ++year) {
+            SCOPED_TRACE(combined[year].year);
+            for (const YearTotals& totals : own) {
+                owed = totals.year == combined[year].year ? totals.balance : owed;
+            }
+            const double height = points[points.size() - 2 - year].second - points[year + 1].second;
+            EXPECT_NEAR(height, owed * scale, 2 * kRounding);
+        }
+        EXPECT_EQ(owed, 0);
+    }
+}
+
 TEST(ChartSvg, TitlesNameTheMethodTheAmountTheRateAndTheCount)
 {
     const Plan plan = PlainPlan(RepaymentMethod::EqualPrincipal, Terms(30'000'000, 0.015, 420, 2025, 1));

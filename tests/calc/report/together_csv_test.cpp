@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "calc/report/plan_csv.h"
+#include "calc/report/yearly_summary.h"
 #include "together_fixtures.h"
 
 TEST(CsvField, QuotedOnlyWhenItMustBe)
@@ -58,4 +62,76 @@ TEST(TogetherCsv, ByYearsEachLoansYearsThenTheCombined)
               "ローン3,2025,1001667128,1000000000,1667128,0\r\n"
               "ローン4,2025,1001667128,1000000000,1667128,0\r\n"
               "combined,2025,4006668512,4000000000,6668512,0\r\n");
+}
+
+TEST(TogetherCsv, EachLoansOwnLinesThenTheirSumsMonthByMonth)
+{
+    for (const LoansCase& c : MixAndPairLoans()) {
+        SCOPED_TRACE(c.name);
+        const Together together = TogetherOf(c.loans);
+        const std::map<std::string, OwnMonth> sums = SumsOfOwnCsvs(c.loans);
+        const std::string csv = TogetherCsv(together);
+        EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+                  "loan,period,date,kind,payment,principal,interest,unpaid_interest,balance,sound");
+        const std::vector<std::string> lines = CsvLines(csv);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < c.loans.size(); ++i) {
+            for (const std::string& ownLine : CsvLines(PlanCsv(OwnPlanOf(c.loans[i])))) {
+                ASSERT_LT(next, lines.size());
+                EXPECT_EQ(lines[next++], CsvField(together.loans[i].label) + "," + ownLine);
+            }
+        }
+        ASSERT_EQ(lines.size() - next, sums.size());
+        auto month = sums.begin();
+        for (; next < lines.size(); ++next, ++month) {
+            const std::vector<std::string> fields = CsvFields(lines[next]);
+            SCOPED_TRACE(month->first);
+            ASSERT_EQ(fields.size(), 10u);
+            EXPECT_EQ(fields[0], "combined");
+            EXPECT_EQ(fields[2], month->first);
+            EXPECT_EQ(fields[3], "combined");
+            EXPECT_EQ(std::stoll(fields[4]), month->second.payment);
+            EXPECT_EQ(std::stoll(fields[5]), month->second.principal);
+            EXPECT_EQ(std::stoll(fields[6]), month->second.interest);
+            EXPECT_EQ(fields[7], "");
+            EXPECT_EQ(std::stoll(fields[8]), month->second.balance);
+            EXPECT_EQ(fields[9], "1");
+        }
+    }
+    EXPECT_NE(TogetherCsv(TogetherOf(MixLoan())).find("\r\ncombined,1,2025-04,combined,84800,"),
+              std::string::npos);
+}
+
+TEST(TogetherCsv, ByYearsTheCombinedYearsAreTheSumsOfEachLoansOwnYears)
+{
+    for (const LoansCase& c : MixAndPairLoans()) {
+        SCOPED_TRACE(c.name);
+        // Each loan's own yearly CSV, summed by year; a loan owes nothing in
+        // a year before it is borrowed or after it is repaid.
+        std::map<int64_t, std::array<int64_t, 4>> sums;  // payment, principal, interest, balance
+        std::vector<std::string> ownLines;
+        for (const LoanGiven& loan : c.loans) {
+            for (const std::string& line : CsvLines(YearlyCsv(YearlySummary(OwnPlanOf(loan).rows)))) {
+                const std::vector<std::string> fields = CsvFields(line);
+                std::array<int64_t, 4>& sum = sums[std::stoll(fields[0])];
+                for (std::size_t i = 0; i < 4; ++i) {
+                    sum[i] += std::stoll(fields[i + 1]);
+                }
+                ownLines.push_back(line);
+            }
+        }
+        const std::vector<std::string> lines = CsvLines(TogetherYearlyCsv(TogetherOf(c.loans)));
+        ASSERT_EQ(lines.size(), ownLines.size() + sums.size());
+        auto year = sums.begin();
+        for (std::size_t i = ownLines.size(); i < lines.size(); ++i, ++year) {
+            const std::vector<std::string> fields = CsvFields(lines[i]);
+            SCOPED_TRACE(fields[1]);
+            ASSERT_EQ(fields.size(), 6u);
+            EXPECT_EQ(fields[0], "combined");
+            EXPECT_EQ(std::stoll(fields[1]), year->first);
+            for (std::size_t f = 0; f < 4; ++f) {
+                EXPECT_EQ(std::stoll(fields[f + 2]), year->second[f]);
+            }
+        }
+    }
 }

@@ -5,18 +5,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "calc/report/plan_json.h"
+#include "calc/report/tax_credit_report.h"
 #include "calc/report/yearly_summary.h"
 #include "together_fixtures.h"
 
 namespace {
 
-// Four loans of 10億円, the first labelled with every character JSON escapes.
+// Four loans of 10億円, the first labelled with characters JSON escapes.
 Together EscapedBillions()
 {
-    Together together = FourLoansOfABillionYen();
+    Together together = LabelledBillions();
     together.loans[0].label = "固\"定\\\n";
-    together.loans[1].borrower = "配偶者";
     return together;
 }
 
@@ -79,4 +84,64 @@ TEST(TogetherJson, CombinedRowsAndSummaryInFullPastTwoToTheThirtyFirst)
     EXPECT_EQ(combined.at("yearly"),
               nlohmann::json::parse("[{\"year\": 2025, \"payment\": 4006668512, \"principal\": "
                                     "4000000000, \"interest\": 6668512, \"balance\": 0}]"));
+}
+
+TEST(TogetherJson, CombinedRowsAreTheSumsOfTheLoansOwnDocumentsMonthByMonth)
+{
+    for (const LoansCase& c : MixAndPairLoans()) {
+        SCOPED_TRACE(c.name);
+        // The sums of the loans' own JSON documents, by month.
+        std::vector<OwnLine> lines;
+        for (std::size_t i = 0; i < c.loans.size(); ++i) {
+            const nlohmann::json own = nlohmann::json::parse(PlanJson(OwnPlanOf(c.loans[i])));
+            for (const nlohmann::json& row : own.at("rows")) {
+                lines.push_back({i, row.at("date"), row.at("payment"), row.at("principal"),
+                                 row.at("interest"), row.at("balance")});
+            }
+        }
+        const std::map<std::string, OwnMonth> sums = SumsByMonth(lines);
+        EXPECT_EQ(sums.size(), SumsOfOwnCsvs(c.loans).size());  // the CSV agrees
+
+        const nlohmann::json rows =
+            nlohmann::json::parse(TogetherJson(TogetherOf(c.loans), false)).at("combined").at("rows");
+        ASSERT_EQ(rows.size(), sums.size());
+        auto month = sums.begin();
+        for (const nlohmann::json& row : rows) {
+            SCOPED_TRACE(month->first);
+            EXPECT_EQ(row.at("date"), month->first);
+            EXPECT_EQ(row.at("loan_payments"),
+                      std::vector<int64_t>(month->second.loanPayments.begin(),
+                                           month->second.loanPayments.begin() +
+                                               static_cast<std::ptrdiff_t>(c.loans.size())));
+            EXPECT_EQ(row.at("payment"), month->second.payment);
+            EXPECT_EQ(row.at("principal"), month->second.principal);
+            EXPECT_EQ(row.at("interest"), month->second.interest);
+            EXPECT_EQ(row.at("balance"), month->second.balance);
+            ++month;
+        }
+    }
+}
+
+TEST(TogetherJson, EachBorrowersCreditAndTheHouseholdsNetCost)
+{
+    const Together together = TogetherOf(PairLoanWithCredits());
+    const nlohmann::json summary =
+        nlohmann::json::parse(TogetherJson(together, false)).at("combined").at("summary");
+    const nlohmann::json& credits = summary.at("tax_credits");
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[0].at("borrower"), "本人");
+    EXPECT_EQ(credits[1].at("borrower"), "配偶者");
+    int64_t deducted = 0;
+    for (std::size_t i = 0; i < credits.size(); ++i) {
+        SCOPED_TRACE(i);
+        const nlohmann::json& credit = credits[i];
+        const nlohmann::json own =
+            nlohmann::json::parse("{" + TaxCreditJsonMember(together.summary.credits[i].credit) + "}");
+        EXPECT_EQ(credit.at("tax_credit"), own.at("tax_credit"));
+        EXPECT_EQ(credit.at("tax_credit_total"), credit.at("tax_credit").at("deducted"));
+        EXPECT_GT(credit.at("tax_credit_total").get<int64_t>(), 0);
+        deducted += credit.at("tax_credit_total").get<int64_t>();
+    }
+    EXPECT_EQ(summary.at("fees"), 33'000);
+    EXPECT_EQ(summary.at("net_cost").get<int64_t>(), summary.at("total_cost").get<int64_t>() - deducted);
 }
