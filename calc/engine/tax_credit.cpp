@@ -48,18 +48,10 @@ private:
 };
 
 // Whether a loan ends the credit before its years, and from which year.
-struct LoanEnd {
-    TaxCreditEnd end = TaxCreditEnd::None;
-    int32_t endYear = 0;
-    YearMonth firstPayment;
-    YearMonth lastPayment;
-    YearMonth prepaymentDate;
-};
-
-LoanEnd FindEnd(const TaxCredit& credit, const CreditedLoan& loan)
+TaxCreditLoanEnd FindEnd(const TaxCredit& credit, const CreditedLoan& loan)
 {
     PaymentSpan span(loan.terms, loan.rows);
-    LoanEnd result;
+    TaxCreditLoanEnd result;
     result.firstPayment = span.First();
     const int32_t moveIn = credit.terms.moveInYear;
     if (credit.rule.years == 0) {
@@ -91,10 +83,11 @@ LoanEnd FindEnd(const TaxCredit& credit, const CreditedLoan& loan)
 
 // The credit's end: that of the loan ending it last when every loan ends it
 // early, else none.
-void SetEnd(TaxCredit& result, const std::vector<LoanEnd>& ends)
+void SetEnd(TaxCredit& result)
 {
-    const LoanEnd* last = &ends.front();
-    for (const LoanEnd& end : ends) {
+    const std::vector<TaxCreditLoanEnd>& ends = result.loanEnds;
+    const TaxCreditLoanEnd* last = &ends.front();
+    for (const TaxCreditLoanEnd& end : ends) {
         if (end.end == TaxCreditEnd::None) {
             last = nullptr;
             break;
@@ -102,10 +95,10 @@ void SetEnd(TaxCredit& result, const std::vector<LoanEnd>& ends)
         last = end.endYear > last->endYear ? &end : last;
     }
     if (last == nullptr) {
-        result.firstPayment = std::min_element(ends.begin(), ends.end(), [](const LoanEnd& a,
-                                                                           const LoanEnd& b) {
-                                  return a.firstPayment < b.firstPayment;
-                              })->firstPayment;
+        result.firstPayment = ends.front().firstPayment;
+        for (const TaxCreditLoanEnd& end : ends) {
+            result.firstPayment = std::min(result.firstPayment, end.firstPayment);
+        }
         return;
     }
     result.end = last->end;
@@ -138,11 +131,10 @@ TaxCredit ComputeTaxCredit(const std::vector<CreditedLoan>& loans, const TaxCred
     const TaxCreditRule& rule = result.rule;
     result.youngFamilyCap = credit.youngFamily && rule.youngFamilyCapYen > rule.capYen;
     result.capYen = result.youngFamilyCap ? rule.youngFamilyCapYen : rule.capYen;
-    std::vector<LoanEnd> ends;
     for (const CreditedLoan& loan : loans) {
-        ends.push_back(FindEnd(result, loan));
+        result.loanEnds.push_back(FindEnd(result, loan));
     }
-    SetEnd(result, ends);
+    SetEnd(result);
 
     // Each year's balance of every loan while it counts: the balance after
     // its last row of the year, as rows come in date order.
@@ -151,8 +143,9 @@ TaxCredit ComputeTaxCredit(const std::vector<CreditedLoan>& loans, const TaxCred
     std::vector<int64_t> balances(static_cast<std::size_t>(std::max(rule.years, 0)), 0);
     std::vector<int32_t> loanBalances(balances.size());
     for (std::size_t i = 0; i < loans.size(); ++i) {
+        const TaxCreditLoanEnd& end = result.loanEnds[i];
         const int32_t endYear =
-            ends[i].end == TaxCreditEnd::None ? creditEnd : std::min(ends[i].endYear, creditEnd);
+            end.end == TaxCreditEnd::None ? creditEnd : std::min(end.endYear, creditEnd);
         std::fill(loanBalances.begin(), loanBalances.end(), 0);
         for (const ScheduleRow& row : loans[i].rows) {
             if (row.year >= moveIn && row.year < endYear) {

@@ -21,6 +21,16 @@ enum class TaxCreditEnd {
     MoveInAfterLastPayment,  // nothing is owed at the end of the move-in year
 };
 
+// Whether one loan ends the credit before its years: why, from which year,
+// and the payments that say so, as TaxCredit below has them.
+struct TaxCreditLoanEnd {
+    TaxCreditEnd end = TaxCreditEnd::None;
+    int32_t endYear = 0;
+    YearMonth firstPayment;
+    YearMonth lastPayment;
+    YearMonth prepaymentDate;
+};
+
 struct TaxCreditYear {
     int32_t year = 0;
     int64_t yearEndBalance = 0;  // 年末残高, of all the borrower's loans
@@ -49,6 +59,9 @@ struct TaxCredit {
     YearMonth firstPayment;
     YearMonth lastPayment;     // when it ends early: the last payment then in force
     YearMonth prepaymentDate;  // ShortenedUnderTenYears: the prepayment's date
+    // Each loan's own end, in the loans' order: a loan that ends it early
+    // counts for nothing from its endYear on.
+    std::vector<TaxCreditLoanEnd> loanEnds;
 };
 
 // One of the borrower's loans: its terms and its rows.

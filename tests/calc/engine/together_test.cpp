@@ -438,12 +438,18 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
         const TaxCredit& credit = together.summary.credits[0].credit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
         ExpectYears(credit.years, OwnPlan(longLoan).taxCredit->years);
+        ASSERT_EQ(credit.loanEnds.size(), 2u);
+        EXPECT_EQ(credit.loanEnds[0].end, TaxCreditEnd::None);
+        EXPECT_EQ(credit.loanEnds[1].end, TaxCreditEnd::TermUnderTenYears);
+        EXPECT_EQ(credit.loanEnds[1].lastPayment, (YearMonth{2033, 3}));
     }
     {
         SCOPED_TRACE("a loan shortened under ten years counts until the prepayment's year");
         const Together together = TogetherOf({longLoan, shortened});
         const TaxCredit& credit = together.summary.credits[0].credit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
+        EXPECT_EQ(credit.loanEnds[1].end, TaxCreditEnd::ShortenedUnderTenYears);
+        EXPECT_EQ(credit.loanEnds[1].endYear, 2028);
         ExpectYears(credit.years, YearsFromRows({{&together.loans[0].plan.rows, 2038},
                                                  {&together.loans[1].plan.rows, 2028}},
                                                 2025, 13, 4500 * kMan));
