@@ -44,14 +44,14 @@ StandardNames NamesOf(HomeStandard standard)
 
 constexpr char kPermitWords[] = "建築確認が2023年12月31日まで、または登記が2024年6月30日まで";
 
-// Why the credit ends early or gives none, in one line; empty when it runs
-// its years.
-std::string EndLine(const TaxCredit& credit)
+// Why the credit, or one loan of it, ends early or gives none, in one line;
+// empty when it runs its years.
+std::string EndLine(const TaxCredit& credit, const TaxCreditLoanEnd& end)
 {
     const std::string payments =
         Formatted("初回返済%s、最終返済%s",
-                  {JapaneseMonth(credit.firstPayment), JapaneseMonth(credit.lastPayment)});
-    switch (credit.end) {
+                  {JapaneseMonth(end.firstPayment), JapaneseMonth(end.lastPayment)});
+    switch (end.end) {
     case TaxCreditEnd::None: return {};
     case TaxCreditEnd::NotForThisHome:
         return Formatted("控除なし：この入居年の新築のその他の住宅は、%sのものだけが対象です",
@@ -60,12 +60,18 @@ std::string EndLine(const TaxCredit& credit)
         return "控除なし：返済期間が10年未満です（" + payments + "）";
     case TaxCreditEnd::ShortenedUnderTenYears:
         return Formatted("%d年から控除なし：%sの繰上げ返済で返済期間が10年未満になります（%s）",
-                         {int64_t{credit.endYear}, JapaneseMonth(credit.prepaymentDate), payments});
+                         {int64_t{end.endYear}, JapaneseMonth(end.prepaymentDate), payments});
     case TaxCreditEnd::MoveInAfterLastPayment:
         return Formatted("控除なし：入居年%d年の年末に残る借入金がありません（最終返済%s）",
-                         {int64_t{credit.terms.moveInYear}, JapaneseMonth(credit.lastPayment)});
+                         {int64_t{credit.terms.moveInYear}, JapaneseMonth(end.lastPayment)});
     }
     return {};
+}
+
+std::string EndLine(const TaxCredit& credit)
+{
+    return EndLine(credit, {credit.end, credit.endYear, credit.firstPayment, credit.lastPayment,
+                            credit.prepaymentDate});
 }
 
 const char* EndName(TaxCreditEnd end)
@@ -158,6 +164,11 @@ std::vector<std::string> TaxCreditRuleNotes(const TaxCredit& credit)
         lines.push_back(EndLine(credit));
     }
     return lines;
+}
+
+std::string TaxCreditLoanEndLine(const TaxCredit& credit, std::size_t loan)
+{
+    return EndLine(credit, credit.loanEnds[loan]);
 }
 
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit)
