@@ -93,6 +93,16 @@ inline std::vector<LoanGiven> PairLoanWithCredits()
                       second, "", "配偶者")};
 }
 
+// The mix loan with the tax credit, its variable part repaid within eight
+// years (by March 2033), so that the part adds nothing to the credit.
+inline std::vector<LoanGiven> MixLoanWithAShortPart()
+{
+    std::vector<LoanGiven> loans = MixLoan();
+    loans[0].options.taxCredit = CreditTerms(2025, HomeStandard::Certified);
+    loans[1].terms.paymentCount = 96;
+    return loans;
+}
+
 // The mix loan and the pair loan, named, for tables of cases.
 struct LoansCase {
     const char* name;
