@@ -1,5 +1,6 @@
 #include "calc/report/together_json.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "calc/report/plan_json.h"
@@ -22,11 +23,12 @@ std::string LoanObject(const LoanTogether& loan, bool yearly)
     object += ",\n      \"borrower\": ";
     AppendJsonString(object, loan.borrower);
     object += ",\n    ";
-    for (const char c : inner) {
-        object += c;
-        if (c == '\n') {
-            object += "    ";
-        }
+    object.reserve(object.size() + inner.size() + inner.size() / 16);
+    for (std::size_t start = 0; start < inner.size();) {
+        const std::size_t end = std::min(inner.find('\n', start), inner.size() - 1) + 1;
+        object.append(inner.substr(start, end - start));
+        object += end < inner.size() ? "    " : "";
+        start = end;
     }
     return object + "\n    }";
 }
