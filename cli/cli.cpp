@@ -658,10 +658,7 @@ PlanTexts PlanTextsOf(const Request& request)
     texts.interest = request.interest;
     texts.fee = request.fee;
     texts.feeRate = request.feeRate;
-    texts.taxCredit = {request.moveIn,         request.home,           request.standard,
-                       request.youngFamily,    request.permitBy2023,   request.debtShare,
-                       request.ownershipShare, request.price,          request.residentialShare,
-                       request.incomeTax,      request.taxableIncome};
+    texts.taxCredit = TaxCreditTextsOf(request);
     return texts;
 }
 

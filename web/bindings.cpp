@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -201,19 +200,29 @@ val ReadablePlanForPage(val page)
           {"prepayAtTo", readable.prepayAtTo}}) {
         page.set(name, text);
     }
-    for (const auto& [key, rows, figure] :
-         {std::tuple<const char*, const std::vector<PlanPageRow>&, const char*>{
-              "prepayments", readable.prepayments, "amount"},
-          {"rateChanges", readable.rateChanges, "rate"}}) {
-        std::vector<val> items = Items(page[key]);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            items[i].set("date", rows[i].date);
-            items[i].set(figure, rows[i].figure);
-            if (!rows[i].to.empty()) {
-                items[i].set("to", rows[i].to);
-            }
-        }
+    // The rows the core keeps, made afresh in the page's form, their members
+    // in the order the page reads them, so that the page's comparison of
+    // two sets of fields holds.
+    val prepayments = val::array();
+    for (const PlanPageRow& row : readable.prepayments) {
+        val item = val::object();
+        item.set("date", row.date);
+        item.set("amount", row.figure);
+        item.set("mode", row.mode);
+        item.set("repeat", row.repeat);
+        item.set("to", row.to);
+        prepayments.call<void>("push", item);
     }
+    page.set("prepayments", prepayments);
+    val rateChanges = val::array();
+    for (const PlanPageRow& row : readable.rateChanges) {
+        val item = val::object();
+        item.set("date", row.date);
+        item.set("kind", std::string(row.shift ? "shift" : "rate"));
+        item.set("rate", row.figure);
+        rateChanges.call<void>("push", item);
+    }
+    page.set("rateChanges", rateChanges);
     return page;
 }
 

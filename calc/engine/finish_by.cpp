@@ -120,12 +120,13 @@ PlanOptions WithFinishingPrepayment(const PlanOptions& options, const FinishByQu
 
 std::variant<FinishByAnswer, InputError> FinishBy(RepaymentMethod method, const LoanTerms& terms,
                                                   const PlanOptions& options,
-                                                  const FinishByQuestion& question)
+                                                  const FinishByQuestion& question,
+                                                  PlanComputer compute)
 {
     FinishByAnswer answer;
     const auto planWith = [&](int64_t amount) {
         ++answer.plansComputed;
-        return ComputePlan(method, terms, WithFinishingPrepayment(options, question, amount));
+        return compute(method, terms, WithFinishingPrepayment(options, question, amount));
     };
     if (!TermsError(terms)) {
         if (auto error = PlanOptionsError(method, terms, WithFinishingPrepayment(options, question, 1))) {

@@ -32,6 +32,8 @@ struct FinishByAnswer {
 // amount grows, so a binary search from 0 to the balance after the payment
 // of prepayAt finds it. A month that no amount reaches is an error saying
 // why: it comes before the prepayment, or the bonus part runs past it.
+// Each plan tried is computed by compute.
 std::variant<FinishByAnswer, InputError> FinishBy(RepaymentMethod method, const LoanTerms& terms,
                                                   const PlanOptions& options,
-                                                  const FinishByQuestion& question);
+                                                  const FinishByQuestion& question,
+                                                  PlanComputer compute = ComputePlan);

@@ -74,6 +74,11 @@ struct Plan {
 std::variant<Plan, InputError> ComputePlan(RepaymentMethod method, const LoanTerms& terms,
                                            const PlanOptions& options);
 
+// How a caller computes a plan: ComputePlan, or in a test a function that
+// counts the plans computed.
+using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const LoanTerms&,
+                                                        const PlanOptions&);
+
 struct RateTimeline;
 
 // The plan charging the timeline's rates in place of its own rate, rate

@@ -73,6 +73,18 @@ struct TaxCreditTexts {
     std::string_view taxableIncome;
 };
 
+// The credit's texts of a front end's fields, which every front end names
+// after the command line's options (moveIn for --move-in, debtShare for
+// --debt-share, ...); the fields must outlive the texts.
+template <class Fields>
+TaxCreditTexts TaxCreditTextsOf(const Fields& fields)
+{
+    return {fields.moveIn,         fields.home,         fields.standard,
+            fields.youngFamily,    fields.permitBy2023, fields.debtShare,
+            fields.ownershipShare, fields.price,        fields.residentialShare,
+            fields.incomeTax,      fields.taxableIncome};
+}
+
 // The first and last move-in year of the table.
 int32_t FirstKnownMoveInYear();
 int32_t LastKnownMoveInYear();

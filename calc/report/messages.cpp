@@ -138,13 +138,22 @@ std::string PageRange(const InputError& e, std::string_view unit)
     return range;
 }
 
+// What the page labels each part of a row, in the order of InputPart.
+constexpr const char* kPartLabels[] = {"", "年月", "金額", "返済方法", "金利", "間隔", "終了年月"};
+static_assert(std::size(kPartLabels) == static_cast<std::size_t>(InputPart::End) + 1,
+              "one label per part");
+
 // The page's whole sentence for a field of one figure left empty, not a
-// number or out of its range, which names the field once: none for any
-// other error.
+// number or out of its range, and for a cell of a row left empty, which
+// names the field once: none for any other error.
 std::optional<std::string> WhatToType(const InputError& e)
 {
     const FieldWords& words = WordsOf(e.field);
     const char* example = ExampleOf(e.field);
+    if (e.reason == InputReason::NotGiven && e.part != InputPart::Whole) {
+        return Formatted("%sの%sを入力してください",
+                         {words.label, kPartLabels[static_cast<std::size_t>(e.part)]});
+    }
     if (e.occurrence > 0 || e.part != InputPart::Whole || e.date) {
         return std::nullopt;
     }
@@ -280,8 +289,9 @@ std::string PageProblem(const InputError& e)
         if (e.part == InputPart::Date) {
             return "2030年3月・2030.3・2030/3 の形で入力してください";  // as AsciiMonthText takes them
         }
-        constexpr const char* kParts[] = {"", "", "金額を", "返済方法を", "金利を", "間隔を", "終了年月を"};
-        return std::string(kParts[static_cast<std::size_t>(e.part)]) + "読み取れません";
+        return e.part == InputPart::Whole
+                   ? std::string("読み取れません")
+                   : std::string(kPartLabels[static_cast<std::size_t>(e.part)]) + "を読み取れません";
     }
     case InputReason::OutOfRange:
         return PageRange(e, e.part == InputPart::Interval ? "か月" : words.unit) +

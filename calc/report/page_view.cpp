@@ -116,26 +116,62 @@ std::string_view MonthsOfRepeat(const std::string& repeat)
     return repeat == "yearly" ? "12" : repeat == "monthly" ? "1" : "";
 }
 
-// The options' texts as the method takes them, and the page row of each
-// prepayment in the order the core numbers them: the rows made once, and
-// the rows repeated.
+// A cell left empty: nothing but blanks, as a required field.
+bool Blank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsBlank); }
+
+// An optional field left blank: none, as a required one left blank is empty.
+std::string_view BlankAsNone(const std::string& text) { return Blank(text) ? std::string_view() : text; }
+
+// A row of which every cell the borrower types is empty; the page ignores it.
+bool EmptyRow(const PlanPageRow& row) { return Blank(row.date) && Blank(row.figure) && Blank(row.to); }
+
+// The options' texts as the method takes them, the page row of each row
+// the core reads, by its kind in the order the core numbers them, and each
+// cell that a row partly filled leaves empty.
 struct OptionTexts {
     PlanTexts texts;
-    std::vector<int32_t> onceRows, repeatedRows;
+    std::vector<int32_t> onceRows, repeatedRows, changeRows, shiftRows;
+    std::vector<InputError> emptyCells;
 };
+
+// Whether a row not left empty has every cell it needs: its date, its
+// figure and, repeated, its last month. Each cell it leaves empty is an
+// error at that cell, numbered by the page's row.
+bool Filled(const PlanPageRow& row, std::size_t pageRow, InputField field, InputPart figurePart,
+            bool repeated, std::vector<InputError>& emptyCells)
+{
+    const std::size_t before = emptyCells.size();
+    const auto need = [&](InputPart part, const std::string& text) {
+        if (Blank(text)) {
+            emptyCells.push_back({field, InputReason::NotGiven, static_cast<int32_t>(pageRow) + 1, part});
+        }
+    };
+    need(InputPart::Date, row.date);
+    need(figurePart, row.figure);
+    if (repeated) {
+        need(InputPart::End, row.to);
+    }
+    return emptyCells.size() == before;
+}
 
 // The review is equal payment's, the interest basis equal principal's, as
 // the command line has them; a row repeated 毎年 or 毎月 is a recurring
-// prepayment.
+// prepayment. Rows left empty are ignored, and so are the bonus, its months
+// and the fee left blank.
 OptionTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
 {
     OptionTexts options;
     PlanTexts& texts = options.texts;
-    texts.bonus = fields.bonus;
-    texts.bonusMonths = fields.bonusMonths;
+    texts.bonus = BlankAsNone(fields.bonus);
+    texts.bonusMonths = BlankAsNone(fields.bonusMonths);
     for (std::size_t i = 0; i < fields.prepayments.size(); ++i) {
         const PlanPageRow& row = fields.prepayments[i];
         const std::string_view months = MonthsOfRepeat(row.repeat);
+        const InputField field = months.empty() ? InputField::Prepayment : InputField::RecurringPrepayment;
+        if (EmptyRow(row) ||
+            !Filled(row, i, field, InputPart::Amount, !months.empty(), options.emptyCells)) {
+            continue;
+        }
         if (months.empty()) {
             texts.prepayments.push_back({row.date, row.figure, row.mode});
             options.onceRows.push_back(static_cast<int32_t>(i));
@@ -144,19 +180,23 @@ OptionTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
             options.repeatedRows.push_back(static_cast<int32_t>(i));
         }
     }
-    for (const PlanPageRow& row : fields.rateChanges) {
+    for (std::size_t i = 0; i < fields.rateChanges.size(); ++i) {
+        const PlanPageRow& row = fields.rateChanges[i];
+        const InputField field = row.shift ? InputField::RateShift : InputField::RateChange;
+        if (EmptyRow(row) || !Filled(row, i, field, InputPart::Rate, false, options.emptyCells)) {
+            continue;
+        }
         if (row.shift) {
             texts.rateShifts.push_back({row.date, row.figure});
+            options.shiftRows.push_back(static_cast<int32_t>(i));
         } else {
             texts.rateChanges.push_back({row.date, row.figure});
+            options.changeRows.push_back(static_cast<int32_t>(i));
         }
     }
-    texts.fee = fields.fee;
-    texts.feeRate = fields.feeRate;
-    texts.taxCredit = {fields.moveIn,         fields.home,         fields.standard,
-                       fields.youngFamily,    fields.permitBy2023, fields.debtShare,
-                       fields.ownershipShare, fields.price,        fields.residentialShare,
-                       fields.incomeTax,      fields.taxableIncome};
+    texts.fee = BlankAsNone(fields.fee);
+    texts.feeRate = BlankAsNone(fields.feeRate);
+    texts.taxCredit = TaxCreditTextsOf(fields);
     if (method == RepaymentMethod::EqualPayment) {
         texts.review = fields.review;
     } else {
@@ -314,25 +354,18 @@ std::vector<FieldError> RequiredErrors(
     return errors;
 }
 
-// A plan's error on the page row it names: a rate change's or a shift's
-// numbered by its row among the rate rows, where both kinds are mixed; a
-// prepayment's by its row, made once or repeated.
-FieldError PlacedInPlan(InputError error, const PlanPageFields& fields, const OptionTexts& texts)
+// A plan's error on the page row it names: a row of the core's, numbered
+// among those of its kind, is numbered by its row on the page, where rows
+// made once and repeated, rates and shifts, are mixed and rows left empty
+// are ignored.
+FieldError PlacedInPlan(InputError error, const OptionTexts& texts)
 {
-    if (error.field == InputField::RateChange || error.field == InputField::RateShift) {
-        const bool shift = error.field == InputField::RateShift;
-        int32_t ofKind = 0;
-        for (std::size_t row = 0; row < fields.rateChanges.size(); ++row) {
-            if (fields.rateChanges[row].shift == shift && ++ofKind == error.occurrence) {
-                error.occurrence = static_cast<int32_t>(row) + 1;
-                break;
-            }
-        }
-    }
     const std::vector<int32_t>* rows = error.field == InputField::Prepayment ? &texts.onceRows
                                        : error.field == InputField::RecurringPrepayment
                                            ? &texts.repeatedRows
-                                           : nullptr;
+                                       : error.field == InputField::RateChange ? &texts.changeRows
+                                       : error.field == InputField::RateShift  ? &texts.shiftRows
+                                                                               : nullptr;
     if (rows != nullptr && error.occurrence >= 1 &&
         static_cast<std::size_t>(error.occurrence) <= rows->size()) {
         error.occurrence = (*rows)[error.occurrence - 1] + 1;
@@ -385,8 +418,11 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
     auto options = PlanOptionsFromTexts(method, texts.texts);
     if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
         for (const InputError& error : *unreadable) {
-            errors.push_back(PlacedInPlan(error, fields, texts));
+            errors.push_back(PlacedInPlan(error, texts));
         }
+    }
+    for (const InputError& error : texts.emptyCells) {
+        errors.push_back(Placed(error));
     }
     const auto question = answered ? QuestionOf(fields) : std::nullopt;
     if (question) {
@@ -402,7 +438,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
         if (!question) {
             return compute(method, terms, read);
         }
-        auto answer = FinishBy(method, terms, read, std::get<FinishByQuestion>(*question));
+        auto answer = FinishBy(method, terms, read, std::get<FinishByQuestion>(*question), compute);
         if (const auto* error = std::get_if<InputError>(&answer)) {
             return *error;
         }
@@ -410,7 +446,7 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
     };
     const auto plan = planned();
     if (const auto* error = std::get_if<InputError>(&plan)) {
-        return std::vector<FieldError>{PlacedInPlan(*error, fields, texts)};
+        return std::vector<FieldError>{PlacedInPlan(*error, texts)};
     }
     return std::get<Plan>(plan);
 }
@@ -695,7 +731,7 @@ void RiseScenarios(Json& json, const PlanPageFields& fields, const Plan& plan)
             : ComputeRiseScenarios(fields.method, plan.terms, plan.options,
                                    std::get<RiseRequest>(request));
     if (const auto* error = std::get_if<InputError>(&computed)) {
-        Errors(json, {PlacedInPlan(*error, fields, TextsOf(fields, fields.method))});
+        Errors(json, {PlacedInPlan(*error, TextsOf(fields, fields.method))});
         json.End('}');
         return;
     }
@@ -971,6 +1007,9 @@ PlanPageFields ReadablePlanFields(PlanPageFields fields)
     for (PlanPageRow& row : fields.rateChanges) {
         row.date = AsciiMonthText(row.date);
         row.figure = AsciiNumberText(row.figure, Grouping::None);
+    }
+    for (std::vector<PlanPageRow>* rows : {&fields.prepayments, &fields.rateChanges}) {
+        rows->erase(std::remove_if(rows->begin(), rows->end(), EmptyRow), rows->end());
     }
     return fields;
 }

@@ -72,10 +72,6 @@ struct BorrowablePageFields {
 // and "warning", or the "line" and "message" of invalid terms}.
 std::string CalculatorView(const CalculatorPageFields& fields);
 
-// How the view computes a plan; a test may count the plans computed.
-using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const LoanTerms&,
-                                                        const PlanOptions&);
-
 // Everything the page shows of a plan: {"rateRead", "errors", then for a
 // plan "warning", "summary" cards, "announcement" (its main figures in one
 // sentence, for a screen reader), "changed" (the line that says the inputs
@@ -85,10 +81,13 @@ using PlanComputer = std::variant<Plan, InputError> (*)(RepaymentMethod, const L
 // "errors" or the scenarios' "rows" side by side, their "chart", each
 // scenario as an offer ("offers": name, rate and rate changes written out)
 // and the message refusing "tooMany" offers}. Each input it cannot take is an error
-// placed at its field, row and part. The plan and the other method's plan
+// placed at its field, row and part: a prepayment's or rate change's row
+// with every cell empty is ignored, and a row partly filled is an error at
+// each cell it needs and leaves empty. The plan and the other method's plan
 // are computed once each; with the question asked, the plan is the one
 // with its answer, found by a search of exact plans, and the other
-// method's is the plan without it.
+// method's is the plan without it. Each plan, those of the search too, is
+// computed by compute.
 std::string PlanView(const PlanPageFields& fields, PlanComputer compute = ComputePlan);
 
 // The offers side by side: {"names", "indices" of the offers in the table,
@@ -121,7 +120,8 @@ std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocum
 // The fields with their numbers and months as the core reads them, for the
 // page to show and keep in the address: full-width forms in ASCII in every
 // field, amounts (借入額, 事務手数料 in yen, ボーナス払い, a prepayment's
-// amount, 月々の予算, 年収) ungrouped (AsciiNumberText), and the months of
-// the rows in the options' form (AsciiMonthText).
+// amount, 月々の予算, 年収) ungrouped (AsciiNumberText), the months of
+// the rows in the options' form (AsciiMonthText), and without the rows
+// left empty, which a plan ignores.
 PlanPageFields ReadablePlanFields(PlanPageFields fields);
 BorrowablePageFields ReadableBorrowableFields(BorrowablePageFields fields);

@@ -1,11 +1,33 @@
-// Terms and plans for the core's tests: plain schedules from the engine, and
-// small plans written out row by row with every kind of row and note.
+// Terms and plans for the core's tests: plain schedules from the engine,
+// small plans written out row by row with every kind of row and note, and
+// option words split as the command line splits them.
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "calc/engine/plan.h"
+
+// A word split at its colons, as the command line splits its options:
+// "DATE:FIGURE[:MODE]".
+inline std::vector<std::string_view> Parts(std::string_view word)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t colon; (colon = word.find(':')) != std::string_view::npos;) {
+        parts.push_back(word.substr(0, colon));
+        word.remove_prefix(colon + 1);
+    }
+    parts.push_back(word);
+    return parts;
+}
+
+// The word's part at i, none past its last.
+inline std::optional<std::string_view> PartAt(const std::vector<std::string_view>& parts, std::size_t i)
+{
+    return i < parts.size() ? std::optional<std::string_view>(parts[i]) : std::nullopt;
+}
 
 inline LoanTerms Terms(int32_t amountYen, double annualRate, int32_t count, int32_t year,
                        int32_t month, PeriodMode mode = PeriodMode::Monthly)

@@ -511,13 +511,13 @@ describe("the borrower's plan", () => {
 
   it('quotes a control character of a field escaped, as the command line does', async () => {
     const address = new URLSearchParams({ method: 'equal-payment', amount: '3000', year: '2025', month: '1',
-      rate: '2', count: '35', 'count-unit': 'years', bonus: '\n', 'bonus-months': '6,12' });
+      rate: '2', count: '35', 'count-unit': 'years', bonus: 'x\n', 'bonus-months': '6,12' });
     const page = await openPage(browser, `${server.url}?${address}`);
     const quoted = async (message) => {
       const field = await describedField(page, '#plan-bonus');
       assert.ok(field.invalid && field.text.endsWith(message), field.text);
     };
-    await quoted('ボーナス払い「\\x0a」: 読み取れません');
+    await quoted('ボーナス払い「x\\x0a」: 読み取れません');
     await type(page, '#plan-bonus', '3');
     await page.$eval('#plan-bonus', (input) => { input.value += '\u0007'; });
     await calculatePlan(page);
@@ -615,6 +615,78 @@ describe("the borrower's plan", () => {
     const field = await describedField(page, '#rate-change-rows [name="date"]');
     assert.ok(field.invalid && field.text.endsWith('金利の変化（1件目）「2035年1」: 2030年3月・2030.3・2030/3 の形で入力してください'),
       field.text);
+    await page.close();
+  });
+
+  it('ignores a prepayment or rate-change row left empty, and keeps it out of the address', async () => {
+    const page = await openPage(browser, server.url);
+    const marked = () => page.$$eval('#plan-form [aria-invalid]', (inputs) => inputs.length);
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const expected = { url: page.url(), summary: await summaryOf(page) };
+    // Rows added and left empty, one repeated, one of blanks only.
+    await page.click('#add-prepayment');
+    await page.select('#prepayment-rows li:last-child [name="repeat"]', 'yearly');
+    await page.click('#add-rate-change');
+    await type(page, '#rate-change-rows li:last-child [name="date"]', '  ');
+    await calculatePlan(page);
+    assert.equal(await marked(), 0);
+    assert.equal(await summaryOf(page), expected.summary);
+    assert.equal(page.url(), expected.url);
+    // An address made with empty rows still loads, its figures as they were.
+    const address = new URL(expected.url);
+    for (const [name, value] of [['date', ''], ['amount', ''], ['mode', 'shorten'], ['repeat', 'once'], ['to', '']]) {
+      address.searchParams.append(`prepay-${name}`, value);
+    }
+    const old = await openPage(browser, address.href);
+    assert.equal(await old.$$eval('#plan-form [aria-invalid]', (inputs) => inputs.length), 0);
+    assert.equal(await summaryOf(old), expected.summary);
+    await old.close();
+    await page.close();
+  });
+
+  it('says which cell of a row partly filled is left empty, on the plan and among the offers', async () => {
+    const page = await openPage(browser, server.url);
+    const cases = [
+      [{ prepayments: [{ date: '2030.12' }] }, '#prepayment-rows li:nth-child(1) [name="amount"]',
+        '繰上げ返済の金額を入力してください'],
+      [{ prepayments: [{ date: '2030.12', amount: '300' }, { date: '2031.12', amount: '100', repeat: 'yearly' }] },
+        '#prepayment-rows li:nth-child(2) [name="to"]', '繰上げ返済の終了年月を入力してください'],
+      [{ rateChanges: [{ rate: '2.5' }] }, '#rate-change-rows li:nth-child(1) [name="date"]',
+        '金利の変化の年月を入力してください'],
+    ];
+    for (const [rows, selector, message] of cases) {
+      await fillPlan(page, { ...PLAN.fields, ...rows });
+      await calculatePlan(page);
+      assert.deepEqual(await page.$$eval('#plan-form [aria-invalid]', (inputs) => inputs.map((input) => input.name)),
+        [selector.replace(/.*name="(\w+)".*/, '$1')], message);
+      const field = await describedField(page, selector);
+      assert.ok(field.text.endsWith(message), field.text);
+      assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true, message);
+    }
+    await page.close();
+    // An offer kept in an address with such a row says so too.
+    const offer = new URLSearchParams({ name: 'A銀行', method: 'equal-payment', amount: '3000', year: '2025',
+      month: '1', rate: '2', count: '35', 'count-unit': 'years', 'rate-change-date': '',
+      'rate-change-kind': 'rate', 'rate-change-rate': '2.5' });
+    const offers = await openPage(browser, `${server.url}?${new URLSearchParams({ scenario: offer.toString() })}`);
+    assert.equal(await offers.$eval('#scenarios-error', (error) => error.textContent),
+      'A銀行：金利の変化の年月を入力してください');
+    await offers.close();
+  });
+
+  it('takes a bonus or a fee left empty or blank as none', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, { ...PLAN.fields, bonus: '' });
+    await calculatePlan(page);
+    const expected = await summaryOf(page);
+    assert.ok(!expected.includes('事務手数料'), expected);
+    for (const [bonus, fee, feeUnit] of [['', '', 'percent'], [' ', ' ', 'yen'], ['  ', ' ', 'percent']]) {
+      await fillPlan(page, { ...PLAN.fields, bonus, fee, feeUnit });
+      await calculatePlan(page);
+      assert.equal(await page.$$eval('#plan-form [aria-invalid]', (inputs) => inputs.length), 0, `「${bonus}」「${fee}」`);
+      assert.equal(await summaryOf(page), expected, `「${bonus}」「${fee}」`);
+    }
     await page.close();
   });
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "calc/engine/exact_decimal.h"
 #include "calc/engine/plan.h"
 #include "input_error_fixture.h"
+#include "plan_fixtures.h"
 
 namespace {
 
@@ -58,37 +58,20 @@ LoanTerms TermsOf(RepaymentMethod method, const Texts& t)
     return TermsFromFields(method, {"3000", "2025", t.month, t.rate, t.count});
 }
 
-// "DATE:FIGURE[:MODE]" split at its colons, as the command line splits
-// its words.
-std::vector<std::string_view> Parts(std::string_view word)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t colon; (colon = word.find(':')) != std::string_view::npos;) {
-        parts.push_back(word.substr(0, colon));
-        word.remove_prefix(colon + 1);
-    }
-    parts.push_back(word);
-    parts.resize(std::max<std::size_t>(parts.size(), 2));
-    return parts;
-}
-
 PlanOptions OptionsOf(RepaymentMethod method, const Texts& t)
 {
     PlanTexts texts;
     for (const std::string& change : t.changes) {
         const auto parts = Parts(change);
-        texts.rateChanges.push_back({parts[0], parts[1]});
+        texts.rateChanges.push_back({parts[0], PartAt(parts, 1).value_or("")});
     }
     for (const std::string& shift : t.shifts) {
         const auto parts = Parts(shift);
-        texts.rateShifts.push_back({parts[0], parts[1]});
+        texts.rateShifts.push_back({parts[0], PartAt(parts, 1).value_or("")});
     }
     for (const std::string& prepayment : t.prepayments) {
         const auto parts = Parts(prepayment);
-        texts.prepayments.push_back({parts[0], parts[1], std::nullopt});
-        if (parts.size() > 2) {
-            texts.prepayments.back().mode = parts[2];
-        }
+        texts.prepayments.push_back({parts[0], PartAt(parts, 1).value_or(""), PartAt(parts, 2)});
     }
     texts.bonus = t.bonus;
     texts.review = t.review;

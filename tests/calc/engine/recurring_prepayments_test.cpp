@@ -23,23 +23,6 @@ struct Texts {
     std::vector<std::string> prepayments, recurring, rateChanges;
 };
 
-// A word split at its colons, as the command line splits its options.
-std::vector<std::string_view> Parts(std::string_view word)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t colon; (colon = word.find(':')) != std::string_view::npos;) {
-        parts.push_back(word.substr(0, colon));
-        word.remove_prefix(colon + 1);
-    }
-    parts.push_back(word);
-    return parts;
-}
-
-std::optional<std::string_view> PartAt(const std::vector<std::string_view>& parts, std::size_t i)
-{
-    return i < parts.size() ? std::optional<std::string_view>(parts[i]) : std::nullopt;
-}
-
 std::variant<Plan, InputError> PlanOfTexts(RepaymentMethod method, const LoanTerms& terms,
                                            const Texts& texts)
 {

@@ -219,6 +219,11 @@ TEST(Messages, TheTermsOnThePageAndTheCalculatorsOwnMessage)
         {Expected(F::Amount, R::NotGiven), "借入額を入力してください"},
         {Expected(F::Month, R::NotGiven), "借入年月を入力してください"},
         {Expected(F::Budget, R::NotGiven), "月々の予算を入力してください"},
+        // A row's cell left empty, named by the row's label and the cell's.
+        {Expected(F::Prepayment, R::NotGiven).Text("", P::Date, 2), "繰上げ返済の年月を入力してください"},
+        {Expected(F::RecurringPrepayment, R::NotGiven).Text("", P::End, 1),
+         "繰上げ返済の終了年月を入力してください"},
+        {Expected(F::RateShift, R::NotGiven).Text("", P::Rate, 1), "金利の変化の金利を入力してください"},
         {Expected(F::Amount, R::Unreadable).Text("abc"), "借入額は数字で入力してください（例: 3000）"},
         {Expected(F::Rate, R::Unreadable).Text("abc"), "金利は数字で入力してください（例: 1.5）"},
         {Expected(F::Count, R::Unreadable).Text("abc"), "返済回数は数字で入力してください（例: 420）"},

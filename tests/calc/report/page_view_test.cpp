@@ -11,6 +11,7 @@
 #include "calc/report/messages.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/text_format.h"
+#include "plan_fixtures.h"
 
 namespace {
 
@@ -39,6 +40,18 @@ std::variant<Plan, InputError> CountedPlan(RepaymentMethod method, const LoanTer
 {
     ++s_plansComputed;
     return ComputePlan(method, terms, options);
+}
+
+// Each error of a view as "field row part message".
+std::vector<std::string> PlacedErrors(const json& errors)
+{
+    std::vector<std::string> placed;
+    for (const json& error : errors) {
+        placed.push_back(error["field"].get<std::string>() + " " + std::to_string(error["row"].get<int>()) +
+                         " " + error["part"].get<std::string>() + " " +
+                         error["message"].get<std::string>());
+    }
+    return placed;
 }
 
 // The plans computed for one click.
@@ -308,6 +321,23 @@ TEST(PlanView, OneClickComputesThePlanAndTheOtherMethodsOnceWhateverItsRows)
     // Fields the core cannot read compute nothing.
     fields.amount = "";
     EXPECT_EQ(PlansComputed(fields), 0);
+
+    // With the question asked, the plans of its search, then the other
+    // method's plan without it.
+    PlanPageFields asked = MortgageFields();
+    asked.bonus.clear();
+    asked.finishBy = "2045.3";
+    asked.prepayAt = "2030.1";
+    PlanTexts texts;
+    texts.prepayments = {{"2030.4", "300", "reduce"}};
+    texts.rateChanges = {{"2031.1", "2.5"}};
+    const FinishByAnswer answer = std::get<FinishByAnswer>(
+        FinishBy(RepaymentMethod::EqualPayment,
+                 TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "4", "1.5", "420"}),
+                 std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts)),
+                 std::get<FinishByQuestion>(FinishByFromTexts("2045.3", "2030.1"))));
+    ASSERT_GT(answer.plansComputed, 1);
+    EXPECT_EQ(PlansComputed(asked), answer.plansComputed + 1);
 }
 
 TEST(CalculatorView, TheCalculatorsRowsOrTheirMessage)
@@ -513,4 +543,105 @@ TEST(PlanView, ARequiredTermSaysWhatToType)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0]["message"], "年収を入力してください");
     EXPECT_EQ(errors[1]["message"], "返済負担率を入力してください");
+}
+
+TEST(PlanView, ARowWithEveryCellEmptyIsIgnored)
+{
+    const json plain = json::parse(PlanView(MortgageFields()));
+    PlanPageFields fields = MortgageFields();
+    PlanPageRow blankShift{" ", "\t", ""};
+    blankShift.shift = true;
+    fields.prepayments = {{"", "", "shorten", "yearly", ""}, fields.prepayments[0], {" ", "", "reduce"}};
+    fields.rateChanges = {blankShift, fields.rateChanges[0], {"", "", ""}};
+    const json view = json::parse(PlanView(fields));
+    EXPECT_TRUE(view["errors"].empty());
+    EXPECT_EQ(view["summary"], plain["summary"]);
+    EXPECT_EQ(view["rows"], plain["rows"]);
+    EXPECT_EQ(view["rateRead"]["rateChanges"], json::array({nullptr, nullptr, nullptr}));
+
+    // The rows after an empty one keep their numbers on the page.
+    fields.prepayments[1].date = "soon";
+    fields.rateChanges[1].figure = "0";
+    EXPECT_EQ(PlacedErrors(json::parse(PlanView(fields))["errors"]),
+              (std::vector<std::string>{
+                  "prepay 1 date 繰上げ返済（2件目）「soon」: 2030年3月・2030.3・2030/3 の形で入力してください",
+                  "rate-change 1 rate 金利の変化（2件目）「0」: 金利を読み取れません"}));
+
+    // Nor are they kept among the fields the page shows and keeps.
+    const PlanPageFields read = ReadablePlanFields(fields);
+    ASSERT_EQ(read.prepayments.size(), 1u);
+    EXPECT_EQ(read.prepayments[0].date, "soon");
+    ASSERT_EQ(read.rateChanges.size(), 1u);
+    EXPECT_EQ(read.rateChanges[0].figure, "0");
+}
+
+TEST(PlanView, ARowPartlyFilledIsAnErrorAtEachCellItLeavesEmpty)
+{
+    PlanPageRow shift{"2031.1", " ", ""};
+    shift.shift = true;
+    const struct {
+        const char* name;
+        std::vector<PlanPageRow> prepayments, rateChanges;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"a prepayment without its month", {{"", "100", "shorten"}}, {},
+         {"prepay 0 date 繰上げ返済の年月を入力してください"}},
+        {"a prepayment without its amount", {{"2030.4", "", "reduce"}}, {},
+         {"prepay 0 amount 繰上げ返済の金額を入力してください"}},
+        {"a prepayment made once, with only a last month", {{"", "", "shorten", "once", "2040.4"}}, {},
+         {"prepay 0 date 繰上げ返済の年月を入力してください",
+          "prepay 0 amount 繰上げ返済の金額を入力してください"}},
+        {"a repeated prepayment without its last month, after a row of its own",
+         {{"2030.4", "300", "shorten"}, {"2031.4", "100", "shorten", "yearly", ""}}, {},
+         {"prepay 1 to 繰上げ返済の終了年月を入力してください"}},
+        {"a rate change without its month", {}, {{"2031.1", "2.5", ""}, {"", "3", ""}},
+         {"rate-change 1 date 金利の変化の年月を入力してください"}},
+        {"a shift without its points", {}, {shift}, {"rate-change 0 rate 金利の変化の金利を入力してください"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanPageFields fields = MortgageFields();
+        fields.prepayments = c.prepayments;
+        fields.rateChanges = c.rateChanges;
+        const json view = json::parse(PlanView(fields));
+        EXPECT_EQ(PlacedErrors(view["errors"]), c.errors);
+        EXPECT_FALSE(view.contains("rows"));
+        EXPECT_EQ(ReadablePlanFields(fields).prepayments.size(), c.prepayments.size());
+    }
+    // The offers' table names the offer with the row's error.
+    PlanPageFields partly = MortgageFields();
+    partly.prepayments = {{"2030.4", "", "shorten"}};
+    const json offers = json::parse(ScenariosView({{"A", partly}}));
+    EXPECT_EQ(offers["errors"], json::array({"A：繰上げ返済の金額を入力してください"}));
+}
+
+TEST(PlanView, AFeeOrBonusLeftEmptyOrBlankIsNone)
+{
+    const Plan plain = PlainPlan(RepaymentMethod::EqualPayment,
+                                 TermsFromFields(RepaymentMethod::EqualPayment, {"3000", "2025", "4", "1.5", "420"}));
+    for (const char* empty : {"", " ", "\t"}) {
+        SCOPED_TRACE(std::string("「") + empty + "」");
+        PlanPageFields fields = MortgageFields();
+        fields.prepayments.clear();
+        fields.rateChanges.clear();
+        fields.bonus = empty;
+        fields.bonusMonths = empty;
+        for (std::string* fee : {&fields.fee, &fields.feeRate}) {
+            fields.fee = fields.feeRate = "";
+            *fee = empty;  // in 円 or in %
+            const json view = json::parse(PlanView(fields));
+            ASSERT_TRUE(view["errors"].empty()) << view["errors"].dump();
+            EXPECT_EQ(view["rows"].size(), plain.rows.size());
+            EXPECT_EQ(view["summary"][1], json::array({"総返済額", ManYen(plain.summary.totalPayment)}));
+            for (const json& card : view["summary"]) {
+                EXPECT_NE(card[0], "事務手数料");
+            }
+            const json offers = json::parse(ScenariosView({{"", fields}}));  // outlives the loop
+            for (const json& row : offers["terms"]) {
+                if (row["label"] == "ボーナス払い" || row["label"] == "事務手数料") {
+                    EXPECT_EQ(row["cells"][0]["value"], "なし") << row["label"];
+                }
+            }
+        }
+    }
 }
