@@ -17,8 +17,8 @@
 #include "plan_fixtures.h"
 
 // Four loans of 10億円 at 1 % over three payments from April 2025, labelled
-// by position and borrowed by 本人: the combined balances (4 × 666,944,290
-// and 4 × 333,611,033 yen) and totals pass 2^31, each loan's figures do not.
+// by position and borrowed by 本人: the first combined balance
+// (4 × 666,944,290 yen) and the totals pass 2^31, each loan's figures do not.
 inline Together FourLoansOfABillionYen()
 {
     const Plan plan =
