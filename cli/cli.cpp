@@ -1309,7 +1309,8 @@ std::optional<CliOutcome> ParsingOutcome(Parser& parser, const std::vector<std::
 std::string LoanName(std::size_t index, const Request& loan)
 {
     const bool labelled = loan.label && !loan.label->empty();
-    return "loan " + std::to_string(index + 1) + (labelled ? " (" + PrintableText(*loan.label) + ")" : "");
+    return "loan " + std::to_string(index + 1) +
+           (labelled ? " (" + PrintableText(*loan.label) + ")" : "");
 }
 
 // A loan's messages, each of the program's lines naming the loan.
@@ -1364,7 +1365,7 @@ std::variant<std::vector<LoanRequest>, CliOutcome> LoanRequests(
 
 // The loans as given to their method commands, with their labels and
 // borrowers; or the outcome of the first loan that cannot be read, after
-// the notes on the rates of the loans before it.
+// the notes on the rates of the loans read so far.
 std::variant<std::vector<LoanGiven>, CliOutcome> LoansGiven(const std::vector<LoanRequest>& loans,
                                                             std::string& notes)
 {
@@ -1374,7 +1375,8 @@ std::variant<std::vector<LoanGiven>, CliOutcome> LoansGiven(const std::vector<Lo
         const std::string name = LoanName(i, loan);
         notes += OfLoan(RateNotes(loan, {method}), name);
         if (loan.label && !Utf8ToCp932(*loan.label)) {
-            CliOutcome failed = Failed(1, name + ": --label '" + *loan.label + "': Shift-JIS lacks a character of it");
+            CliOutcome failed =
+                Failed(1, name + ": --label '" + *loan.label + "': Shift-JIS lacks a character of it");
             failed.err.insert(0, notes);
             return failed;
         }
