@@ -44,6 +44,18 @@ StandardNames NamesOf(HomeStandard standard)
 
 constexpr char kPermitWords[] = "建築確認が2023年12月31日まで、または登記が2024年6月30日まで";
 
+const char* EndName(TaxCreditEnd end)
+{
+    switch (end) {
+    case TaxCreditEnd::None: return "";
+    case TaxCreditEnd::NotForThisHome: return "not-for-this-home";
+    case TaxCreditEnd::TermUnderTenYears: return "term-under-ten-years";
+    case TaxCreditEnd::ShortenedUnderTenYears: return "shortened-under-ten-years";
+    case TaxCreditEnd::MoveInAfterLastPayment: return "move-in-after-last-payment";
+    }
+    return "";
+}
+
 // Why the credit, or one loan of it, ends early or gives none, in one line;
 // empty when it runs its years.
 std::string EndLine(const TaxCredit& credit, const TaxCreditLoanEnd& end)
@@ -68,23 +80,35 @@ std::string EndLine(const TaxCredit& credit, const TaxCreditLoanEnd& end)
     return {};
 }
 
-std::string EndLine(const TaxCredit& credit)
+// The credit's own end, as a loan's end is stated.
+TaxCreditLoanEnd OwnEnd(const TaxCredit& credit)
 {
-    return EndLine(credit, {credit.end, credit.endYear, credit.firstPayment, credit.lastPayment,
-                            credit.prepaymentDate});
+    return {credit.end, credit.endYear, credit.firstPayment, credit.lastPayment,
+            credit.prepaymentDate};
 }
 
-const char* EndName(TaxCreditEnd end)
+std::string EndLine(const TaxCredit& credit) { return EndLine(credit, OwnEnd(credit)); }
+
+// Why the credit, or one loan of it, ends early as JSON: null when it runs
+// its years, else {"reason": ..., "from_year": ...} with the prepayment's
+// date or the last payment's that say so.
+std::string EndJson(const TaxCreditLoanEnd& end)
 {
-    switch (end) {
-    case TaxCreditEnd::None: return "";
-    case TaxCreditEnd::NotForThisHome: return "not-for-this-home";
-    case TaxCreditEnd::TermUnderTenYears: return "term-under-ten-years";
-    case TaxCreditEnd::ShortenedUnderTenYears: return "shortened-under-ten-years";
-    case TaxCreditEnd::MoveInAfterLastPayment: return "move-in-after-last-payment";
+    if (end.end == TaxCreditEnd::None) {
+        return "null";
     }
-    return "";
+    std::string json;
+    AppendFormatted(json, "{\"reason\": \"%s\", \"from_year\": %d",
+                    {EndName(end.end), int64_t{end.endYear}});
+    if (end.end == TaxCreditEnd::ShortenedUnderTenYears) {
+        AppendFormatted(json, ", \"prepayment\": \"%s\"", {IsoMonth(end.prepaymentDate)});
+    }
+    if (end.end != TaxCreditEnd::NotForThisHome) {
+        AppendFormatted(json, ", \"last_payment\": \"%s\"", {IsoMonth(end.lastPayment)});
+    }
+    return json + "}";
 }
+
 
 std::vector<TableCell> YearCells(const TaxCreditYear& year, TableCell first, bool taxes)
 {
@@ -169,6 +193,11 @@ std::vector<std::string> TaxCreditRuleNotes(const TaxCredit& credit)
 std::string TaxCreditLoanEndLine(const TaxCredit& credit, std::size_t loan)
 {
     return EndLine(credit, credit.loanEnds[loan]);
+}
+
+std::string TaxCreditLoanEndJson(const TaxCredit& credit, std::size_t loan)
+{
+    return EndJson(credit.loanEnds[loan]);
 }
 
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit)
@@ -269,20 +298,7 @@ std::string TaxCreditJsonMember(const TaxCredit& credit)
          JsonNumber(taxes ? std::optional(terms.taxes->incomeTax) : std::nullopt),
          JsonNumber(taxes ? std::optional(terms.taxes->taxableIncome) : std::nullopt),
          credit.capYen, credit.youngFamilyCap ? "true" : "false", int64_t{credit.rule.years}});
-    if (credit.end == TaxCreditEnd::None) {
-        json += "\"ends\": null, ";
-    } else {
-        AppendFormatted(json, "\"ends\": {\"reason\": \"%s\", \"from_year\": %d, ",
-                        {EndName(credit.end), int64_t{credit.endYear}});
-        if (credit.end == TaxCreditEnd::ShortenedUnderTenYears) {
-            AppendFormatted(json, "\"prepayment\": \"%s\", ", {IsoMonth(credit.prepaymentDate)});
-        }
-        if (credit.end != TaxCreditEnd::NotForThisHome) {
-            AppendFormatted(json, "\"last_payment\": \"%s\", ", {IsoMonth(credit.lastPayment)});
-        }
-        json.erase(json.size() - 2);
-        json += "}, ";
-    }
+    json += "\"ends\": " + EndJson(OwnEnd(credit)) + ", ";
     json += "\"years\": [";
     const char* separator = "\n";
     const auto taxPart = [taxes](int64_t yen) { return taxes ? std::to_string(yen) : "null"; };

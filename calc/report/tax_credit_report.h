@@ -40,6 +40,10 @@ std::string TaxCreditEstimateLine(const TaxCredit& credit);
 // the credit; empty when it counts for all the credit's years.
 std::string TaxCreditLoanEndLine(const TaxCredit& credit, std::size_t loan);
 
+// The same as the JSON member "ends" of TaxCreditJsonMember states it of the
+// credit: null, or {"reason": ..., "from_year": ..., ...}.
+std::string TaxCreditLoanEndJson(const TaxCredit& credit, std::size_t loan);
+
 // One line per input of the credit, for the export document's options.
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit);
 

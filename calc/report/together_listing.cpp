@@ -100,25 +100,13 @@ std::string Listing(const Together& together, const std::string& table, std::str
     return listing;
 }
 
-// The positions of the borrower's loans, in the loans' order.
-std::vector<std::size_t> LoansOf(const Together& together, const std::string& borrower)
-{
-    std::vector<std::size_t> loans;
-    for (std::size_t i = 0; i < together.loans.size(); ++i) {
-        if (together.loans[i].borrower == borrower) {
-            loans.push_back(i);
-        }
-    }
-    return loans;
-}
-
 // The loan's plan with its borrower's credit among its options when it is
 // the borrower's first loan, where the credit's options were given.
 Plan WithItsBorrowersCredit(const Together& together, std::size_t loan)
 {
     Plan plan = together.loans[loan].plan;
     const std::string& borrower = together.loans[loan].borrower;
-    if (LoansOf(together, borrower).front() != loan) {
+    if (BorrowersLoans(together, borrower).front() != loan) {
         return plan;
     }
     for (const BorrowerCredit& credit : together.summary.credits) {
@@ -165,7 +153,7 @@ std::vector<std::string> CombinedSummaryLines(const Together& together)
         }
         // Of several loans, one may count for nothing, or stop counting,
         // while the others count on.
-        const std::vector<std::size_t> loans = LoansOf(together, credit.borrower);
+        const std::vector<std::size_t> loans = BorrowersLoans(together, credit.borrower);
         for (std::size_t i = 0; loans.size() > 1 && i < loans.size(); ++i) {
             const std::string end = TaxCreditLoanEndLine(credit.credit, i);
             if (!end.empty()) {

@@ -134,11 +134,9 @@ TEST(CombinedSummaryLines, EachBorrowersCreditWithItsRuleUnderIt)
 
 TEST(CombinedSummaryLines, OfABorrowersSeveralLoansOneThatCountsForNothingSaysWhy)
 {
-    // A mix loan with the credit: its variable part repaid within eight
-    // years adds nothing, while the fixed part counts on.
-    std::vector<LoanGiven> loans = MixLoan();
-    loans[0].options.taxCredit = CreditTerms(2025, HomeStandard::Certified);
-    loans[1].terms.paymentCount = 96;
+    // The variable part repaid within eight years adds nothing, while the
+    // fixed part counts on.
+    const std::vector<LoanGiven> loans = MixLoanWithAShortPart();
     const std::vector<std::string> lines = CombinedSummaryLines(TogetherOf(loans));
     const std::vector<std::string> credit(lines.begin() + 6, lines.end());
     // The fixed part's own credit, as its own plan has it.
