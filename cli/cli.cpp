@@ -17,6 +17,7 @@
 #include "calc/engine/plan.h"
 #include "calc/engine/plan_options.h"
 #include "calc/engine/rise_scenarios.h"
+#include "calc/engine/together.h"
 #include "calc/report/messages.h"
 #include "calc/report/rise_table.h"  // RiseHeading
 #include "calc/report/tax_credit_report.h"
@@ -58,6 +59,8 @@ constexpr Word<OutputFormat> kFormats[] = {
 // One summary at a time: --summary given twice is a usage error.
 enum class Summary { None, Yearly, TaxCredit };
 constexpr Word<Summary> kSummaries[] = {{"yearly", Summary::Yearly}, {"tax-credit", Summary::TaxCredit}};
+// Loans together show each borrower's credit in their summary.
+constexpr Word<Summary> kTogetherSummaries[] = {{"yearly", Summary::Yearly}};
 constexpr Word<Review> kReviews[] = {{"each", Review::Each}, {"five-year", Review::FiveYear}};
 constexpr Word<InterestBasis> kInterests[] = {{"days", InterestBasis::Days},
                                               {"twelfths", InterestBasis::Twelfths}};
@@ -82,6 +85,9 @@ struct Request {
     std::optional<std::string> exportPath;
     std::optional<std::string> chartPath;
     std::optional<std::string> budget, income, ratio;
+    std::optional<std::string> label, borrower;  // a loan's of together
+    // together's loans, each the words after its --.
+    std::vector<std::vector<std::string_view>> loans;
 };
 
 // A usage error found while the words are read, in the program's words.
@@ -258,15 +264,46 @@ void AddInterestOption(CLI::App& command, Request& request, const char* help)
     AddChoice(command, "--interest", request.interest, kInterests, help);
 }
 
-void AddOutputOptions(CLI::App& command, Request& request)
+void AddFormatOption(CLI::App& command, Request& request)
 {
     AddChoice(command, "--format", request.format, kFormats, "text (the listing), csv or json");
+}
+
+void AddChartOption(CLI::App& command, Request& request, const char* drawn)
+{
+    command.add_option("--chart", request.chartPath,
+                       std::string("also draw ") + drawn +
+                           " as an SVG file; with - print it instead of the listing")
+        ->type_name("FILE.svg");
+}
+
+void AddOutputOptions(CLI::App& command, Request& request)
+{
+    AddFormatOption(command, request);
     AddChoice(command, "--summary", request.summary, kSummaries,
               "yearly: one line per calendar year; tax-credit: the tax credit's years");
-    command.add_option("--chart", request.chartPath,
-                       "also draw the balance and the yearly payments as an SVG file; with - "
-                       "print it instead of the listing")
-        ->type_name("FILE.svg");
+    AddChartOption(command, request, "the balance and the yearly payments");
+}
+
+// What together takes before its first --, for all its loans.
+constexpr const char* kTogetherOutputs[] = {"--format", "--summary", "--chart", "--export"};
+constexpr const char* kRiseOptions[] = {"--rise", "--rise-from", "--rise-step", "--rise-every",
+                                        "--rise-times"};
+constexpr char kLoanGroup[] = "Each loan's own options, after its --";
+
+void AddLoanOptions(CLI::App& command, Request& request)
+{
+    command.add_option("--label", request.label,
+                       "the loan's name in the outputs: at most 10 characters, each one "
+                       "Shift-JIS holds, and no other loan's (default ローン1 to ローン4 by "
+                       "position)")
+        ->type_name("TEXT")
+        ->group(kLoanGroup);
+    command.add_option("--borrower", request.borrower,
+                       "whose loan it is: the loans of one borrower share that borrower's "
+                       "tax credit (default 本人)")
+        ->type_name("NAME")
+        ->group(kLoanGroup);
 }
 
 // The question of the prepayment that finishes the loan by a month, which
@@ -354,6 +391,41 @@ void AddCompareOptions(CLI::App& command, Request& request)
                       "the calculator's way) or a twelfth of the yearly interest a month "
                       "(twelfths, as banks publish)");
     AddOutputOptions(command, request);
+}
+
+void AddTogetherOptions(CLI::App& command, Request& request)
+{
+    AddFormatOption(command, request);
+    AddChoice(command, "--summary", request.summary, kTogetherSummaries,
+              "yearly: one line per calendar year");
+    AddChartOption(command, request, "the combined balance, each loan's share stacked,");
+    AddExportOption(command, request);
+    AddLoanOptions(command, request);
+}
+
+// A loan of together is written as its method command, with the loan's own
+// options; together's outputs and the rise scenarios (several plans) are
+// known there, to be refused by name, and not shown in its help.
+void AddLoanOf(void (*addMethodOptions)(CLI::App&, Request&), CLI::App& command, Request& request)
+{
+    addMethodOptions(command, request);
+    AddLoanOptions(command, request);
+    for (const char* name : kTogetherOutputs) {
+        command.get_option(name)->group("");
+    }
+    for (const char* name : kRiseOptions) {
+        command.get_option(name)->group("");
+    }
+}
+
+void AddEqualPaymentLoanOptions(CLI::App& command, Request& request)
+{
+    AddLoanOf(AddEqualPaymentOptions, command, request);
+}
+
+void AddEqualPrincipalLoanOptions(CLI::App& command, Request& request)
+{
+    AddLoanOf(AddEqualPrincipalOptions, command, request);
 }
 
 // How the command line spells the option of each field; the engine and the
@@ -602,7 +674,8 @@ CliOutcome InvalidInput(const InputError& error, const Request& request)
                        error.reason == InputReason::OnlyEqualPaymentReviewed ||
                        error.reason == InputReason::EqualPaymentChargesTwelfths ||
                        error.reason == InputReason::TaxesGoTogether ||
-                       error.reason == InputReason::NeedsMoveInYear;
+                       error.reason == InputReason::NeedsMoveInYear ||
+                       error.reason == InputReason::CreditOnLaterLoan;
     return Failed(usage ? 2 : 1, PlanMessage(error, FlagOf(error.field)));
 }
 
@@ -622,27 +695,25 @@ CliOutcome InvalidOptions(std::vector<InputError> errors, const Request& request
     return InvalidInput(error, request);
 }
 
-// The plan of the request's terms and options by one method, or the
-// outcome that says why there is none.
-std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& request,
-                                      const PlanTexts& texts)
+// The loan the request gives a method command: its terms, its options and
+// the finish-by question when asked, read; or the outcome that says why
+// they cannot be read.
+std::variant<LoanGiven, CliOutcome> LoanOf(RepaymentMethod method, const Request& request,
+                                           const PlanTexts& texts)
 {
-    const LoanTerms terms = ReadTerms(method, request);
-    if (const std::vector<InputError> errors = TermsErrors(terms); !errors.empty()) {
+    LoanGiven loan;
+    loan.method = method;
+    loan.terms = ReadTerms(method, request);
+    if (const std::vector<InputError> errors = TermsErrors(loan.terms); !errors.empty()) {
         return InvalidTerms(request, errors);
     }
     auto options = PlanOptionsFromTexts(method, texts);
     if (auto* errors = std::get_if<std::vector<InputError>>(&options)) {
         return InvalidOptions(std::move(*errors), request);
     }
-    // Asked how much to prepay to be done by a month, the plan is the one
-    // made with the answer, which it carries.
+    loan.options = std::get<PlanOptions>(std::move(options));
     if (request.finishBy.empty() && request.prepayAt.empty()) {
-        auto plan = ComputePlan(method, terms, std::get<PlanOptions>(options));
-        if (const auto* error = std::get_if<InputError>(&plan)) {
-            return InvalidInput(*error, request);
-        }
-        return std::get<Plan>(std::move(plan));
+        return loan;
     }
     if (request.finishBy.empty() || request.prepayAt.empty()) {
         return Failed(2, "--finish-by and --prepay-at go together");
@@ -651,8 +722,30 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
     if (const auto* error = std::get_if<InputError>(&question)) {
         return InvalidInput(*error, request);
     }
-    auto answer = FinishBy(method, terms, std::get<PlanOptions>(options),
-                           std::get<FinishByQuestion>(question));
+    loan.finishBy = std::get<FinishByQuestion>(question);
+    return loan;
+}
+
+// The plan of the request's terms and options by one method, or the
+// outcome that says why there is none.
+std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& request,
+                                      const PlanTexts& texts)
+{
+    auto read = LoanOf(method, request, texts);
+    if (auto* failed = std::get_if<CliOutcome>(&read)) {
+        return std::move(*failed);
+    }
+    const LoanGiven& loan = std::get<LoanGiven>(read);
+    // Asked how much to prepay to be done by a month, the plan is the one
+    // made with the answer, which it carries.
+    if (!loan.finishBy) {
+        auto plan = ComputePlan(method, loan.terms, loan.options);
+        if (const auto* error = std::get_if<InputError>(&plan)) {
+            return InvalidInput(*error, request);
+        }
+        return std::get<Plan>(std::move(plan));
+    }
+    auto answer = FinishBy(method, loan.terms, loan.options, *loan.finishBy);
     if (const auto* error = std::get_if<InputError>(&answer)) {
         return InvalidInput(*error, request);
     }
@@ -967,21 +1060,51 @@ struct Command {
     CliOutcome (*run)(const Request& request);
 };
 
+constexpr char kEqualPaymentDescription[] =
+    "Equal payment (元利均等): every instalment is the same; the last one settles the rest.";
+constexpr char kEqualPrincipalDescription[] =
+    "Equal principal (元金均等): the same share of principal every period, plus interest.";
+constexpr char kTogether[] = "together";
+
+CliOutcome ListTogether(const Request& request);
+
 const Command kCommands[] = {
-    {"equal-payment", "Equal payment (元利均等): every instalment is the same; the last one settles the rest.",
-     AddEqualPaymentOptions, ListEqualPayment},
-    {"equal-principal", "Equal principal (元金均等): the same share of principal every period, plus interest.",
-     AddEqualPrincipalOptions, ListEqualPrincipal},
+    {"equal-payment", kEqualPaymentDescription, AddEqualPaymentOptions, ListEqualPayment},
+    {"equal-principal", kEqualPrincipalDescription, AddEqualPrincipalOptions, ListEqualPrincipal},
     {"compare", "The same loan repaid both ways, side by side, and the difference in interest.",
      AddCompareOptions, CompareMethods},
     {"borrowable", "How much can be borrowed on a monthly budget, or on an income and a ratio.",
      AddBorrowableOptions, FindAmount},
+    {kTogether,
+     "Loans taken together, a mix or a pair loan, summed month by month. Here -- separates "
+     "loans: each of one to four loans follows a --, written as its own equal-payment or "
+     "equal-principal command with --label and --borrower besides; the output options come "
+     "before the first --.",
+     AddTogetherOptions, ListTogether},
 };
 
-// The parser, one subcommand per command. Parsing fills the request.
+constexpr char kLoanDescription[] =
+    "A loan of together, after its --: its own equal-payment or equal-principal command.";
+// The commands a loan of together is written as; together runs the loan.
+const Command kLoanCommands[] = {
+    {"equal-payment", kEqualPaymentDescription, AddEqualPaymentLoanOptions, ListEqualPayment},
+    {"equal-principal", kEqualPrincipalDescription, AddEqualPrincipalLoanOptions, ListEqualPrincipal},
+};
+
+RepaymentMethod MethodOf(const Command& loanCommand)
+{
+    return &loanCommand == &kLoanCommands[0] ? RepaymentMethod::EqualPayment
+                                             : RepaymentMethod::EqualPrincipal;
+}
+
+// The parser, one subcommand per command. Parsing fills the request. A
+// help's usage line starts with the words before the command.
 class Parser {
 public:
-    explicit Parser(Request& request) : app_(kDescription, kProgram)
+    template <std::size_t N>
+    Parser(Request& request, const Command (&commands)[N], const char* description = kDescription,
+           std::string program = kProgram)
+        : app_(description, program), program_(std::move(program))
     {
         app_.get_formatter()->label("SUBCOMMAND", "COMMAND");
         app_.get_formatter()->column_width(kDescriptionColumn);
@@ -993,7 +1116,7 @@ public:
         app_.set_help_flag("-h,--help", "print this help and exit");
         app_.set_version_flag("--version", kVersion, "print the version and exit");
         app_.footer(kProgramFooter);
-        for (const Command& command : kCommands) {
+        for (const Command& command : commands) {
             CLI::App* subcommand = app_.add_subcommand(command.name, command.description);
             subcommand->group("Commands");
             subcommand->footer(kScheduleFooter);
@@ -1024,8 +1147,15 @@ public:
     std::string Help() const
     {
         const Entry* given = Given() != nullptr ? Given() : named_;
-        return FitHelp(given != nullptr ? given->subcommand->help(kProgram) : app_.help(),
+        return FitHelp(given != nullptr ? given->subcommand->help(program_) : app_.help(),
                        kHelpColumns, kDescriptionColumn);
+    }
+
+    // Whether the command given was given the option.
+    bool Gives(const std::string& option) const
+    {
+        const Entry* given = Given();
+        return given != nullptr && given->subcommand->count(option) > 0;
     }
 
     // What the parser left over, or an empty text when every word was used.
@@ -1127,6 +1257,7 @@ private:
     }
 
     CLI::App app_;
+    std::string program_;
     std::vector<Entry> commands_;
     const Entry* named_ = nullptr;  // the command the words name, parsed or not
     std::string problem_;
@@ -1147,29 +1278,207 @@ CliOutcome UsageError(const std::string& problem, const std::string& help)
     return outcome;
 }
 
-}  // namespace
-
-CliOutcome RunCli(const std::vector<std::string_view>& args)
+// The outcome when parsing the words is all there is to do: the help, the
+// version, or a usage error, its problem said of what the words are.
+std::optional<CliOutcome> ParsingOutcome(Parser& parser, const std::vector<std::string_view>& args,
+                                         const std::string& of)
 {
-    Request request;
-    Parser parser(request);
     try {
         parser.Parse(args);
     } catch (const UsageProblem& problem) {
-        return UsageError(problem.what(), parser.Help());
+        return UsageError(of + problem.what(), parser.Help());
     } catch (const CLI::CallForHelp&) {
         return Printed(parser.Help());
     } catch (const CLI::CallForVersion& version) {
         return Printed(std::string(version.what()) + "\n");
     } catch (const CLI::RequiredError&) {
         // Without a command CLI11 only says that one is required.
-        return UsageError(parser.Leftover(), parser.Help());
+        return UsageError(of + parser.Leftover(), parser.Help());
     } catch (const CLI::ParseError& error) {
-        return UsageError(error.what(), parser.Help());
+        return UsageError(of + error.what(), parser.Help());
     }
     const std::string leftover = parser.Leftover();
     if (!leftover.empty()) {
-        return UsageError(leftover, parser.Help());
+        return UsageError(of + leftover, parser.Help());
+    }
+    return std::nullopt;
+}
+
+// How a loan of together is named in a message: "loan 2 (固定)", or
+// "loan 2" when it is given no label.
+std::string LoanName(std::size_t index, const Request& loan)
+{
+    const bool labelled = loan.label && !loan.label->empty();
+    return "loan " + std::to_string(index + 1) +
+           (labelled ? " (" + PrintableText(*loan.label) + ")" : "");
+}
+
+// A loan's messages, each of the program's lines naming the loan.
+std::string OfLoan(std::string_view messages, const std::string& name)
+{
+    const std::string program = std::string(kProgram) + ": ";
+    std::string named;
+    while (!messages.empty()) {
+        const std::size_t end = std::min(messages.find('\n'), messages.size() - 1);
+        const std::string_view line = messages.substr(0, end + 1);
+        named += line.substr(0, program.size()) == program
+                     ? program + name + ": " + std::string(line.substr(program.size()))
+                     : std::string(line);
+        messages.remove_prefix(end + 1);
+    }
+    return named;
+}
+
+// A loan of together as its words ask: its method command's.
+struct LoanRequest {
+    RepaymentMethod method = RepaymentMethod::EqualPayment;
+    Request request;
+};
+
+// The loans' requests, each parsed by its method command and the loan's
+// own options; or the outcome of a loan that parsing ends.
+std::variant<std::vector<LoanRequest>, CliOutcome> LoanRequests(
+    const std::vector<std::vector<std::string_view>>& words)
+{
+    std::vector<LoanRequest> loans(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        Parser parser(loans[i].request, kLoanCommands, kLoanDescription,
+                      std::string(kProgram) + " " + kTogether + " --");
+        const std::string of = "loan " + std::to_string(i + 1) + ": ";
+        if (std::optional<CliOutcome> parsed = ParsingOutcome(parser, words[i], of)) {
+            return std::move(*parsed);
+        }
+        for (const char* option : kTogetherOutputs) {
+            if (parser.Gives(option)) {
+                return Failed(2, of + option + " is for all the loans: give it before the first --");
+            }
+        }
+        for (const char* option : kRiseOptions) {
+            if (parser.Gives(option)) {
+                return Failed(2, of + option + " makes several plans of one loan: together takes none");
+            }
+        }
+        loans[i].method = MethodOf(*parser.Chosen());
+    }
+    return loans;
+}
+
+// The loans as given to their method commands, with their labels and
+// borrowers; or the outcome of the first loan that cannot be read, after
+// the notes on the rates of the loans read so far.
+std::variant<std::vector<LoanGiven>, CliOutcome> LoansGiven(const std::vector<LoanRequest>& loans,
+                                                            std::string& notes)
+{
+    std::vector<LoanGiven> given;
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        const auto& [method, loan] = loans[i];
+        const std::string name = LoanName(i, loan);
+        notes += OfLoan(RateNotes(loan, {method}), name);
+        if (loan.label && !Utf8ToCp932(*loan.label)) {
+            CliOutcome failed =
+                Failed(1, name + ": --label '" + *loan.label + "': Shift-JIS lacks a character of it");
+            failed.err.insert(0, notes);
+            return failed;
+        }
+        auto read = LoanOf(method, loan, PlanTextsOf(loan));
+        if (auto* failed = std::get_if<CliOutcome>(&read)) {
+            failed->err = notes + OfLoan(failed->err, name);
+            return std::move(*failed);
+        }
+        given.push_back(std::get<LoanGiven>(std::move(read)));
+        given.back().label = loan.label.value_or("");
+        given.back().borrower = loan.borrower.value_or("");
+    }
+    return given;
+}
+
+CliOutcome ListTogether(const Request& request)
+{
+    if (request.label || request.borrower) {
+        return Failed(2, std::string(request.label ? "--label" : "--borrower") +
+                             " is a loan's own: give it after that loan's --");
+    }
+    if (const std::optional<std::string> error = OutputsError(request)) {
+        return Failed(2, *error);
+    }
+    if (request.loans.empty()) {
+        return Failed(2, "no loan given: each loan follows --");
+    }
+    if (request.loans.size() > kMostLoansTogether) {
+        return Failed(2, std::to_string(request.loans.size()) + " loans given: at most " +
+                             std::to_string(kMostLoansTogether) + " go together");
+    }
+    auto parsed = LoanRequests(request.loans);
+    if (auto* failed = std::get_if<CliOutcome>(&parsed)) {
+        return std::move(*failed);
+    }
+    const auto& loans = std::get<std::vector<LoanRequest>>(parsed);
+    std::string notes;
+    auto given = LoansGiven(loans, notes);
+    if (auto* failed = std::get_if<CliOutcome>(&given)) {
+        return std::move(*failed);
+    }
+    const auto computed = ComputeTogether(std::get<std::vector<LoanGiven>>(given));
+    if (const auto* error = std::get_if<TogetherError>(&computed)) {
+        const Request& loan = loans[error->loan].request;
+        CliOutcome failed = InvalidInput(error->error, loan);
+        failed.err = notes + OfLoan(failed.err, LoanName(error->loan, loan));
+        return failed;
+    }
+    const Together& together = std::get<Together>(computed);
+    CliOutcome outcome;
+    outcome.err = notes;
+    // Each loan's warning says whose it is.
+    for (std::size_t i = 0; i < together.loans.size(); ++i) {
+        const Plan& plan = together.loans[i].plan;
+        const std::string warning = Warnings(plan);
+        outcome.err += warning.empty() ? "" : PrintableText(together.loans[i].label) + "　" + warning;
+        outcome.err += InterestSavedNote(plan, " for " + LoanName(i, loans[i].request));
+    }
+    if (request.exportPath) {
+        const std::optional<std::string> document =
+            Utf8ToCp932(TogetherDocumentText(together, PlanDocument::Export, PlanDetail::Rows));
+        if (!document) {
+            return Failed(1, "the loans cannot be written in Shift-JIS");
+        }
+        outcome.files.push_back({*request.exportPath, std::move(*document)});
+    }
+    if (request.chartPath) {
+        outcome.files.push_back(
+            {*request.chartPath, TogetherDocumentText(together, PlanDocument::Chart, PlanDetail::Rows)});
+    }
+    outcome.out = TogetherDocumentText(together, FormOf(request), DetailOf(request));
+    return outcome;
+}
+
+// The command line's words, and together's loans apart: the words before
+// its first -- are the command line's, each loan the words after a --.
+std::vector<std::string_view> SplitLoans(const std::vector<std::string_view>& args, Request& request)
+{
+    const auto command = std::find_if(args.begin(), args.end(),
+                                      [](std::string_view arg) { return arg.substr(0, 1) != "-"; });
+    if (command == args.end() || *command != kTogether) {
+        return args;
+    }
+    auto separator = std::find(command, args.end(), "--");
+    const std::vector<std::string_view> words(args.begin(), separator);
+    while (separator != args.end()) {
+        const auto next = std::find(separator + 1, args.end(), "--");
+        request.loans.emplace_back(separator + 1, next);
+        separator = next;
+    }
+    return words;
+}
+
+}  // namespace
+
+CliOutcome RunCli(const std::vector<std::string_view>& args)
+{
+    Request request;
+    const std::vector<std::string_view> words = SplitLoans(args, request);
+    Parser parser(request, kCommands);
+    if (std::optional<CliOutcome> parsed = ParsingOutcome(parser, words, "")) {
+        return std::move(*parsed);
     }
     return parser.Chosen()->run(request);
 }

@@ -23,7 +23,7 @@ constexpr char kFonts[] =
 
 struct Series {
     const char* name;  // in the legend, before 元金, 利息 and 残高; may be empty
-    int32_t amountYen;  // the balance before the first row
+    int64_t amountYen;  // the balance before the first row
     std::vector<YearTotals> years;
     const char* principalColour;
     const char* interestColour;
@@ -201,8 +201,8 @@ Frame FrameOf(const std::vector<Series>& series)
 }
 
 // The balance axis on the left with the grid, the yearly payments' on the
-// right, and the years below.
-void AppendAxes(std::string& svg, const Frame& frame)
+// right when the chart has bars, and the years below.
+void AppendAxes(std::string& svg, const Frame& frame, bool withBars)
 {
     for (int64_t tick = 0; tick <= frame.balance.top; tick += frame.balance.step) {
         const std::string y = Coordinate(frame.balance.Y(tick));
@@ -210,7 +210,7 @@ void AppendAxes(std::string& svg, const Frame& frame)
                         {Coordinate(kLeft), y, Coordinate(kRight), y});
         AppendText(svg, kLeft - 8, frame.balance.Y(tick) + 4, "end", TenThousands(tick));
     }
-    for (int64_t tick = 0; tick <= frame.bars.top; tick += frame.bars.step) {
+    for (int64_t tick = 0; withBars && tick <= frame.bars.top; tick += frame.bars.step) {
         const std::string y = Coordinate(frame.bars.Y(tick));
         AppendFormatted(svg, "<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" stroke=\"#555555\"/>\n",
                         {Coordinate(kRight), y, Coordinate(kRight + 5), y});
@@ -220,7 +220,9 @@ void AppendAxes(std::string& svg, const Frame& frame)
                     {Coordinate(kLeft), Coordinate(kTop), Coordinate(kBottom), Coordinate(kRight),
                      Coordinate(kTop)});
     AppendText(svg, kLeft, kTop - 14, "middle", "残高（万円）");
-    AppendText(svg, kRight, kTop - 14, "middle", "年間返済額（万円）");
+    if (withBars) {
+        AppendText(svg, kRight, kTop - 14, "middle", "年間返済額（万円）");
+    }
     const int32_t labelStep = LabelStep(frame.yearCount);
     for (int32_t i = 0; i < frame.yearCount; ++i) {
         const int32_t year = frame.firstYear + i;
@@ -314,12 +316,41 @@ std::string ChartSvg(const std::vector<Series>& series, std::string_view title)
 {
     std::string svg = SvgStart(title);
     const Frame frame = FrameOf(series);
-    AppendAxes(svg, frame);
+    AppendAxes(svg, frame, true);
     AppendBars(svg, frame, series);
     AppendBalanceLines(svg, frame, series);
     AppendLegend(svg, series);
     svg += "</svg>\n";
     return svg;
+}
+
+// Each loan's share of the combined balance at the start of the first year
+// (its amount when it is borrowed that year) and at each year end, years
+// before the loan is borrowed owing nothing of it.
+std::vector<int64_t> LoanShares(const Plan& plan, const Frame& frame)
+{
+    std::vector<int64_t> shares(static_cast<std::size_t>(frame.yearCount) + 1, 0);
+    if (plan.rows.front().year == frame.firstYear) {
+        shares[0] = plan.terms.amountYen;
+    }
+    const std::vector<YearTotals> years = YearlySummary(plan.rows);
+    std::size_t next = 0;
+    int64_t balance = 0;
+    for (int32_t i = 0; i < frame.yearCount; ++i) {
+        if (next < years.size() && years[next].year == frame.firstYear + i) {
+            balance = years[next++].balance;
+        }
+        shares[static_cast<std::size_t>(i) + 1] = balance;
+    }
+    return shares;
+}
+
+// A point of the balance scale: at the start of the first year (0) or at the
+// end of a year (1, 2, ...).
+std::string BalancePoint(const Frame& frame, std::size_t point, int64_t yen)
+{
+    return Coordinate(frame.SlotLeft(frame.firstYear) + frame.slot * static_cast<double>(point)) +
+           "," + Coordinate(frame.balance.Y(Drawn(yen)));
 }
 
 // One line of payments per scenario over the months from the first
@@ -446,4 +477,69 @@ std::string CompareChartSvg(const Plan& equalPayment, const Plan& equalPrincipal
                      {JapaneseMethodName(RepaymentMethod::EqualPrincipal), equalPrincipal.terms.amountYen,
                       YearlySummary(equalPrincipal.rows), "#59a14f", "#8cd17d", "#7b3294", "6 4"}},
                     title);
+}
+
+std::string TogetherChartTitle(const Together& together)
+{
+    int64_t amountYen = 0;
+    for (const LoanTogether& loan : together.loans) {
+        amountYen += loan.plan.terms.amountYen;
+    }
+    std::string title;
+    AppendFormatted(title, "ローン%d本の合計　%s万円",
+                    {static_cast<int64_t>(together.loans.size()), GroupedYen(amountYen / 10'000)});
+    return title;
+}
+
+std::string TogetherChartSvg(const Together& together, std::string_view title)
+{
+    static constexpr const char* kBandColours[] = {"#a0cbe8", "#ffbe7d", "#8cd17d", "#f1ce63"};
+    int64_t borrowedFirstYear = 0;
+    const int32_t firstYear = together.rows.front().year;
+    for (const LoanTogether& loan : together.loans) {
+        borrowedFirstYear += loan.plan.rows.front().year == firstYear ? loan.plan.terms.amountYen : 0;
+    }
+    const Frame frame =
+        FrameOf({{"", borrowedFirstYear, CombinedYearTotals(together.rows), "", "", "", ""}});
+    std::string svg = SvgStart(title);
+    AppendAxes(svg, frame, false);
+    std::vector<int64_t> below(static_cast<std::size_t>(frame.yearCount) + 1, 0);
+    constexpr double kItemWidth = 150;  // a label of ten characters with its swatch
+    double legendX = kLeft;
+    for (std::size_t i = 0; i < together.loans.size(); ++i) {
+        const char* colour = kBandColours[i % std::size(kBandColours)];
+        const std::vector<int64_t> shares = LoanShares(together.loans[i].plan, frame);
+        std::string top, bottom;
+        for (std::size_t point = 0; point < shares.size(); ++point) {
+            const std::size_t back = shares.size() - 1 - point;
+            top += (point == 0 ? "" : " ") + BalancePoint(frame, point, below[point] + shares[point]);
+            bottom += " " + BalancePoint(frame, back, below[back]);
+        }
+        for (std::size_t point = 0; point < shares.size(); ++point) {
+            below[point] += shares[point];
+        }
+        AppendFormatted(svg,
+                        "<polygon class=\"share\" points=\"%s%s\" fill=\"%s\" stroke=\"none\">"
+                        "<title>%s</title></polygon>\n",
+                        {top, bottom, colour, Escaped(together.loans[i].label)});
+        AppendFormatted(svg, "<rect x=\"%s\" y=\"56\" width=\"14\" height=\"14\" fill=\"%s\"/>\n",
+                        {Coordinate(legendX), colour});
+        AppendText(svg, legendX + 20, 68, "start", together.loans[i].label);
+        legendX += kItemWidth;
+    }
+    std::string line;
+    for (std::size_t point = 0; point < below.size(); ++point) {
+        line += (point == 0 ? "" : " ") + BalancePoint(frame, point, below[point]);
+    }
+    AppendFormatted(svg,
+                    "<polyline class=\"balance\" points=\"%s\" fill=\"none\" stroke=\"#c0392b\" "
+                    "stroke-width=\"2.5\" stroke-linejoin=\"round\"/>\n",
+                    {line});
+    AppendFormatted(svg,
+                    "<line x1=\"%s\" y1=\"63\" x2=\"%s\" y2=\"63\" stroke=\"#c0392b\" "
+                    "stroke-width=\"2.5\"/>\n",
+                    {Coordinate(legendX), Coordinate(legendX + 24)});
+    AppendText(svg, legendX + 30, 68, "start", "合計 残高");
+    svg += "</svg>\n";
+    return svg;
 }

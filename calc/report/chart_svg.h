@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/engine/plan.h"
+#include "calc/engine/together.h"
 
 // The title is shown above the chart and escaped like every other text. A
 // plan has rows, as every computed plan has.
@@ -31,3 +32,12 @@ std::string CompareChartSvg(const Plan& equalPayment, const Plan& equalPrincipal
 // the first plan's first payment to the last payment of any.
 std::string PaymentLinesChartSvg(const std::vector<std::pair<std::string, const Plan*>>& plans,
                                  std::string_view title);
+
+// Loans taken together: the combined balance at each year end as a line,
+// each loan's share of it as a band stacked on those before it, in the
+// loans' order, named by its label in the legend and in the band's
+// tooltip. The loans have rows, as loans computed together have.
+std::string TogetherChartSvg(const Together& together, std::string_view title);
+
+// What loans taken together are: "ローン2本の合計　3000万円".
+std::string TogetherChartTitle(const Together& together);

@@ -10,6 +10,9 @@
 #include "calc/report/rise_table.h"
 #include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
+#include "calc/report/together_csv.h"
+#include "calc/report/together_json.h"
+#include "calc/report/together_listing.h"
 #include "calc/report/yearly_summary.h"
 
 namespace {
@@ -48,16 +51,8 @@ std::string PlanDocumentText(const Plan& plan, PlanDocument document, PlanDetail
         return yearly      ? YearlyCsv(YearlySummary(plan.rows))
                : taxCredit ? TaxCreditCsv(*plan.taxCredit)
                            : PlanCsv(plan);
-    case PlanDocument::Json: {
-        std::vector<std::string> members;
-        if (plan.finishBy) {
-            members.push_back(FinishByJsonMember(*plan.finishBy));
-        }
-        if (yearly) {
-            members.push_back(YearlyJsonMember(YearlySummary(plan.rows)));
-        }
-        return PlanJson(plan, members);
-    }
+    case PlanDocument::Json:
+        return PlanDocumentJson(plan, yearly);
     case PlanDocument::Chart:
         return PlanChartSvg(plan, PlanChartTitle(plan));
     case PlanDocument::Export:
@@ -84,6 +79,25 @@ std::string RiseDocumentText(const RiseRequest& request, const std::vector<RiseS
         return RiseChartSvg(request, scenarios);
     case PlanDocument::Export:
         return RiseExport(request, scenarios, terms);
+    }
+    return {};
+}
+
+std::string TogetherDocumentText(const Together& together, PlanDocument document,
+                                 PlanDetail detail)
+{
+    const bool yearly = detail == PlanDetail::Yearly;
+    switch (document) {
+    case PlanDocument::Listing:
+        return yearly ? TogetherYearlyListing(together, "\n") : TogetherListing(together, "\n");
+    case PlanDocument::Csv:
+        return yearly ? TogetherYearlyCsv(together) : TogetherCsv(together);
+    case PlanDocument::Json:
+        return TogetherJson(together, yearly);
+    case PlanDocument::Chart:
+        return TogetherChartSvg(together, TogetherChartTitle(together));
+    case PlanDocument::Export:
+        return TogetherExport(together);
     }
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include "calc/engine/plan.h"
 #include "calc/engine/rise_scenarios.h"
+#include "calc/engine/together.h"
 
 // The document a plan is exported as: its plan export (PlanExport) when its
 // options make a plan (MakesPlan), else the calculators' own document of
@@ -41,3 +42,12 @@ std::string PlanDocumentText(const Plan& plan, PlanDocument document,
 std::string RiseDocumentText(const RiseRequest& request, const std::vector<RiseScenario>& scenarios,
                              const LoanTerms& terms, PlanDocument document,
                              PlanDetail detail = PlanDetail::Rows);
+
+// Loans taken together as the document asked, picked as a plan's: their
+// listing (the loans, the combined rows or years, the summaries), CSV or
+// JSON by rows or by years, the chart of the combined balance with each
+// loan's share, or the export document (every loan's terms and the combined
+// listing), which the front end converts to code page 932. The tax
+// credit's detail is the rows' (the summary holds each borrower's credit).
+std::string TogetherDocumentText(const Together& together, PlanDocument document,
+                                 PlanDetail detail = PlanDetail::Rows);

@@ -81,35 +81,7 @@ private:
         }
         first_ = false;
     }
-    // Runs of bytes that need no escape are appended whole.
-    void String(std::string_view text)
-    {
-        text_ += '"';
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c != '"' && c != '\\') {
-                continue;
-            }
-            text_.append(text.data() + run, i - run);
-            run = i + 1;
-            switch (c) {
-            case '"': text_ += "\\\""; break;
-            case '\\': text_ += "\\\\"; break;
-            case '\n': text_ += "\\n"; break;
-            case '\r': text_ += "\\r"; break;
-            case '\t': text_ += "\\t"; break;
-            default: {
-                constexpr char kHex[] = "0123456789abcdef";
-                text_ += "\\u00";
-                text_ += kHex[c >> 4];
-                text_ += kHex[c & 0xf];
-            }
-            }
-        }
-        text_.append(text.data() + run, text.size() - run);
-        text_ += '"';
-    }
+    void String(std::string_view text) { AppendJsonString(text_, text); }
 
     std::string text_;
     bool first_ = true;

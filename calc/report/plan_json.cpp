@@ -1,8 +1,22 @@
 #include "calc/report/plan_json.h"
 
+#include "calc/report/finish_by_answer.h"
 #include "calc/report/output_names.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
+#include "calc/report/yearly_summary.h"
+
+std::string PlanDocumentJson(const Plan& plan, bool yearly)
+{
+    std::vector<std::string> members;
+    if (plan.finishBy) {
+        members.push_back(FinishByJsonMember(*plan.finishBy));
+    }
+    if (yearly) {
+        members.push_back(YearlyJsonMember(YearlySummary(plan.rows)));
+    }
+    return PlanJson(plan, members);
+}
 
 std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers)
 {

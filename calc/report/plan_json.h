@@ -15,6 +15,11 @@
 // after those in the order given.
 std::string PlanJson(const Plan& plan, const std::vector<std::string>& extraMembers = {});
 
+// The plan's own document, as its command writes it alone or as a loan
+// among others: with its finish-by answer when it was asked how much to
+// prepay, and by years its "yearly" member.
+std::string PlanDocumentJson(const Plan& plan, bool yearly);
+
 // The summary as JSON members without the braces around them:
 // "total_payment", "total_interest", "payment_count", "last_date", for a
 // plan with prepayments "interest_saved" (null when a figure of the plan or

@@ -166,96 +166,7 @@ void AppendRowLine(TextInPlace& text, RowLines& lines, const ScheduleRow& row, i
     text.Append(lineEnd);
 }
 
-constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
-
-std::vector<std::string> SummaryLines(const Plan& plan)
-{
-    const PlanSummary& summary = plan.summary;
-    std::vector<std::string> lines = TotalLines(plan);
-    lines.push_back(Formatted("うち利息　：%s円", {GroupedYen(summary.totalInterest)}));
-    lines.push_back(Formatted("返済回数　：%d回", {int64_t{summary.paymentCount}}));
-    lines.push_back(Formatted("完済年月　：%s", {JapaneseMonth(summary.lastDate)}));
-    // Without a true figure of the interest saved its line is left out.
-    if (summary.interestSaved) {
-        lines.push_back(Formatted("利息軽減額：%s円", {GroupedYen(*summary.interestSaved)}));
-    }
-    if (summary.prepaid && summary.unusedPrepayment > 0) {
-        lines.push_back(
-            Formatted("未使用の繰上げ返済額：%s円", {GroupedYen(summary.unusedPrepayment)}));
-    }
-    if (summary.skippedPrepayments > 0) {
-        lines.push_back(
-            Formatted("実行されなかった繰上げ返済：%d回", {int64_t{summary.skippedPrepayments}}));
-    }
-    if (plan.options.interest == InterestBasis::Twelfths) {
-        lines.push_back(kByTwelfthsLine);
-    }
-    return lines;
-}
-
-std::string BonusMonths(const std::vector<int32_t>& months)
-{
-    std::string text;
-    for (const int32_t month : months) {
-        text += text.empty() ? "" : "・";
-        text += Formatted("%d月", {int64_t{month}});
-    }
-    return text;
-}
-
 }  // namespace
-
-std::vector<std::string> PlanOptionLines(const Plan& plan)
-{
-    const PlanOptions& options = plan.options;
-    std::vector<std::string> lines;
-    if (options.bonusYen > 0) {
-        lines.push_back(Formatted("ボーナス返済分：%s円", {GroupedYen(options.bonusYen)}));
-        lines.push_back("ボーナス月　　：" + BonusMonths(options.bonusMonths));
-    }
-    for (const Prepayment& prepayment : options.prepayments) {
-        lines.push_back(Formatted(
-            "繰上げ返済　　：%s %s円 %s",
-            {JapaneseMonth(prepayment.date),
-             GroupedYen(prepayment.amountYen),
-             prepayment.mode == PrepaymentMode::Shorten ? "期間短縮型" : "返済額軽減型"}));
-    }
-    for (const RateChange& change : options.rateChanges) {
-        lines.push_back(Formatted("金利変更　　　：%s %s％",
-                                  {JapaneseMonth(change.date),
-                                   FormatRatePercent(change.annualRate)}));
-    }
-    for (const RateShift& shift : options.rateShifts) {
-        lines.push_back(Formatted("金利の増減　　：%s %s％",
-                                  {JapaneseMonth(shift.date), SignedPoints(shift.points)}));
-    }
-    // The review decides only the equal-payment instalment, and only
-    // differs from "each" once the rate changes.
-    const bool reviewed = !options.rateChanges.empty() || !options.rateShifts.empty() ||
-                          options.review == Review::FiveYear;
-    if (plan.method == RepaymentMethod::EqualPayment && reviewed) {
-        lines.push_back(options.review == Review::FiveYear ? "見直し　　　　：5年ごと（125%ルール）"
-                                                           : "見直し　　　　：毎回");
-    }
-    if (options.interest == InterestBasis::Twelfths) {
-        lines.push_back(kByTwelfthsLine);
-    }
-    if (options.taxCredit) {
-        for (std::string& line : TaxCreditInputLines(*options.taxCredit)) {
-            lines.push_back(std::move(line));
-        }
-    }
-    return lines;
-}
-
-void AppendLines(std::string& text, const std::vector<std::string>& lines, std::string_view lineEnd)
-{
-    for (const std::string& line : lines) {
-        text += line;
-        text += lineEnd;
-    }
-}
-
 
 std::vector<std::string> PlanRowNotes(const Plan& plan)
 {
@@ -280,20 +191,12 @@ std::string PlanListing(const Plan& plan, std::string_view lineEnd)
         AppendRowLine(listing, lines, row, widths.date, lineEnd);
     }
     std::string summary(lineEnd);
-    AppendLines(summary, SummaryLines(plan), lineEnd);
+    AppendLines(summary, PlanSummaryLines(plan), lineEnd);
     listing.Append(summary);
     return std::string(listing.Text());
 }
 
 std::string PlanExport(const Plan& plan)
 {
-    // The terms as the calculators' export summarises them.
-    std::string document = TermsSummary(plan.method, plan.terms);
-    const std::vector<std::string> options = PlanOptionLines(plan);
-    if (!options.empty()) {
-        AppendLines(document, options, "\r\n");
-        document += "\r\n";
-    }
-    document += PlanListing(plan, "\r\n");
-    return document;
+    return PlanTermsText(plan) + PlanListing(plan, "\r\n");
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calc/report/summary_lines.h"  // TermsSummary
+#include "calc/report/summary_lines.h"
 #include "calc/report/chart_svg.h"
 #include "calc/report/output_names.h"
 #include "calc/report/plan_json.h"

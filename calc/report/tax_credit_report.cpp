@@ -113,6 +113,14 @@ std::string JsonNumber(const std::optional<int64_t>& n) { return n ? std::to_str
 
 }  // namespace
 
+const char kTaxCreditUncheckedNote[] =
+    "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません";
+
+std::string TaxCreditEstimateLine(const TaxCredit& credit)
+{
+    return credit.terms.taxes ? "（税額の範囲で差し引いた概算）" : "（控除額の全額を差し引いた概算）";
+}
+
 std::vector<std::string> TaxCreditLines(const Plan& plan)
 {
     if (!plan.taxCredit) {
@@ -122,7 +130,7 @@ std::vector<std::string> TaxCreditLines(const Plan& plan)
     std::vector<std::string> lines{
         Formatted("控除合計　：%s円", {GroupedYen(credit.deducted)}),
         Formatted("実質負担　：%s円", {TotalText(plan.summary.netCost)}),
-        credit.terms.taxes ? "（税額の範囲で差し引いた概算）" : "（控除額の全額を差し引いた概算）",
+        TaxCreditEstimateLine(credit),
     };
     for (std::string& line : TaxCreditNotes(credit)) {
         lines.push_back(std::move(line));
@@ -131,6 +139,13 @@ std::vector<std::string> TaxCreditLines(const Plan& plan)
 }
 
 std::vector<std::string> TaxCreditNotes(const TaxCredit& credit)
+{
+    std::vector<std::string> lines = TaxCreditRuleNotes(credit);
+    lines.push_back(kTaxCreditUncheckedNote);
+    return lines;
+}
+
+std::vector<std::string> TaxCreditRuleNotes(const TaxCredit& credit)
 {
     std::vector<std::string> lines;
     if (credit.rule.years > 0) {
@@ -142,8 +157,6 @@ std::vector<std::string> TaxCreditNotes(const TaxCredit& credit)
     if (credit.end != TaxCreditEnd::None) {
         lines.push_back(EndLine(credit));
     }
-    lines.push_back(
-        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません");
     return lines;
 }
 

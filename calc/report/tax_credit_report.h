@@ -22,6 +22,18 @@ std::vector<std::string> TaxCreditLines(const Plan& plan);
 // ends early, what is not checked. The page shows its figures as cards.
 std::vector<std::string> TaxCreditNotes(const TaxCredit& credit);
 
+// TaxCreditNotes but the last: the cap, the years and why the credit ends
+// early or gives none.
+std::vector<std::string> TaxCreditRuleNotes(const TaxCredit& credit);
+
+// TaxCreditNotes' last line: that the income limit and the floor area are
+// not checked.
+extern const char kTaxCreditUncheckedNote[];
+
+// What the credit deducted is: "（控除額の全額を差し引いた概算）", or with
+// the taxes "（税額の範囲で差し引いた概算）".
+std::string TaxCreditEstimateLine(const TaxCredit& credit);
+
 // One line per input of the credit, for the export document's options.
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit);
 

@@ -106,3 +106,7 @@ TableCell AsciiCell(std::string text);
 // each side; each line ended by lineEnd.
 std::string AlignedTable(const std::vector<TableCell>& labels,
                          const std::vector<std::vector<TableCell>>& rows, std::string_view lineEnd);
+
+// Appends text as a JSON string, between quotes: '"', '\\' and the control
+// characters escaped, every other byte (UTF-8 included) as it is.
+void AppendJsonString(std::string& out, std::string_view text);

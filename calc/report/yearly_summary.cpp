@@ -32,6 +32,34 @@ std::vector<YearTotals> YearlySummary(const std::vector<ScheduleRow>& rows)
     return years;
 }
 
+std::vector<CombinedYear> CombinedYearlySummary(const std::vector<CombinedRow>& rows)
+{
+    std::vector<CombinedYear> years;
+    for (const CombinedRow& row : rows) {
+        if (years.empty() || years.back().totals.year != row.year) {
+            years.push_back({{row.year, 0, 0, 0, 0}, {}});
+        }
+        CombinedYear& year = years.back();
+        for (std::size_t i = 0; i < kMostLoansTogether; ++i) {
+            year.loanPayments[i] += row.loanPayments[i];
+        }
+        year.totals.payment += row.payment;
+        year.totals.principal += row.principal;
+        year.totals.interest += row.interest;
+        year.totals.balance = row.balance;
+    }
+    return years;
+}
+
+std::vector<YearTotals> CombinedYearTotals(const std::vector<CombinedRow>& rows)
+{
+    std::vector<YearTotals> totals;
+    for (const CombinedYear& year : CombinedYearlySummary(rows)) {
+        totals.push_back(year.totals);
+    }
+    return totals;
+}
+
 std::string YearlyTable(const std::vector<YearTotals>& years, std::string_view lineEnd)
 {
     std::vector<std::vector<TableCell>> rows;
@@ -47,7 +75,7 @@ std::string YearlyCsv(const std::vector<YearTotals>& years)
     for (const YearTotals& totals : years) {
         AppendFormatted(csv, "%d,%d,%d,%d,%d\r\n",
                         {int64_t{totals.year}, totals.payment, totals.principal, totals.interest,
-                         int64_t{totals.balance}});
+                         totals.balance});
     }
     return csv;
 }
@@ -63,7 +91,7 @@ std::string YearlyJsonMember(const std::vector<YearTotals>& years)
                         "    {\"year\": %d, \"payment\": %d, \"principal\": %d, \"interest\": %d, "
                         "\"balance\": %d}",
                         {int64_t{totals.year}, totals.payment, totals.principal, totals.interest,
-                         int64_t{totals.balance}});
+                         totals.balance});
     }
     json += "\n  ]";
     return json;

@@ -27,6 +27,14 @@ cases=(
   "--tab|pelmaro-cli equal-payment --export sched|equal-payment --export schedule.txt"
   "--tab|pelmaro-cli equal-payment --chart=pl|equal-payment --chart=plan.svg"
   "--tab|pelmaro-cli equal-payment --amount 10|equal-payment --amount 10"
+  # After together each -- starts a loan, written as its method command.
+  "--tab|pelmaro-cli together --for|together --format"
+  "--tab|pelmaro-cli together -- equal-pa|together -- equal-payment"
+  "--tab|pelmaro-cli together -- equal-payment --lab|together -- equal-payment --label"
+  "--tab|pelmaro-cli together -- equal-payment --label 固定 -- equal-principal --inte|together -- equal-payment --label 固定 -- equal-principal --interest"
+  # together's outputs and the rise scenarios are not a loan's.
+  "--all|pelmaro-cli together -- equal-payment --fo|together -- equal-payment --fo"
+  "--all|pelmaro-cli together -- equal-principal --ri|together -- equal-principal --ri"
 )
 
 # The commands and, for each command and for none, the options its help

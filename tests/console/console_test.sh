@@ -74,4 +74,21 @@ done
 wine_run "$cli" "${typical[@]}" | iconv -f CP932 -t UTF-8 | sed 's/ *$//' >"$work/piped.txt"
 check "piped, the listing is code page 932" cmp -s "$work/typical.txt" "$work/piped.txt"
 
+# A loan's label and borrower arrive in the ANSI code page, as every
+# argument does, and are the native build's: in the listing, and in the
+# export document, which is Shift-JIS on both (its CRs are the line ends
+# the Wine wrapper takes off).
+together=(together -- equal-payment --label 固定 --borrower 妻 --amount 1000 --year 2004 --month 4
+          --rate 3 --count 12 -- equal-principal --label 変動 --amount 500 --year 2004 --month 6
+          --rate 1 --count 24)
+"$native" "${together[@]}" | sed 's/ *$//' >"$work/together.txt"
+wine_run "$cli" "${together[@]}" | iconv -f CP932 -t UTF-8 | sed 's/ *$//' >"$work/together-piped.txt"
+check "together's labels and borrower read from the ANSI code page list as natively" \
+  cmp -s "$work/together.txt" "$work/together-piped.txt"
+check "the listing names the loan, its label and its borrower" grep -qx "ローン1：固定（妻）" "$work/together-piped.txt"
+"$native" together --export - "${together[@]:1}" | LC_ALL=C sed 's/\r$//' >"$work/together-export.txt"
+wine_run "$cli" together --export - "${together[@]:1}" >"$work/together-export-wine.txt"
+check "together's export document is the native build's bytes" \
+  cmp -s "$work/together-export.txt" "$work/together-export-wine.txt"
+
 finish

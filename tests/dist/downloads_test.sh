@@ -192,21 +192,23 @@ requests=(
   "equal-principal ${plan[*]} --interest twelfths"
   "compare ${plan[*]}"
   "borrowable --income 500 --ratio 35 --rate 1 --count 420"
+  "together -- equal-payment --label 固定 ${plan[*]} -- equal-principal --borrower 妻 ${plan[*]}"
 )
 # Each request in each format, the schedules also with each summary, into
-# outputs/FORMAT.N.
+# outputs/FORMAT.N; the output options follow the command, before together's
+# loans.
 mkdir "$work/outputs"
 n=0
 for request in "${requests[@]}"; do
   for summary in '' yearly tax-credit; do
     read -ra words <<<"$request"
     if [[ -n $summary ]]; then
-      [[ $request == borrowable* ]] && continue
-      words+=(--summary "$summary")
+      [[ $request == borrowable* || ( $request == together* && $summary == tax-credit ) ]] && continue
+      words=("${words[0]}" --summary "$summary" "${words[@]:1}")
     fi
     n=$((n + 1))
     for format in text csv json; do
-      "$cli" "${words[@]}" --format "$format" >"$work/outputs/$format.$n" 2>/dev/null
+      "$cli" "${words[0]}" --format "$format" "${words[@]:1}" >"$work/outputs/$format.$n" 2>/dev/null
       check "pelmaro-cli ${words[*]} --format $format runs" test $? -eq 0
     done
   done

@@ -10,6 +10,7 @@
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
 #include "plan_fixtures.h"
+#include "together_fixtures.h"
 
 namespace {
 
@@ -469,6 +470,82 @@ TEST(ChartSvg, EveryTextIsEscapedAndNothingIsFetched)
     legend.erase(legend.begin(), legend.end() - 3);
     EXPECT_EQ(legend, (std::vector<std::string>{"元金", "利息", "残高"}));
     EXPECT_EQ(svg.back(), '\n');
+}
+
+TEST(ChartSvg, LoansTogetherStackEachLoansShareUnderTheCombinedBalance)
+{
+    Together together = FourLoansOfABillionYen();
+    together.loans[0].label = "A&B<C>\"";
+    const std::string svg = TogetherChartSvg(together, TogetherChartTitle(together));
+    const Element root = Parse(svg);
+    EXPECT_EQ(svg.find("A&B"), std::string::npos);
+    EXPECT_NE(svg.find("A&amp;B&lt;C&gt;&quot;"), std::string::npos);
+    EXPECT_EQ(All(root, "title")[0]->text, "ローン4本の合計　40,0000万円");
+
+    // Each band's lower edge is the upper edge of the band before it, run
+    // backwards; the first band stands on the baseline.
+    const std::vector<const Element*> bands = All(root, "polygon");
+    ASSERT_EQ(bands.size(), 4u);
+    std::vector<std::pair<double, double>> below;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(All(*bands[i], "title")[0]->text, together.loans[i].label);
+        const std::vector<std::pair<double, double>> points = Points(*bands[i]);
+        ASSERT_EQ(points.size(), 4u);  // the start of 2025 and its end, up and back
+        const std::vector<std::pair<double, double>> top(points.begin(), points.begin() + 2);
+        const std::vector<std::pair<double, double>> bottom{points[3], points[2]};
+        if (i == 0) {
+            EXPECT_EQ(bottom[0].second, 470);
+            EXPECT_EQ(bottom[1].second, 470);
+        } else {
+            EXPECT_EQ(bottom, below);
+        }
+        below = top;
+    }
+    // The line is the stack's top: 40億円 borrowed at the top of the axis,
+    // nothing owed at the end of 2025.
+    const std::vector<const Element*> lines = All(root, "polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Points(*lines[0]), below);
+    EXPECT_EQ(below[0].second, 100);
+    EXPECT_EQ(below[1].second, 470);
+
+    std::vector<std::string> legend = TextsAnchored(root, "start");
+    legend.erase(legend.begin(), legend.end() - 5);
+    EXPECT_EQ(legend, (std::vector<std::string>{"A&B<C>\"", "ローン2", "ローン3", "ローン4",
+                                                "合計 残高"}));
+}
+
+TEST(ChartSvg, LoansTogetherBandsFollowEachLoansYearEndBalances)
+{
+    // Both loans borrowed in 2025; the spouse's repaid in 2050, ten years
+    // before the other.
+    const Together together = TogetherOf(PairLoanWithCredits());
+    const Element root = Parse(TogetherChartSvg(together, ""));
+    const std::vector<YearTotals> combined = CombinedYearTotals(together.rows);
+    const std::vector<const Element*> bands = All(root, "polygon");
+    ASSERT_EQ(bands.size(), 2u);
+    const double baseline = Points(*bands[0]).back().second;
+    const std::vector<const Element*> lines = All(root, "polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectLineFollows(*lines[0], 50'000'000, combined, baseline);
+    const double scale = (baseline - Points(*lines[0])[0].second) / 50'000'000;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::pair<double, double>> points = Points(*bands[i]);
+        ASSERT_EQ(points.size(), 2 * (combined.size() + 1));
+        const std::vector<YearTotals> own = YearlySummary(together.loans[i].plan.rows);
+        int64_t owed = 0;
+        for (std::size_t year = 0; year < combined.size(); ++year) {
+            SCOPED_TRACE(combined[year].year);
+            for (const YearTotals& totals : own) {
+                owed = totals.year == combined[year].year ? totals.balance : owed;
+            }
+            const double height = points[points.size() - 2 - year].second - points[year + 1].second;
+            EXPECT_NEAR(height, owed * scale, 2 * kRounding);
+        }
+        EXPECT_EQ(owed, 0);
+    }
 }
 
 TEST(ChartSvg, TitlesNameTheMethodTheAmountTheRateAndTheCount)

@@ -13,7 +13,11 @@
 #include "calc/report/plan_listing.h"
 #include "calc/report/rise_table.h"
 #include "calc/report/yearly_summary.h"
+#include "calc/report/together_csv.h"
+#include "calc/report/together_json.h"
+#include "calc/report/together_listing.h"
 #include "plan_fixtures.h"
+#include "together_fixtures.h"
 
 TEST(ExportDocument, APlanItsExportPlainTermsTheCalculatorsDocumentAndTheirFees)
 {
@@ -87,4 +91,29 @@ TEST(RiseDocumentText, EachDocumentIsTheRiseTablesWriter)
     EXPECT_EQ(text(PlanDocument::Json, PlanDetail::Yearly), RiseJson(request, scenarios, true));
     EXPECT_EQ(text(PlanDocument::Chart), RiseChartSvg(request, scenarios));
     EXPECT_EQ(text(PlanDocument::Export), RiseExport(request, scenarios, terms));
+}
+
+TEST(TogetherDocumentText, EachDocumentAndDetailIsItsWriters)
+{
+    const Together together = FourLoansOfABillionYen();
+    const struct Case {
+        PlanDocument document;
+        PlanDetail detail;
+        std::string expected;
+    } cases[] = {
+        {PlanDocument::Listing, PlanDetail::Rows, TogetherListing(together, "\n")},
+        {PlanDocument::Listing, PlanDetail::Yearly, TogetherYearlyListing(together, "\n")},
+        {PlanDocument::Listing, PlanDetail::TaxCredit, TogetherListing(together, "\n")},
+        {PlanDocument::Csv, PlanDetail::Rows, TogetherCsv(together)},
+        {PlanDocument::Csv, PlanDetail::Yearly, TogetherYearlyCsv(together)},
+        {PlanDocument::Json, PlanDetail::Rows, TogetherJson(together, false)},
+        {PlanDocument::Json, PlanDetail::Yearly, TogetherJson(together, true)},
+        {PlanDocument::Chart, PlanDetail::Yearly, TogetherChartSvg(together, TogetherChartTitle(together))},
+        {PlanDocument::Export, PlanDetail::Yearly, TogetherExport(together)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.document) << " "
+                                        << static_cast<int>(c.detail));
+        EXPECT_EQ(TogetherDocumentText(together, c.document, c.detail), c.expected);
+    }
 }
