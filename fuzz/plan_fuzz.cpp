@@ -37,6 +37,7 @@
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
 #include "calc/engine/schedule.h"
+#include "calc/engine/together.h"
 #include "calc/report/messages.h"
 #include "fuzz/input.h"
 #include "fuzz/require.h"
@@ -479,6 +480,50 @@ void CheckTaxCredit(const Plan& plan)
             "the net cost is the total cost less what the credit deducts");
 }
 
+// Taken together with a copy of itself (the credit given once, on the
+// first), a plan doubles every month's sums, and its borrower's credit
+// counts both balances.
+void CheckTogetherWithItself(const Plan& plan, const PlanOptions& options)
+{
+    PlanOptions copy = options;
+    copy.taxCredit.reset();
+    const auto result = ComputeTogether({{"a", "", plan.method, plan.terms, options, {}},
+                                         {"b", "", plan.method, plan.terms, copy, {}}});
+    Require(std::holds_alternative<Together>(result), "a valid plan goes together with itself");
+    const Together& together = std::get<Together>(result);
+    std::size_t next = 0;
+    for (const CombinedRow& row : together.rows) {
+        int64_t payment = 0;
+        int64_t balance = 0;
+        const std::size_t first = next;
+        for (; next < plan.rows.size() && plan.rows[next].year == row.year &&
+               plan.rows[next].month == row.month;
+             ++next) {
+            payment += plan.rows[next].payment;
+            balance = plan.rows[next].balance;
+        }
+        Require(next > first && row.payment == 2 * payment && row.loanPayments[0] == payment &&
+                    row.loanPayments[1] == payment && row.balance == 2 * balance,
+                "a combined row is its month's rows of both loans");
+    }
+    Require(next == plan.rows.size(), "every row is in a combined row");
+    Require(together.summary.totalPayment == 2 * plan.summary.totalPayment &&
+                together.summary.totalInterest == 2 * plan.summary.totalInterest,
+            "the combined totals are both loans'");
+    if (options.taxCredit) {
+        Require(together.summary.credits.size() == 1, "one borrower has one credit");
+        const TaxCredit& credit = together.summary.credits.front().credit;
+        const TaxCredit& own = *plan.taxCredit;
+        Require(credit.years.size() == own.years.size() && credit.end == own.end,
+                "the copy's years and end are the plan's");
+        for (std::size_t i = 0; i < own.years.size(); ++i) {
+            Require(credit.years[i].yearEndBalance == 2 * own.years[i].yearEndBalance &&
+                        credit.years[i].base <= credit.capYen,
+                    "a year's balance is both loans'");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -518,6 +563,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 "options that make no plan give the calculators' schedule");
     }
     CheckAgainstOtherPlans(plan);
+    CheckTogetherWithItself(plan, options);
     if (!options.recurringPrepayments.empty()) {
         CheckWrittenOut(plan, options);
     }

@@ -151,3 +151,14 @@ std::string PlanTermsText(const Plan& plan)
     }
     return text;
 }
+
+std::vector<std::size_t> BorrowersLoans(const Together& together, const std::string& borrower)
+{
+    std::vector<std::size_t> loans;
+    for (std::size_t i = 0; i < together.loans.size(); ++i) {
+        if (together.loans[i].borrower == borrower) {
+            loans.push_back(i);
+        }
+    }
+    return loans;
+}

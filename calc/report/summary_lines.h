@@ -10,6 +10,7 @@
 
 #include "calc/engine/loan_terms.h"
 #include "calc/engine/plan.h"
+#include "calc/engine/together.h"
 
 // The export document's summary of the terms, its method line included,
 // each line ended by CRLF: "借りたお金：1000,0000円\r\n年利　　　：3％\r\n...".
@@ -46,3 +47,7 @@ void AppendLines(std::string& text, const std::vector<std::string>& lines, std::
 // plan's options (PlanOptionLines) and an empty line when it has any; CRLF
 // line ends.
 std::string PlanTermsText(const Plan& plan);
+
+// The positions (from 0) of a borrower's loans among loans taken together,
+// in the loans' order: the order of the loans of that borrower's credit.
+std::vector<std::size_t> BorrowersLoans(const Together& together, const std::string& borrower);

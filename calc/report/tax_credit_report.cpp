@@ -44,30 +44,6 @@ StandardNames NamesOf(HomeStandard standard)
 
 constexpr char kPermitWords[] = "建築確認が2023年12月31日まで、または登記が2024年6月30日まで";
 
-// Why the credit ends early or gives none, in one line; empty when it runs
-// its years.
-std::string EndLine(const TaxCredit& credit)
-{
-    const std::string payments =
-        Formatted("初回返済%s、最終返済%s",
-                  {JapaneseMonth(credit.firstPayment), JapaneseMonth(credit.lastPayment)});
-    switch (credit.end) {
-    case TaxCreditEnd::None: return {};
-    case TaxCreditEnd::NotForThisHome:
-        return Formatted("控除なし：この入居年の新築のその他の住宅は、%sのものだけが対象です",
-                         {kPermitWords});
-    case TaxCreditEnd::TermUnderTenYears:
-        return "控除なし：返済期間が10年未満です（" + payments + "）";
-    case TaxCreditEnd::ShortenedUnderTenYears:
-        return Formatted("%d年から控除なし：%sの繰上げ返済で返済期間が10年未満になります（%s）",
-                         {int64_t{credit.endYear}, JapaneseMonth(credit.prepaymentDate), payments});
-    case TaxCreditEnd::MoveInAfterLastPayment:
-        return Formatted("控除なし：入居年%d年の年末に残る借入金がありません（最終返済%s）",
-                         {int64_t{credit.terms.moveInYear}, JapaneseMonth(credit.lastPayment)});
-    }
-    return {};
-}
-
 const char* EndName(TaxCreditEnd end)
 {
     switch (end) {
@@ -79,6 +55,60 @@ const char* EndName(TaxCreditEnd end)
     }
     return "";
 }
+
+// Why the credit, or one loan of it, ends early or gives none, in one line;
+// empty when it runs its years.
+std::string EndLine(const TaxCredit& credit, const TaxCreditLoanEnd& end)
+{
+    const std::string payments =
+        Formatted("初回返済%s、最終返済%s",
+                  {JapaneseMonth(end.firstPayment), JapaneseMonth(end.lastPayment)});
+    switch (end.end) {
+    case TaxCreditEnd::None: return {};
+    case TaxCreditEnd::NotForThisHome:
+        return Formatted("控除なし：この入居年の新築のその他の住宅は、%sのものだけが対象です",
+                         {kPermitWords});
+    case TaxCreditEnd::TermUnderTenYears:
+        return "控除なし：返済期間が10年未満です（" + payments + "）";
+    case TaxCreditEnd::ShortenedUnderTenYears:
+        return Formatted("%d年から控除なし：%sの繰上げ返済で返済期間が10年未満になります（%s）",
+                         {int64_t{end.endYear}, JapaneseMonth(end.prepaymentDate), payments});
+    case TaxCreditEnd::MoveInAfterLastPayment:
+        return Formatted("控除なし：入居年%d年の年末に残る借入金がありません（最終返済%s）",
+                         {int64_t{credit.terms.moveInYear}, JapaneseMonth(end.lastPayment)});
+    }
+    return {};
+}
+
+// The credit's own end, as a loan's end is stated.
+TaxCreditLoanEnd OwnEnd(const TaxCredit& credit)
+{
+    return {credit.end, credit.endYear, credit.firstPayment, credit.lastPayment,
+            credit.prepaymentDate};
+}
+
+std::string EndLine(const TaxCredit& credit) { return EndLine(credit, OwnEnd(credit)); }
+
+// Why the credit, or one loan of it, ends early as JSON: null when it runs
+// its years, else {"reason": ..., "from_year": ...} with the prepayment's
+// date or the last payment's that say so.
+std::string EndJson(const TaxCreditLoanEnd& end)
+{
+    if (end.end == TaxCreditEnd::None) {
+        return "null";
+    }
+    std::string json;
+    AppendFormatted(json, "{\"reason\": \"%s\", \"from_year\": %d",
+                    {EndName(end.end), int64_t{end.endYear}});
+    if (end.end == TaxCreditEnd::ShortenedUnderTenYears) {
+        AppendFormatted(json, ", \"prepayment\": \"%s\"", {IsoMonth(end.prepaymentDate)});
+    }
+    if (end.end != TaxCreditEnd::NotForThisHome) {
+        AppendFormatted(json, ", \"last_payment\": \"%s\"", {IsoMonth(end.lastPayment)});
+    }
+    return json + "}";
+}
+
 
 std::vector<TableCell> YearCells(const TaxCreditYear& year, TableCell first, bool taxes)
 {
@@ -158,6 +188,16 @@ std::vector<std::string> TaxCreditRuleNotes(const TaxCredit& credit)
         lines.push_back(EndLine(credit));
     }
     return lines;
+}
+
+std::string TaxCreditLoanEndLine(const TaxCredit& credit, std::size_t loan)
+{
+    return EndLine(credit, credit.loanEnds[loan]);
+}
+
+std::string TaxCreditLoanEndJson(const TaxCredit& credit, std::size_t loan)
+{
+    return EndJson(credit.loanEnds[loan]);
 }
 
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit)
@@ -258,20 +298,7 @@ std::string TaxCreditJsonMember(const TaxCredit& credit)
          JsonNumber(taxes ? std::optional(terms.taxes->incomeTax) : std::nullopt),
          JsonNumber(taxes ? std::optional(terms.taxes->taxableIncome) : std::nullopt),
          credit.capYen, credit.youngFamilyCap ? "true" : "false", int64_t{credit.rule.years}});
-    if (credit.end == TaxCreditEnd::None) {
-        json += "\"ends\": null, ";
-    } else {
-        AppendFormatted(json, "\"ends\": {\"reason\": \"%s\", \"from_year\": %d, ",
-                        {EndName(credit.end), int64_t{credit.endYear}});
-        if (credit.end == TaxCreditEnd::ShortenedUnderTenYears) {
-            AppendFormatted(json, "\"prepayment\": \"%s\", ", {IsoMonth(credit.prepaymentDate)});
-        }
-        if (credit.end != TaxCreditEnd::NotForThisHome) {
-            AppendFormatted(json, "\"last_payment\": \"%s\", ", {IsoMonth(credit.lastPayment)});
-        }
-        json.erase(json.size() - 2);
-        json += "}, ";
-    }
+    json += "\"ends\": " + EndJson(OwnEnd(credit)) + ", ";
     json += "\"years\": [";
     const char* separator = "\n";
     const auto taxPart = [taxes](int64_t yen) { return taxes ? std::to_string(yen) : "null"; };

@@ -4,6 +4,7 @@
 // are an estimate of the credit from the plan's own year-end balances.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,15 @@ extern const char kTaxCreditUncheckedNote[];
 // What the credit deducted is: "（控除額の全額を差し引いた概算）", or with
 // the taxes "（税額の範囲で差し引いた概算）".
 std::string TaxCreditEstimateLine(const TaxCredit& credit);
+
+// Why one of the borrower's loans (from 0, in the order of the credit's
+// loans) counts for nothing from a year on, as TaxCreditRuleNotes says it of
+// the credit; empty when it counts for all the credit's years.
+std::string TaxCreditLoanEndLine(const TaxCredit& credit, std::size_t loan);
+
+// The same as the JSON member "ends" of TaxCreditJsonMember states it of the
+// credit: null, or {"reason": ..., "from_year": ..., ...}.
+std::string TaxCreditLoanEndJson(const TaxCredit& credit, std::size_t loan);
 
 // One line per input of the credit, for the export document's options.
 std::vector<std::string> TaxCreditInputLines(const TaxCreditTerms& credit);

@@ -1,8 +1,10 @@
 #include "calc/report/together_json.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "calc/report/plan_json.h"
+#include "calc/report/summary_lines.h"
 #include "calc/report/tax_credit_report.h"
 #include "calc/report/text_format.h"
 #include "calc/report/yearly_summary.h"
@@ -21,11 +23,12 @@ std::string LoanObject(const LoanTogether& loan, bool yearly)
     object += ",\n      \"borrower\": ";
     AppendJsonString(object, loan.borrower);
     object += ",\n    ";
-    for (const char c : inner) {
-        object += c;
-        if (c == '\n') {
-            object += "    ";
-        }
+    object.reserve(object.size() + inner.size() + inner.size() / 16);
+    for (std::size_t start = 0; start < inner.size();) {
+        const std::size_t end = std::min(inner.find('\n', start), inner.size() - 1) + 1;
+        object.append(inner.substr(start, end - start));
+        object += end < inner.size() ? "    " : "";
+        start = end;
     }
     return object + "\n    }";
 }
@@ -52,8 +55,23 @@ std::string CombinedRows(const Together& together)
     return json + "\n    ]";
 }
 
-std::string CombinedSummaryJson(const CombinedSummary& summary)
+// Each of the borrower's loans by position (from 1) with why it counts for
+// nothing from a year on, or null.
+std::string LoanEndsJson(const Together& together, const BorrowerCredit& credit)
 {
+    std::string json = "\"loan_ends\": [";
+    const std::vector<std::size_t> loans = BorrowersLoans(together, credit.borrower);
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        AppendFormatted(json, "%s{\"loan\": %d, \"ends\": %s}",
+                        {i == 0 ? "" : ", ", static_cast<int64_t>(loans[i] + 1),
+                         TaxCreditLoanEndJson(credit.credit, i)});
+    }
+    return json + "]";
+}
+
+std::string CombinedSummaryJson(const Together& together)
+{
+    const CombinedSummary& summary = together.summary;
     std::string json;
     AppendFormatted(json,
                     "\"summary\": {\"first_payment\": %d, \"largest_payment\": %d, "
@@ -73,8 +91,9 @@ std::string CombinedSummaryJson(const CombinedSummary& summary)
             separator = ",\n";
             json += "      {\"borrower\": ";
             AppendJsonString(json, credit.borrower);
-            AppendFormatted(json, ", \"tax_credit_total\": %d, %s}",
-                            {credit.credit.deducted, TaxCreditJsonMember(credit.credit)});
+            AppendFormatted(json, ", \"tax_credit_total\": %d, %s, %s}",
+                            {credit.credit.deducted, LoanEndsJson(together, credit),
+                             TaxCreditJsonMember(credit.credit)});
         }
         json += "\n    ]";
     }
@@ -98,7 +117,7 @@ std::string TogetherJson(const Together& together, bool yearly)
     json += "\n  ],\n  \"combined\": {\n    ";
     json += CombinedRows(together);
     json += ",\n    ";
-    json += CombinedSummaryJson(together.summary);
+    json += CombinedSummaryJson(together);
     if (yearly) {
         json += ",\n    ";
         json += YearlyJsonMember(CombinedYearTotals(together.rows));

@@ -96,7 +96,7 @@ std::string Listing(const Together& together, const std::string& table, std::str
     listing += lineEnd;
     listing += "［合計］";
     listing += lineEnd;
-    AppendLines(listing, CombinedSummaryLines(together.summary), lineEnd);
+    AppendLines(listing, CombinedSummaryLines(together), lineEnd);
     return listing;
 }
 
@@ -106,10 +106,8 @@ Plan WithItsBorrowersCredit(const Together& together, std::size_t loan)
 {
     Plan plan = together.loans[loan].plan;
     const std::string& borrower = together.loans[loan].borrower;
-    for (std::size_t earlier = 0; earlier < loan; ++earlier) {
-        if (together.loans[earlier].borrower == borrower) {
-            return plan;
-        }
+    if (BorrowersLoans(together, borrower).front() != loan) {
+        return plan;
     }
     for (const BorrowerCredit& credit : together.summary.credits) {
         if (credit.borrower == borrower) {
@@ -131,8 +129,9 @@ std::vector<std::string> LoanListLines(const Together& together)
     return lines;
 }
 
-std::vector<std::string> CombinedSummaryLines(const CombinedSummary& summary)
+std::vector<std::string> CombinedSummaryLines(const Together& together)
 {
+    const CombinedSummary& summary = together.summary;
     std::vector<std::string> lines{
         Formatted("初回返済額：%s円", {GroupedYen(summary.firstPayment)}),
         Formatted("最大返済額：%s円", {GroupedYen(summary.largestPayment)}),
@@ -151,6 +150,15 @@ std::vector<std::string> CombinedSummaryLines(const CombinedSummary& summary)
         lines.push_back("　" + TaxCreditEstimateLine(credit.credit));
         for (const std::string& note : TaxCreditRuleNotes(credit.credit)) {
             lines.push_back("　" + note);
+        }
+        // Of several loans, one may count for nothing, or stop counting,
+        // while the others count on.
+        const std::vector<std::size_t> loans = BorrowersLoans(together, credit.borrower);
+        for (std::size_t i = 0; loans.size() > 1 && i < loans.size(); ++i) {
+            const std::string end = TaxCreditLoanEndLine(credit.credit, i);
+            if (!end.empty()) {
+                lines.push_back("　" + PositionName(loans[i]) + "：" + end);
+            }
         }
     }
     if (summary.netCost) {

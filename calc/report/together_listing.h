@@ -17,9 +17,11 @@ std::vector<std::string> LoanListLines(const Together& together);
 
 // The combined summary: 初回返済額, 最大返済額, 総返済額, うち利息, with
 // fees 諸費用, then 総負担額 and 完済年月; with a credit each borrower's
-// "控除合計（本人）：…円" with what it is and its rule's notes indented
-// under it, then the household's 実質負担 and what is not checked.
-std::vector<std::string> CombinedSummaryLines(const CombinedSummary& summary);
+// "控除合計（本人）：…円" with what it is, its rule's notes and, of a
+// borrower's several loans, why one counts for nothing from a year on
+// ("ローン2：控除なし：返済期間が10年未満です（…）") indented under it;
+// then the household's 実質負担 and what is not checked.
+std::vector<std::string> CombinedSummaryLines(const Together& together);
 
 // The loans' lines, an empty line, the table of the combined rows
 // (年.月 | ローン1 | … | 返済額 | 元金 | 利息 | 残高), then after an empty

@@ -17,8 +17,8 @@
 #include "plan_fixtures.h"
 
 // Four loans of 10億円 at 1 % over three payments from April 2025, labelled
-// by position and borrowed by 本人: the combined balances (4 × 666,944,290
-// and 4 × 333,611,033 yen) and totals pass 2^31, each loan's figures do not.
+// by position and borrowed by 本人: the first combined balance
+// (4 × 666,944,290 yen) and the totals pass 2^31, each loan's figures do not.
 inline Together FourLoansOfABillionYen()
 {
     const Plan plan =
@@ -91,6 +91,16 @@ inline std::vector<LoanGiven> PairLoanWithCredits()
                       "", "本人"),
             GivenLoan(RepaymentMethod::EqualPrincipal, Terms(20'000'000, 0.005, 300, 2025, 10),
                       second, "", "配偶者")};
+}
+
+// The mix loan with the tax credit, its variable part repaid within eight
+// years (by March 2033), so that the part adds nothing to the credit.
+inline std::vector<LoanGiven> MixLoanWithAShortPart()
+{
+    std::vector<LoanGiven> loans = MixLoan();
+    loans[0].options.taxCredit = CreditTerms(2025, HomeStandard::Certified);
+    loans[1].terms.paymentCount = 96;
+    return loans;
 }
 
 // The mix loan and the pair loan, named, for tables of cases.

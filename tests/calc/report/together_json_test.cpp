@@ -145,3 +145,22 @@ TEST(TogetherJson, EachBorrowersCreditAndTheHouseholdsNetCost)
     EXPECT_EQ(summary.at("fees"), 33'000);
     EXPECT_EQ(summary.at("net_cost").get<int64_t>(), summary.at("total_cost").get<int64_t>() - deducted);
 }
+
+TEST(TogetherJson, EachOfABorrowersLoansSaysWhetherItCountsForTheCredit)
+{
+    const nlohmann::json credits = nlohmann::json::parse(TogetherJson(TogetherOf(MixLoanWithAShortPart()), false))
+                                       .at("combined").at("summary").at("tax_credits");
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(credits[0].at("loan_ends"),
+              nlohmann::json::parse("[{\"loan\": 1, \"ends\": null}, {\"loan\": 2, \"ends\": "
+                                    "{\"reason\": \"term-under-ten-years\", \"from_year\": 2025, "
+                                    "\"last_payment\": \"2033-03\"}}]"));
+    // The credit itself runs its years: the fixed part counts on.
+    EXPECT_EQ(credits[0].at("tax_credit").at("ends"), nullptr);
+
+    const nlohmann::json pair = nlohmann::json::parse(TogetherJson(TogetherOf(PairLoanWithCredits()), false))
+                                    .at("combined").at("summary").at("tax_credits");
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0].at("loan_ends"), nlohmann::json::parse("[{\"loan\": 1, \"ends\": null}]"));
+    EXPECT_EQ(pair[1].at("loan_ends"), nlohmann::json::parse("[{\"loan\": 2, \"ends\": null}]"));
+}

@@ -108,12 +108,14 @@ TEST(CombinedSummaryLines, FeesAndEachBorrowersCredit)
         "実質負担　：3856,0067円",
         "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
     };
-    EXPECT_EQ(CombinedSummaryLines(summary), expected);
+    Together together;
+    together.summary = summary;
+    EXPECT_EQ(CombinedSummaryLines(together), expected);
 }
 
 TEST(CombinedSummaryLines, EachBorrowersCreditWithItsRuleUnderIt)
 {
-    const std::vector<std::string> lines = CombinedSummaryLines(TogetherOf(PairLoanWithCredits()).summary);
+    const std::vector<std::string> lines = CombinedSummaryLines(TogetherOf(PairLoanWithCredits()));
     const std::vector<std::string> credits(lines.begin() + 7, lines.end());
     const std::vector<std::string> expected{
         "控除合計（本人）：217,3400円",
@@ -128,6 +130,29 @@ TEST(CombinedSummaryLines, EachBorrowersCreditWithItsRuleUnderIt)
         "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
     };
     EXPECT_EQ(credits, expected);
+}
+
+TEST(CombinedSummaryLines, OfABorrowersSeveralLoansOneThatCountsForNothingSaysWhy)
+{
+    // The variable part repaid within eight years adds nothing, while the
+    // fixed part counts on.
+    const std::vector<LoanGiven> loans = MixLoanWithAShortPart();
+    const std::vector<std::string> lines = CombinedSummaryLines(TogetherOf(loans));
+    const std::vector<std::string> credit(lines.begin() + 6, lines.end());
+    // The fixed part's own credit, as its own plan has it.
+    EXPECT_EQ(PlanWithCredit(RepaymentMethod::EqualPayment, loans[0].terms, *loans[0].options.taxCredit)
+                  .taxCredit->deducted,
+              1'147'100);
+    const std::vector<std::string> expected{
+        "控除合計（本人）：114,7100円",
+        "　（控除額の全額を差し引いた概算）",
+        "　借入限度額：4,500万円",
+        "　控除期間　：2025年から13年",
+        "　ローン2：控除なし：返済期間が10年未満です（初回返済2025年4月、最終返済2033年3月）",
+        "実質負担　：3328,2109円",
+        "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
+    };
+    EXPECT_EQ(credit, expected);
 }
 
 TEST(TogetherExport, EachLoansTermsThenTheCombinedListingInCrlfLines)
