@@ -141,11 +141,31 @@
     if (hasCredit(fields)) {
       $('plan-credit').open = true;
     }
-    $('prepayment-rows').textContent = '';
-    fields.prepayments.forEach(function (values) { addRow('prepayment', values); });
-    $('rate-change-rows').textContent = '';
-    fields.rateChanges.forEach(function (values) { addRow('rate-change', values); });
+    fillRows('prepayment', fields.prepayments);
+    fillRows('rate-change', fields.rateChanges);
     showMethodChoices();
+  }
+
+  // The rows filled in place, so that the field being typed in keeps the
+  // focus; those beyond the rows given go, and the rest are added.
+  function fillRows(kind, rows) {
+    Array.prototype.slice.call($(kind + '-rows').children).forEach(function (row, i) {
+      if (i < rows.length) {
+        setRowValues(row, rows[i]);
+      } else {
+        row.remove();
+      }
+    });
+    rows.slice($(kind + '-rows').children.length).forEach(function (values) { addRow(kind, values); });
+    renumber(kind);
+  }
+
+  function setRowValues(row, values) {
+    Array.prototype.forEach.call(row.querySelectorAll('input, select'), function (input) {
+      if (values[input.name] !== undefined) {
+        setFieldValue(input, values[input.name]);
+      }
+    });
   }
 
   var rowSerial = 0;
@@ -165,31 +185,29 @@
     Array.prototype.forEach.call(row.querySelectorAll('input, select'), function (input) {
       input.id = kind + '-' + input.name + '-' + serial;
       input.setAttribute('aria-describedby', (read && input.name === 'rate' ? read.id + ' ' : '') + error.id);
-      if (values && values[input.name] !== undefined) {
-        input.value = values[input.name];
-        if (input.tagName === 'SELECT' && input.selectedIndex < 0) {
-          input.selectedIndex = 0;
-        }
-      }
     });
+    if (values) {
+      setRowValues(row, values);
+    }
     var remove = row.querySelector('button.remove');
-    var label = kind === 'prepayment' ? '繰上げ返済' : '金利の変化';
     remove.addEventListener('click', function () {
       var next = row.nextElementSibling || row.previousElementSibling;
       row.remove();
-      renumber(list, label);
+      renumber(kind);
       markChanged();
       (next ? next.querySelector('input') : $('add-' + kind)).focus();
     });
     list.appendChild(row);
-    renumber(list, label);
+    renumber(kind);
     return row;
   }
 
   // Each row says which one it is, for its remove button's name.
-  function renumber(list, label) {
-    Array.prototype.forEach.call(list.children, function (row, i) {
-      row.querySelector('button.remove').setAttribute('aria-label', label + ' ' + (i + 1) + ' を削除');
+  var ROW_LABELS = { prepayment: '繰上げ返済', 'rate-change': '金利の変化' };
+
+  function renumber(kind) {
+    Array.prototype.forEach.call($(kind + '-rows').children, function (row, i) {
+      row.querySelector('button.remove').setAttribute('aria-label', ROW_LABELS[kind] + ' ' + (i + 1) + ' を削除');
     });
   }
 
@@ -231,11 +249,17 @@
       asksFinishBy(fields) ? QUESTION_FIELDS : []).forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
-    fields.prepayments.forEach(function (row) {
-      PREPAYMENT_FIELDS.forEach(function (name) { params.append(prefix + 'prepay-' + name, row[name]); });
+    // Rows left empty, which a plan ignores, are kept in the form only.
+    var empty = core ? core.emptyRows(fields) : { prepayments: [], rateChanges: [] };
+    fields.prepayments.forEach(function (row, i) {
+      if (!empty.prepayments[i]) {
+        PREPAYMENT_FIELDS.forEach(function (name) { params.append(prefix + 'prepay-' + name, row[name]); });
+      }
     });
-    fields.rateChanges.forEach(function (row) {
-      RATE_CHANGE_FIELDS.forEach(function (name) { params.append(prefix + 'rate-change-' + name, row[name]); });
+    fields.rateChanges.forEach(function (row, i) {
+      if (!empty.rateChanges[i]) {
+        RATE_CHANGE_FIELDS.forEach(function (name) { params.append(prefix + 'rate-change-' + name, row[name]); });
+      }
     });
   }
 
