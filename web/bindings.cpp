@@ -234,7 +234,7 @@ val ReadablePlanForPage(val page)
           {"prepayAtTo", readable.prepayAtTo}}) {
         page.set(name, text);
     }
-    // The rows the core keeps, made afresh in the page's form, their members
+    // The rows, made afresh in the page's form, their members
     // in the order the page reads them, so that the page's comparison of
     // two sets of fields holds.
     val prepayments = val::array();
@@ -258,6 +258,25 @@ val ReadablePlanForPage(val page)
     }
     page.set("rateChanges", rateChanges);
     return page;
+}
+
+// Which of the page's prepayment and rate-change rows are left empty, each
+// list's marks in its order (EmptyRow), for the page to leave them out of
+// the address.
+val EmptyRowsForPage(const val& page)
+{
+    const PlanPageFields fields = ReadPlanFields(page);
+    val empty = val::object();
+    for (const auto& [name, rows] :
+         {std::pair<const char*, const std::vector<PlanPageRow>&>{"prepayments", fields.prepayments},
+          {"rateChanges", fields.rateChanges}}) {
+        val marks = val::array();
+        for (const PlanPageRow& row : rows) {
+            marks.call<void>("push", EmptyRow(row));
+        }
+        empty.set(name, marks);
+    }
+    return empty;
 }
 
 val ReadableBorrowableForPage(val page)
@@ -286,4 +305,5 @@ EMSCRIPTEN_BINDINGS(pelmaro)
     emscripten::function("findBorrowable", &FindBorrowableForPage);
     emscripten::function("readablePlanFields", &ReadablePlanForPage);
     emscripten::function("readableBorrowableFields", &ReadableBorrowableForPage);
+    emscripten::function("emptyRows", &EmptyRowsForPage);
 }

@@ -192,12 +192,8 @@
     if (hasCredit(fields)) {
       $(loanId(loan, 'plan-credit')).open = true;
     }
-    ['prepayment', 'rate-change'].forEach(function (kind) {
-      $(loanId(loan, kind + '-rows')).textContent = '';
-      fields[kind === 'prepayment' ? 'prepayments' : 'rateChanges'].forEach(function (values) {
-        addRow(kind, loan, values);
-      });
-    });
+    fillRows('prepayment', loan, fields.prepayments);
+    fillRows('rate-change', loan, fields.rateChanges);
     showMethodChoices(loan);
   }
 
@@ -305,6 +301,29 @@
     markChanged();
   }
 
+  // A loan's rows filled in place, so that the field being typed in keeps
+  // the focus; those beyond the rows given go, and the rest are added.
+  function fillRows(kind, loan, rows) {
+    var list = $(loanId(loan, kind + '-rows'));
+    Array.prototype.slice.call(list.children).forEach(function (row, i) {
+      if (i < rows.length) {
+        setRowValues(row, rows[i]);
+      } else {
+        row.remove();
+      }
+    });
+    rows.slice(list.children.length).forEach(function (values) { addRow(kind, loan, values); });
+    renumber(list, ROW_LABELS[kind]);
+  }
+
+  function setRowValues(row, values) {
+    Array.prototype.forEach.call(row.querySelectorAll('input, select'), function (input) {
+      if (values[input.name] !== undefined) {
+        setFieldValue(input, values[input.name]);
+      }
+    });
+  }
+
   var rowSerial = 0;
 
   // A prepayment or rate-change row of a loan, added in place; its remove
@@ -322,15 +341,12 @@
     Array.prototype.forEach.call(row.querySelectorAll('input, select'), function (input) {
       input.id = kind + '-' + input.name + '-' + serial;
       input.setAttribute('aria-describedby', (read && input.name === 'rate' ? read.id + ' ' : '') + error.id);
-      if (values && values[input.name] !== undefined) {
-        input.value = values[input.name];
-        if (input.tagName === 'SELECT' && input.selectedIndex < 0) {
-          input.selectedIndex = 0;
-        }
-      }
     });
+    if (values) {
+      setRowValues(row, values);
+    }
     var remove = row.querySelector('button.remove');
-    var label = kind === 'prepayment' ? '繰上げ返済' : '金利の変化';
+    var label = ROW_LABELS[kind];
     remove.addEventListener('click', function () {
       var next = row.nextElementSibling || row.previousElementSibling;
       row.remove();
@@ -344,6 +360,8 @@
   }
 
   // Each row says which one it is, for its remove button's name.
+  var ROW_LABELS = { prepayment: '繰上げ返済', 'rate-change': '金利の変化' };
+
   function renumber(list, label) {
     Array.prototype.forEach.call(list.children, function (row, i) {
       row.querySelector('button.remove').setAttribute('aria-label', label + ' ' + (i + 1) + ' を削除');
@@ -402,11 +420,17 @@
       given(fields, NAME_FIELDS) ? NAME_FIELDS : []).forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
-    fields.prepayments.forEach(function (row) {
-      PREPAYMENT_FIELDS.forEach(function (name) { params.append(prefix + 'prepay-' + name, row[name]); });
+    // Rows left empty, which a plan ignores, are kept in the form only.
+    var empty = core ? core.emptyRows(fields) : { prepayments: [], rateChanges: [] };
+    fields.prepayments.forEach(function (row, i) {
+      if (!empty.prepayments[i]) {
+        PREPAYMENT_FIELDS.forEach(function (name) { params.append(prefix + 'prepay-' + name, row[name]); });
+      }
     });
-    fields.rateChanges.forEach(function (row) {
-      RATE_CHANGE_FIELDS.forEach(function (name) { params.append(prefix + 'rate-change-' + name, row[name]); });
+    fields.rateChanges.forEach(function (row, i) {
+      if (!empty.rateChanges[i]) {
+        RATE_CHANGE_FIELDS.forEach(function (name) { params.append(prefix + 'rate-change-' + name, row[name]); });
+      }
     });
   }
 

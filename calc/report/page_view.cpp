@@ -123,9 +123,6 @@ bool Blank(std::string_view text) { return std::all_of(text.begin(), text.end(),
 // An optional field left blank: none, as a required one left blank is empty.
 std::string_view BlankAsNone(const std::string& text) { return Blank(text) ? std::string_view() : text; }
 
-// A row of which every cell the borrower types is empty; the page ignores it.
-bool EmptyRow(const PlanPageRow& row) { return Blank(row.date) && Blank(row.figure) && Blank(row.to); }
-
 // The options' texts as the method takes them, the page row of each row
 // the core reads, by its kind in the order the core numbers them, and each
 // cell that a row partly filled leaves empty.
@@ -1196,6 +1193,8 @@ std::optional<PageDownload> TogetherDownload(const TogetherPageFields& fields, P
     return DownloadOf(document, TogetherDocumentText(std::get<Together>(computed), document));
 }
 
+bool EmptyRow(const PlanPageRow& row) { return Blank(row.date) && Blank(row.figure) && Blank(row.to); }
+
 PlanPageFields ReadablePlanFields(PlanPageFields fields)
 {
     for (std::string* amount : {&fields.amount, &fields.bonus, &fields.fee}) {
@@ -1222,9 +1221,6 @@ PlanPageFields ReadablePlanFields(PlanPageFields fields)
     for (PlanPageRow& row : fields.rateChanges) {
         row.date = AsciiMonthText(row.date);
         row.figure = AsciiNumberText(row.figure, Grouping::None);
-    }
-    for (std::vector<PlanPageRow>* rows : {&fields.prepayments, &fields.rateChanges}) {
-        rows->erase(std::remove_if(rows->begin(), rows->end(), EmptyRow), rows->end());
     }
     return fields;
 }

@@ -147,11 +147,16 @@ std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocum
 // taken together, and for the listing.
 std::optional<PageDownload> TogetherDownload(const TogetherPageFields& fields, PlanDocument document);
 
+// Whether a prepayment's or a rate change's row has every cell the borrower
+// types empty (blanks only): a plan ignores it, and the page keeps it in
+// its form but leaves it out of the address.
+bool EmptyRow(const PlanPageRow& row);
+
 // The fields with their numbers and months as the core reads them, for the
 // page to show and keep in the address: full-width forms in ASCII in every
 // field, amounts (借入額, 事務手数料 in yen, ボーナス払い, a prepayment's
 // amount, 月々の予算, 年収) ungrouped (AsciiNumberText), the months of
-// the rows in the options' form (AsciiMonthText), and without the rows
-// left empty, which a plan ignores.
+// the rows in the options' form (AsciiMonthText), the rows left empty
+// (EmptyRow) kept in their places, so that a row's number is the page's.
 PlanPageFields ReadablePlanFields(PlanPageFields fields);
 BorrowablePageFields ReadableBorrowableFields(BorrowablePageFields fields);

@@ -659,6 +659,45 @@ describe("the borrower's plan", () => {
     await page.close();
   });
 
+  it('keeps a row just added and left empty in its place after a calculation, and Enter in it keeps the focus', async () => {
+    const page = await openPage(browser, server.url);
+    const rows = (kind) => page.$$eval(`#${kind}-rows li`, (items) => items.map((item) =>
+      Array.from(item.querySelectorAll('input'), (input) => input.value).join('|')));
+    await fillPlan(page, PLAN.fields);
+    await calculatePlan(page);
+    const expected = { url: page.url(), summary: await summaryOf(page) };
+    // An empty prepayment between two filled, the later one typed in full width.
+    await page.click('#add-prepayment');
+    await page.click('#add-prepayment');
+    await type(page, '#prepayment-rows li:last-child [name="date"]', '２０３２．１２');
+    await type(page, '#prepayment-rows li:last-child [name="amount"]', '２００');
+    await page.click('#add-rate-change');
+    await type(page, '#plan-amount', '３０００');
+    await page.focus('#prepayment-rows li:nth-child(2) [name="date"]');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('plan-amount').value === '3000');
+    assert.deepEqual(await rows('prepayment'), ['2030.12|300|', '||', '2032.12|200|']);
+    assert.deepEqual(await rows('rate-change'), ['2035.1|2.5', '|']);
+    assert.equal(await page.evaluate(() => document.activeElement ===
+      document.querySelector('#prepayment-rows li:nth-child(2) [name="date"]')), true);
+    assert.equal(await page.$$eval('#plan-form [aria-invalid]', (inputs) => inputs.length), 0);
+    const address = new URL(page.url()).searchParams;
+    assert.deepEqual(address.getAll('prepay-date'), ['2030.12', '2032.12']);
+    assert.deepEqual(address.getAll('rate-change-date'), ['2035.1']);
+    // A later row partly filled is numbered as the form shows it.
+    await type(page, '#prepayment-rows li:nth-child(3) [name="amount"]', 'x');
+    await calculatePlan(page);
+    const field = await describedField(page, '#prepayment-rows li:nth-child(3) [name="amount"]');
+    assert.ok(field.invalid && field.text.startsWith('繰上げ返済（3件目）「x」'), field.text);
+    // The empty rows count for nothing: without the row filled since, the
+    // figures are those of before.
+    await page.click('#prepayment-rows li:nth-child(3) button.remove');
+    await page.click('#plan-calculate');
+    await page.waitForFunction((url) => location.href === url, {}, expected.url);
+    assert.equal(await summaryOf(page), expected.summary);
+    await page.close();
+  });
+
   it('says which cell of a row partly filled is left empty, on the plan and among the offers', async () => {
     const page = await openPage(browser, server.url);
     const cases = [

@@ -736,12 +736,19 @@ TEST(PlanView, ARowWithEveryCellEmptyIsIgnored)
                   "prepay 1 date 繰上げ返済（2件目）「soon」: 2030年3月・2030.3・2030/3 の形で入力してください",
                   "rate-change 1 rate 金利の変化（2件目）「0」: 金利を読み取れません"}));
 
-    // Nor are they kept among the fields the page shows and keeps.
+    // The fields the page shows keep them in their places, for the page to
+    // know them as the plan does and leave them out of the address.
     const PlanPageFields read = ReadablePlanFields(fields);
-    ASSERT_EQ(read.prepayments.size(), 1u);
-    EXPECT_EQ(read.prepayments[0].date, "soon");
-    ASSERT_EQ(read.rateChanges.size(), 1u);
-    EXPECT_EQ(read.rateChanges[0].figure, "0");
+    ASSERT_EQ(read.prepayments.size(), 3u);
+    EXPECT_EQ(read.prepayments[1].date, "soon");
+    ASSERT_EQ(read.rateChanges.size(), 3u);
+    EXPECT_EQ(read.rateChanges[1].figure, "0");
+    for (const std::vector<PlanPageRow>& rows : {read.prepayments, read.rateChanges}) {
+        EXPECT_TRUE(EmptyRow(rows[0]));
+        EXPECT_FALSE(EmptyRow(rows[1]));
+        EXPECT_TRUE(EmptyRow(rows[2]));
+    }
+    EXPECT_FALSE(EmptyRow({"", "", "shorten", "yearly", "2040.12"}));
 }
 
 TEST(PlanView, ARowPartlyFilledIsAnErrorAtEachCellItLeavesEmpty)
