@@ -473,6 +473,7 @@ const char* FlagOf(InputField field)
     case InputField::RiseTimes: return "--rise-times";
     case InputField::Loan: return "--";
     case InputField::Label: return "--label";
+    case InputField::Borrower: return "--borrower";
     }
     return "";
 }

@@ -77,6 +77,7 @@ constexpr FieldWords kFields[] = {
     {InputField::RiseTimes, "上昇の回数", "回", "number of steps", "", "a number of steps"},
     {InputField::Loan, "ローン", "件", "loan", "", "a loan"},
     {InputField::Label, "ローンの名前", "文字", "label", " characters", "a label"},
+    {InputField::Borrower, "借り手", "", "borrower", "", "a borrower"},
 };
 
 constexpr bool FieldsInOrder()
@@ -86,7 +87,7 @@ constexpr bool FieldsInOrder()
             return false;
         }
     }
-    return std::size(kFields) == static_cast<std::size_t>(InputField::Label) + 1;
+    return std::size(kFields) == static_cast<std::size_t>(InputField::Borrower) + 1;
 }
 static_assert(FieldsInOrder(), "one entry per field, in the enumeration's order");
 
@@ -268,7 +269,8 @@ std::string EnglishProblem(const InputError& e)
     case InputReason::TooManyLoans:
         return Formatted("at most %d loans go together", {e.most});
     case InputReason::YearlyWithMonthly:
-        return "a loan repaid once a year cannot go together with loans repaid every month";
+        return Formatted("a loan repaid once a year cannot go together with loan %d, repaid every month",
+                         {e.figure});
     case InputReason::LabelTooLong:
         return Formatted("a label can be at most %d characters", {e.most});
     case InputReason::LabelRepeated:
@@ -276,6 +278,8 @@ std::string EnglishProblem(const InputError& e)
     case InputReason::CreditOnLaterLoan:
         return Formatted("is given once for each borrower, on the borrower's first loan (loan %d)",
                          {e.figure});
+    case InputReason::ControlCharacter:
+        return "holds a control character (a line break, a tab or the like)";
     }
     return {};
 }
@@ -366,7 +370,8 @@ std::string PageProblem(const InputError& e)
     case InputReason::TooManyLoans:
         return Formatted("組み合わせられるローンは%d件までです", {e.most});
     case InputReason::YearlyWithMonthly:
-        return "年に一回返済するローンは毎月返済するローンと組み合わせられません";
+        return Formatted("年に一回返済するローンは毎月返済するローン%dと組み合わせられません",
+                         {e.figure});
     case InputReason::LabelTooLong:
         return Formatted("%d文字までにしてください", {e.most});
     case InputReason::LabelRepeated:
@@ -374,6 +379,8 @@ std::string PageProblem(const InputError& e)
     case InputReason::CreditOnLaterLoan:
         return Formatted("住宅ローン控除は借り手ごとに最初のローン（ローン%d）で入力してください",
                          {e.figure});
+    case InputReason::ControlCharacter:
+        return "改行・タブなどの制御文字は使えません";
     }
     return {};
 }

@@ -284,6 +284,16 @@ TEST(Together, FinishByAnswersForItsLoan)
     EXPECT_FALSE((YearMonth{2045, 3} < plan.summary.lastDate));
 }
 
+TEST(Together, TakesLabelsAndBorrowersOfAnyPrintableCharacter)
+{
+    LoanGiven loan = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 120, 2025, 4));
+    loan.label = "固定　¢<&>\"";  // a full-width space, and U+00A2 after the C1 block
+    loan.borrower = "夫 (A)";
+    const Together together = TogetherOf({loan});
+    EXPECT_EQ(together.loans[0].label, loan.label);
+    EXPECT_EQ(together.loans[0].borrower, loan.borrower);
+}
+
 TEST(Together, ErrorsNameTheirLoan)
 {
     const LoanGiven plain = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 120, 2025, 4));
@@ -329,9 +339,22 @@ TEST(Together, ErrorsNameTheirLoan)
         {"a label that is another's by position", {labelled("ローン2"), plain}, 1,
          Expected(InputField::Label, InputReason::LabelRepeated).Text("ローン2").Figure(1)},
         {"yearly after monthly", {plain, yearly}, 1,
-         Expected(InputField::Yearly, InputReason::YearlyWithMonthly)},
-        {"monthly after yearly", {yearly, plain}, 1,
-         Expected(InputField::Yearly, InputReason::YearlyWithMonthly)},
+         Expected(InputField::Yearly, InputReason::YearlyWithMonthly).Figure(1)},
+        {"monthly after yearly: the yearly loan is named", {yearly, yearly, plain}, 0,
+         Expected(InputField::Yearly, InputReason::YearlyWithMonthly).Figure(3)},
+        // Control characters would reach the listing's lines and a terminal raw.
+        {"a line break in a label", {plain, labelled("固定\n変動")}, 1,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("固定\n変動")},
+        {"a tab in a label", {labelled("a\tb")}, 0,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("a\tb")},
+        {"DEL in a label", {labelled("a\x7f")}, 0,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("a\x7f")},
+        {"a C1 control (U+009B) in a label", {labelled("a\xc2\x9b")}, 0,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("a\xc2\x9b")},
+        {"ESC in a borrower", {plain, ofBorrower("妻\x1b[31m", false)}, 1,
+         Expected(InputField::Borrower, InputReason::ControlCharacter).Text("妻\x1b[31m")},
+        {"a carriage return in a borrower", {ofBorrower("夫\r", false)}, 0,
+         Expected(InputField::Borrower, InputReason::ControlCharacter).Text("夫\r")},
         {"the credit on a borrower's second loan",
          {ofBorrower("夫", false), ofBorrower("妻", true), ofBorrower("夫", true)},
          2,
