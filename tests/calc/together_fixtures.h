@@ -63,15 +63,20 @@ inline LoanGiven GivenLoan(RepaymentMethod method, const LoanTerms& terms, PlanO
 
 // A mix loan: 1,500万円 fixed at 1.4 % and 1,500万円 variable at 0.6 %, rising
 // to 2.6 % from April 2031, both from April 2025 over 420 payments; the first
-// combined payment is 45,196 + 39,604 = 84,800 yen.
+// combined payment is 45,196 + 39,604 = 84,800 yen. The rates are read from
+// their texts, as every front end reads them: the double 0.014 is not what
+// "1.4" percent reads as, and its interest differs by a yen.
 inline std::vector<LoanGiven> MixLoan()
 {
-    PlanOptions rising;
-    rising.rateChanges.push_back({{2031, 4}, 0.026});
-    return {GivenLoan(RepaymentMethod::EqualPayment, Terms(15'000'000, 0.014, 420, 2025, 4), {},
-                      "固定", ""),
-            GivenLoan(RepaymentMethod::EqualPayment, Terms(15'000'000, 0.006, 420, 2025, 4),
-                      rising, "変動", "")};
+    constexpr RepaymentMethod kMethod = RepaymentMethod::EqualPayment;
+    const auto part = [](std::string_view rate) {
+        return TermsFromFields(kMethod, {"1500", "2025", "4", rate, "420"});
+    };
+    PlanTexts rising;
+    rising.rateChanges.push_back({"2031.4", "2.6"});
+    return {GivenLoan(kMethod, part("1.4"), {}, "固定", ""),
+            GivenLoan(kMethod, part("0.6"),
+                      std::get<PlanOptions>(PlanOptionsFromTexts(kMethod, rising)), "変動", "")};
 }
 
 // A pair loan of two methods: 本人 by equal payment from April 2025 with a
