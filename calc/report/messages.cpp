@@ -93,13 +93,6 @@ static_assert(FieldsInOrder(), "one entry per field, in the enumeration's order"
 
 const FieldWords& WordsOf(InputField field) { return kFields[static_cast<std::size_t>(field)]; }
 
-std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
-{
-    std::string text;
-    AppendFormatted(text, format, args);
-    return text;
-}
-
 // The number the page shows as an example of what to type in a field that
 // takes one figure, or nullptr for a field that takes none or more.
 const char* ExampleOf(InputField field)
