@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "calc/report/plan_csv.h"
 
 #include "calc/engine/together.h"
@@ -55,8 +57,8 @@ inline Together LabelledBillions()
     return together;
 }
 
-inline LoanGiven GivenLoan(RepaymentMethod method, const LoanTerms& terms, PlanOptions options,
-                           std::string label, std::string borrower)
+inline LoanGiven GivenLoan(RepaymentMethod method, const LoanTerms& terms, PlanOptions options = {},
+                           std::string label = "", std::string borrower = "")
 {
     return {std::move(label), std::move(borrower), method, terms, std::move(options), {}};
 }
@@ -122,7 +124,10 @@ inline std::vector<LoansCase> MixAndPairLoans()
 
 inline Together TogetherOf(const std::vector<LoanGiven>& loans)
 {
-    return std::get<Together>(ComputeTogether(loans));
+    auto together = ComputeTogether(loans);
+    const auto* error = std::get_if<TogetherError>(&together);
+    EXPECT_EQ(error, nullptr) << "loan " << (error ? error->loan : 0);
+    return std::get<Together>(std::move(together));
 }
 
 // What a month's combined row is to hold, from the loans' own documents.
