@@ -150,20 +150,54 @@ std::string ComputePlanForPage(const val& page)
     return PlanView(ReadPlanFields(page));
 }
 
+PlanDocument DocumentOf(const std::string& kind)
+{
+    return kind == "csv"    ? PlanDocument::Csv
+           : kind == "json" ? PlanDocument::Json
+           : kind == "svg"  ? PlanDocument::Chart
+                            : PlanDocument::Export;
+}
+
 val DownloadPlan(const val& page, const std::string& kind)
 {
-    const PlanDocument document = kind == "csv"    ? PlanDocument::Csv
-                                  : kind == "json" ? PlanDocument::Json
-                                  : kind == "svg"  ? PlanDocument::Chart
-                                                   : PlanDocument::Export;
-    return File(PlanDownload(ReadPlanFields(page), document));
+    return File(PlanDownload(ReadPlanFields(page), DocumentOf(kind)));
+}
+
+// A plan's fields and the loans taken with it (moreLoans), each a plan's
+// fields with its label and borrower, as loans together.
+TogetherPageFields ReadTogetherFields(const val& plan)
+{
+    TogetherPageFields together;
+    const auto add = [&](const val& loan) {
+        together.loans.push_back({Text(loan, "label"), Text(loan, "borrower"), ReadPlanFields(loan)});
+    };
+    add(plan);
+    for (const val& loan : Items(plan["moreLoans"])) {
+        add(loan);
+    }
+    return together;
+}
+
+std::string ComputeTogetherForPage(const val& plan)
+{
+    return TogetherView(ReadTogetherFields(plan));
+}
+
+val DownloadTogether(const val& plan, const std::string& kind)
+{
+    return File(TogetherDownload(ReadTogetherFields(plan), DocumentOf(kind)));
 }
 
 std::string CompareScenarios(const val& page)
 {
     std::vector<ScenarioPageFields> scenarios;
     for (const val& scenario : Items(page)) {
-        scenarios.push_back({Text(scenario, "name"), ReadPlanFields(scenario["fields"])});
+        const val fields = scenario["fields"];
+        ScenarioPageFields offer{Text(scenario, "name"), ReadPlanFields(fields)};
+        if (!Items(fields["moreLoans"]).empty()) {
+            offer.together = ReadTogetherFields(fields);
+        }
+        scenarios.push_back(std::move(offer));
     }
     return ScenariosView(scenarios);
 }
@@ -246,6 +280,8 @@ EMSCRIPTEN_BINDINGS(pelmaro)
     emscripten::function("exportCalculator", &ExportCalculator);
     emscripten::function("computePlan", &ComputePlanForPage);
     emscripten::function("planDownload", &DownloadPlan);
+    emscripten::function("computeTogether", &ComputeTogetherForPage);
+    emscripten::function("togetherDownload", &DownloadTogether);
     emscripten::function("compareScenarios", &CompareScenarios);
     emscripten::function("findBorrowable", &FindBorrowableForPage);
     emscripten::function("readablePlanFields", &ReadablePlanForPage);

@@ -69,7 +69,13 @@
     ['riseEvery', 'rise-every', 'plan-rise-every'],
     ['riseTimes', 'rise-times', 'plan-rise-times']
   ];
-  var ALL_PLAN_FIELDS = PLAN_FIELDS.concat(CREDIT_FIELDS, RISE_FIELDS, QUESTION_FIELDS);
+  // A loan's label and borrower when loans are taken together, kept in the
+  // address only when one is given.
+  var NAME_FIELDS = [
+    ['label', 'label', 'plan-label'],
+    ['borrower', 'borrower', 'plan-borrower']
+  ];
+  var ALL_PLAN_FIELDS = PLAN_FIELDS.concat(CREDIT_FIELDS, RISE_FIELDS, QUESTION_FIELDS, NAME_FIELDS);
   var PREPAYMENT_FIELDS = ['date', 'amount', 'mode', 'repeat', 'to'];
   var RATE_CHANGE_FIELDS = ['date', 'kind', 'rate'];
   var CALCULATOR_FIELDS = ['amount', 'year', 'month', 'rate', 'count', 'period'];
@@ -112,48 +118,199 @@
   }
 
   // The plan's fields as the core reads them (as typed until it has
-  // loaded): what the page shows and keeps.
+  // loaded): what the page shows and keeps. Loans taken together are the
+  // first loan's fields with the others' in moreLoans.
   function readPlanForm() {
     var typed = typedPlanForm();
-    return core ? core.readablePlanFields(typed) : typed;
+    if (!core) {
+      return typed;
+    }
+    var readable = core.readablePlanFields(typed);
+    readable.moreLoans = typed.moreLoans.map(function (loan) { return core.readablePlanFields(loan); });
+    return readable;
   }
 
   function typedPlanForm() {
-    var form = $('plan-form');
-    var fields = { method: checkedValue(form, 'method') };
-    ALL_PLAN_FIELDS.forEach(function (f) { fields[f[0]] = fieldValue($(f[2])); });
-    fields.prepayments = rowValues($('prepayment-rows'), PREPAYMENT_FIELDS);
-    fields.rateChanges = rowValues($('rate-change-rows'), RATE_CHANGE_FIELDS);
+    var fields = typedLoanForm(0);
+    fields.moreLoans = [];
+    for (var loan = 1; loan < loanCount(); ++loan) {
+      fields.moreLoans.push(typedLoanForm(loan));
+    }
+    return fields;
+  }
+
+  // The loans after the first are copies of its parts, each element's id
+  // (and each reference to one) prefixed by its loan: loan2-plan-amount.
+  function loanId(loan, id) {
+    return loan ? 'loan' + (loan + 1) + '-' + id : id;
+  }
+
+  function loanOf(element) {
+    var part = element.closest('.loan');
+    return part ? Number(part.dataset.loan) : 0;
+  }
+
+  function loanCount() {
+    return 1 + $('more-loans').children.length;
+  }
+
+  // The rise scenarios are the first loan's alone, absent from the others.
+  function typedLoanForm(loan) {
+    var fields = { method: checkedValue($('plan-form'), loanId(loan, 'method')) };
+    ALL_PLAN_FIELDS.forEach(function (f) {
+      var element = $(loanId(loan, f[2]));
+      fields[f[0]] = element ? fieldValue(element) : '';
+    });
+    fields.prepayments = rowValues($(loanId(loan, 'prepayment-rows')), PREPAYMENT_FIELDS);
+    fields.rateChanges = rowValues($(loanId(loan, 'rate-change-rows')), RATE_CHANGE_FIELDS);
     return fields;
   }
 
   // The review is equal payment's choice, the interest basis equal
   // principal's; the other method's is not offered.
-  function showMethodChoices() {
-    var principal = checkedValue($('plan-form'), 'method') === 'equal-principal';
-    $('plan-interest').disabled = !principal;
-    $('plan-review').disabled = principal;
+  function showMethodChoices(loan) {
+    var principal = checkedValue($('plan-form'), loanId(loan, 'method')) === 'equal-principal';
+    $(loanId(loan, 'plan-interest')).disabled = !principal;
+    $(loanId(loan, 'plan-review')).disabled = principal;
   }
 
   function fillPlanForm(fields) {
-    setChecked($('plan-form'), 'method', fields.method);
-    ALL_PLAN_FIELDS.forEach(function (f) { setFieldValue($(f[2]), fields[f[0]]); });
+    var more = fields.moreLoans || [];
+    setLoanCount(1 + more.length);
+    fillLoanForm(0, fields);
+    more.forEach(function (loan, i) { fillLoanForm(i + 1, loan); });
+  }
+
+  function fillLoanForm(loan, fields) {
+    setChecked($('plan-form'), loanId(loan, 'method'), fields.method);
+    ALL_PLAN_FIELDS.forEach(function (f) {
+      var element = $(loanId(loan, f[2]));
+      if (element) {
+        setFieldValue(element, fields[f[0]]);
+      }
+    });
     if (hasCredit(fields)) {
-      $('plan-credit').open = true;
+      $(loanId(loan, 'plan-credit')).open = true;
     }
-    $('prepayment-rows').textContent = '';
-    fields.prepayments.forEach(function (values) { addRow('prepayment', values); });
-    $('rate-change-rows').textContent = '';
-    fields.rateChanges.forEach(function (values) { addRow('rate-change', values); });
-    showMethodChoices();
+    ['prepayment', 'rate-change'].forEach(function (kind) {
+      $(loanId(loan, kind + '-rows')).textContent = '';
+      fields[kind === 'prepayment' ? 'prepayments' : 'rateChanges'].forEach(function (values) {
+        addRow(kind, loan, values);
+      });
+    });
+    showMethodChoices(loan);
+  }
+
+  // ---- Loans taken together ----------------------------------------------------
+
+  var MAX_LOANS = 4;
+  var ID_ATTRIBUTES = ['id', 'for', 'aria-describedby', 'aria-labelledby'];
+
+  // A loan after the first: a copy of the first loan's parts as the page
+  // was written (its defaults, no rows), under its own heading.
+  function newLoan(loan) {
+    var part = document.createElement('div');
+    part.className = 'loan';
+    part.dataset.loan = String(loan);
+    part.setAttribute('role', 'group');
+    part.setAttribute('aria-labelledby', loanId(loan, 'plan-loan-title'));
+    var title = $('plan-loan-title').cloneNode(true);
+    title.textContent = 'ローン' + (loan + 1);
+    title.hidden = false;
+    part.appendChild(title);
+    Array.prototype.forEach.call(document.querySelectorAll('#plan-form > [data-loan-part]'), function (original) {
+      part.appendChild(original.cloneNode(true));
+    });
+    var remove = document.createElement('button');
+    remove.type = 'button';
+    remove.className = 'remove-loan';
+    remove.textContent = 'ローン' + (loan + 1) + 'を削除';
+    part.appendChild(remove);
+    renameIds(part, loan);
+    part.querySelector('.loan-name').hidden = false;
+    Array.prototype.forEach.call(part.querySelectorAll('ol.rows'), function (rows) { rows.textContent = ''; });
+    Array.prototype.forEach.call(part.querySelectorAll('.error, output.read'), function (text) {
+      text.textContent = '';
+    });
+    Array.prototype.forEach.call(part.querySelectorAll('[aria-invalid]'), function (input) {
+      input.removeAttribute('aria-invalid');
+    });
+    Array.prototype.forEach.call(part.querySelectorAll('input, select'), resetToDefault);
+    part.querySelector('details').open = false;
+    return part;
+  }
+
+  function renameIds(part, loan) {
+    [part].concat(Array.prototype.slice.call(part.querySelectorAll('*'))).forEach(function (element) {
+      ID_ATTRIBUTES.forEach(function (name) {
+        var ids = element.getAttribute(name);
+        if (ids && element !== part) {
+          element.setAttribute(name, ids.split(' ').map(function (id) { return loanId(loan, id); }).join(' '));
+        }
+      });
+      if (element.type === 'radio') {
+        element.name = loanId(loan, element.name);
+      }
+    });
+  }
+
+  function resetToDefault(input) {
+    if (input.tagName === 'SELECT') {
+      Array.prototype.forEach.call(input.options, function (option) { option.selected = option.defaultSelected; });
+      if (!Array.prototype.some.call(input.options, function (option) { return option.defaultSelected; })) {
+        input.selectedIndex = 0;
+      }
+    } else if (input.type === 'radio' || input.type === 'checkbox') {
+      input.checked = input.defaultChecked;
+    } else {
+      input.value = input.defaultValue;
+    }
+  }
+
+  // With two loans or more, each loan shows its heading, label and
+  // borrower, and the rise scenarios (a single loan's) step aside.
+  function setLoanCount(count) {
+    var more = $('more-loans');
+    while (more.children.length > count - 1) {
+      more.lastElementChild.remove();
+    }
+    while (more.children.length < count - 1) {
+      var loan = more.children.length + 1;
+      more.appendChild(newLoan(loan));
+      showMethodChoices(loan);
+    }
+    var together = count > 1;
+    $('plan-loan-title').hidden = !together;
+    $('plan-loan-name').hidden = !together;
+    $('rise').hidden = together;
+    $('add-loan').disabled = count >= MAX_LOANS;
+  }
+
+  function addLoan() {
+    if (loanCount() >= MAX_LOANS) {
+      return;
+    }
+    setLoanCount(loanCount() + 1);
+    $(loanId(loanCount() - 1, 'plan-amount')).focus();
+    markChanged();
+  }
+
+  // The loans after it move up, each under its new number.
+  function removeLoan(loan) {
+    var fields = typedPlanForm();
+    fields.moreLoans.splice(loan - 1, 1);
+    fillPlanForm(fields);
+    var next = Math.min(loan, loanCount() - 1);
+    $(next ? loanId(next, 'plan-amount') : 'add-loan').focus();
+    markChanged();
   }
 
   var rowSerial = 0;
 
-  // A prepayment or rate-change row, added in place; its remove button
-  // hands the focus on, so that the keyboard does not lose its place.
-  function addRow(kind, values) {
-    var list = $(kind + '-rows');
+  // A prepayment or rate-change row of a loan, added in place; its remove
+  // button hands the focus on, so that the keyboard does not lose its place.
+  function addRow(kind, loan, values) {
+    var list = $(loanId(loan, kind + '-rows'));
     var row = $(kind + '-row').content.firstElementChild.cloneNode(true);
     var serial = ++rowSerial;
     var error = row.querySelector('.error');
@@ -179,7 +336,7 @@
       row.remove();
       renumber(list, label);
       markChanged();
-      (next ? next.querySelector('input') : $('add-' + kind)).focus();
+      (next ? next.querySelector('input') : $(loanId(loan, 'add-' + kind))).focus();
     });
     list.appendChild(row);
     renumber(list, label);
@@ -224,11 +381,25 @@
     return Boolean(fields.finishBy || fields.prepayAt);
   }
 
+  // Every loan of the plan: the first as a single loan's, the others after
+  // it under loan2., loan3., loan4.
   function planToParams(fields, params, prefix) {
+    loanToParams(fields, params, prefix);
+    (fields.moreLoans || []).forEach(function (loan, i) {
+      loanToParams(loan, params, prefix + loanPrefix(i + 1));
+    });
+  }
+
+  function loanPrefix(loan) {
+    return 'loan' + (loan + 1) + '.';
+  }
+
+  function loanToParams(fields, params, prefix) {
     params.append(prefix + 'method', fields.method);
     PLAN_FIELDS.concat(hasCredit(fields) ? CREDIT_FIELDS : [],
       given(fields, RISE_FIELDS) ? RISE_FIELDS : [],
-      asksFinishBy(fields) ? QUESTION_FIELDS : []).forEach(function (f) {
+      asksFinishBy(fields) ? QUESTION_FIELDS : [],
+      given(fields, NAME_FIELDS) ? NAME_FIELDS : []).forEach(function (f) {
       params.append(prefix + f[1], fields[f[0]]);
     });
     fields.prepayments.forEach(function (row) {
@@ -252,6 +423,21 @@
   }
 
   function planFromParams(params, prefix) {
+    var fields = loanFromParams(params, prefix);
+    if (fields) {
+      fields.moreLoans = [];
+      for (var loan = 1; loan < MAX_LOANS; ++loan) {
+        var more = loanFromParams(params, prefix + loanPrefix(loan));
+        if (!more) {
+          break;
+        }
+        fields.moreLoans.push(more);
+      }
+    }
+    return fields;
+  }
+
+  function loanFromParams(params, prefix) {
     if (!params.has(prefix + 'amount')) {
       return null;
     }
@@ -414,11 +600,11 @@
   // the core names none.
   var SHARED_ERRORS = { year: 'date', month: 'date' };
 
-  function showFieldError(form, prefix, error) {
+  function showFieldError(form, prefix, error, loan) {
     var target = null;
     var inputs = [];
     var list = { prepay: 'prepayment-rows', 'rate-change': 'rate-change-rows' }[error.field];
-    var row = list && error.row >= 0 ? $(list).children[error.row] : null;
+    var row = list && error.row >= 0 ? $(loanId(loan || 0, list)).children[error.row] : null;
     if (row) {
       target = row.querySelector('.error');
       inputs = error.part ? [row.querySelector('[name="' + error.part + '"]')]
@@ -427,7 +613,7 @@
       target = $(prefix + (SHARED_ERRORS[error.field] || error.field) + '-error');
       inputs = [$(prefix + error.field)];
     }
-    target = target || $(prefix + 'form-error');
+    target = target || $(prefix + 'form-error') || $('plan-form-error');
     target.textContent += (target.textContent ? ' ' : '') + error.message;
     inputs.forEach(function (input) {
       if (input) {
@@ -457,17 +643,30 @@
       results.hidden = true;
       return;
     }
-    var result = JSON.parse(core.computePlan(fields));
-    showRead($('plan-rate-read'), result.rateRead.rate);
-    Array.prototype.forEach.call($('rate-change-rows').children, function (row, i) {
-      showRead(row.querySelector('output.read'), result.rateRead.rateChanges[i]);
+    // Two loans or more are shown taken together.
+    var loans = loansOf(fields);
+    var together = loans.length > 1;
+    var result = JSON.parse(together ? core.computeTogether(fields) : core.computePlan(fields));
+    (together ? result.rateRead : [result.rateRead]).forEach(function (read, loan) {
+      var rows = $(loanId(loan, 'rate-change-rows'));
+      if (!rows) {
+        return;  // a loan the form no longer has
+      }
+      showRead($(loanId(loan, 'plan-rate-read')), read.rate);
+      Array.prototype.forEach.call(rows.children, function (row, i) {
+        showRead(row.querySelector('output.read'), read.rateChanges[i]);
+      });
     });
     if (result.errors.length) {
-      result.errors.forEach(function (error) { showFieldError(form, 'plan-', error); });
+      result.errors.forEach(function (error) {
+        showFieldError(form, loanId(error.loan, 'plan-'), error, error.loan);
+      });
       // An invalid input of the credit is shown in its part, opened.
-      if ($('plan-credit').querySelector('[aria-invalid]')) {
-        $('plan-credit').open = true;
-      }
+      Array.prototype.forEach.call(form.querySelectorAll('details.credit'), function (credit) {
+        if (credit.querySelector('[aria-invalid]')) {
+          credit.open = true;
+        }
+      });
       results.hidden = true;
       var first = form.querySelector('[aria-invalid="true"]');
       if (asked && first) {
@@ -478,6 +677,31 @@
     }
     showWarning($('plan-warning'), result.warning);
     showCards($('plan-summary'), result.summary);
+    $('plan-alone').hidden = together;
+    $('plan-together').hidden = !together;
+    // Only the part shown holds its chart, so that the page has each of a
+    // chart's ids once.
+    $('plan-chart').textContent = '';
+    $('together-chart').textContent = '';
+    if (together) {
+      showTogether(result);
+    } else {
+      showAlone(form, result);
+    }
+    $('plan-changed').textContent = result.changed;
+    $('plan-changed').hidden = true;
+    results.hidden = false;
+    if (asked) {
+      $('plan-summary').scrollIntoView({ block: 'nearest' });
+      $('plan-announcement').textContent = result.announcement;
+    }
+  }
+
+  function loansOf(fields) {
+    return [fields].concat(fields.moreLoans || []);
+  }
+
+  function showAlone(form, result) {
     fillBodies($('plan-schedule'), result.rows, 6, function (row) { return row[6]; });
     fillBodies($('plan-yearly'), result.yearly, 5, null);
     showTaxCredit(result.taxCredit);
@@ -486,13 +710,29 @@
       : comparisonRows(result.compare.rows);
     showWarning($('plan-compare-warning'), result.compare.error || result.compare.warning);
     showRise(form, result.rise);
-    $('plan-changed').textContent = result.changed;
-    $('plan-changed').hidden = true;
-    results.hidden = false;
-    if (asked) {
-      $('plan-summary').scrollIntoView({ block: 'nearest' });
-      $('plan-announcement').textContent = result.announcement;
-    }
+  }
+
+  // Each loan's summary under its heading, the combined schedule with each
+  // loan's payment of the month, and the chart of each loan's balance.
+  function showTogether(result) {
+    var part = $('together-loans');
+    part.textContent = '';
+    result.loans.forEach(function (loan) {
+      var heading = document.createElement('h5');
+      heading.textContent = loan.heading;
+      var cards = document.createElement('dl');
+      cards.className = 'cards';
+      showCards(cards, loan.summary);
+      part.append(heading, cards);
+    });
+    var table = $('together-schedule');
+    table.dataset.loans = String(result.loans.length);
+    table.tHead.rows[0].innerHTML = result.columns.map(function (label) {
+      return '<th scope="col">' + escapeHtml(label) + '</th>';
+    }).join('');
+    fillBodies(table, result.rows, result.columns.length, null);
+    $('together-chart').innerHTML = result.chart;
+    riseOffers = null;
   }
 
   // Once an input differs from those of the results shown, the results say
@@ -702,22 +942,29 @@
       commit({ plan: readPlanForm() });
     });
     ['input', 'change'].forEach(function (type) { $('plan-form').addEventListener(type, markChanged); });
-    Array.prototype.forEach.call($('plan-form').elements.method, function (radio) {
-      radio.addEventListener('change', showMethodChoices);
+    // Every loan's method, rows and remove button, the first loan's and
+    // those added after it alike.
+    $('plan-form').addEventListener('change', function (event) {
+      if (event.target.type === 'radio' && /method$/.test(event.target.name)) {
+        showMethodChoices(loanOf(event.target));
+      }
     });
-    showMethodChoices();
-    $('add-prepayment').addEventListener('click', function () {
-      addRow('prepayment').querySelector('input').focus();
-      markChanged();
+    showMethodChoices(0);
+    $('plan-form').addEventListener('click', function (event) {
+      var button = event.target.closest('button');
+      if (button && button.dataset.rows) {
+        addRow(button.dataset.rows, loanOf(button)).querySelector('input').focus();
+        markChanged();
+      } else if (button && button.classList.contains('remove-loan')) {
+        removeLoan(loanOf(button));
+      }
     });
-    $('add-rate-change').addEventListener('click', function () {
-      addRow('rate-change').querySelector('input').focus();
-      markChanged();
-    });
+    $('add-loan').addEventListener('click', addLoan);
     $('plan-results').addEventListener('click', function (event) {
       var kind = event.target.dataset && event.target.dataset.download;
       if (kind && shown.plan) {
-        save(core.planDownload(shown.plan, kind));
+        save(loansOf(shown.plan).length > 1 ? core.togetherDownload(shown.plan, kind)
+          : core.planDownload(shown.plan, kind));
       }
     });
     $('rise-offers').addEventListener('click', addRiseOffers);

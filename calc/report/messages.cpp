@@ -76,7 +76,7 @@ constexpr FieldWords kFields[] = {
     {InputField::RiseEvery, "上昇の間隔", "か月", "interval", " months", "a number of months"},
     {InputField::RiseTimes, "上昇の回数", "回", "number of steps", "", "a number of steps"},
     {InputField::Loan, "ローン", "件", "loan", "", "a loan"},
-    {InputField::Label, "ローンの名前", "文字", "label", " characters", "a label"},
+    {InputField::Label, "ラベル", "文字", "label", " characters", "a label"},
     {InputField::Borrower, "借り手", "", "borrower", "", "a borrower"},
 };
 

@@ -7,6 +7,7 @@
 #include "calc/engine/digits.h"
 #include "calc/engine/finish_by.h"
 #include "calc/engine/rate_timeline.h"
+#include "calc/engine/together.h"
 #include "calc/engine/typed_number.h"
 #include "calc/report/calculator_listing.h"
 #include "calc/report/chart_svg.h"
@@ -209,6 +210,7 @@ OptionTexts TextsOf(const PlanPageFields& fields, RepaymentMethod method)
 // prepayment or a rate change its row (from 0) and the part of the row at
 // fault, and the core's sentence naming the field by its label.
 struct FieldError {
+    std::size_t loan = 0;  // of loans taken together, from 0
     std::string field;  // "amount", "year", "prepay", "budget", ...
     int row = -1;
     std::string part;   // "date", "amount", "mode", "rate"; empty for the whole
@@ -293,7 +295,7 @@ InputError InYears(InputError error)
 
 FieldError Placed(const InputError& error)
 {
-    return {FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
+    return {0, FieldKey(error.field), error.occurrence - 1, PartKey(error.part), PageMessage(error)};
 }
 
 // A required field of one figure left empty (blanks only), or holding no
@@ -330,6 +332,22 @@ void BorrowersRateRead(Json& json, RepaymentMethod method, std::string_view text
     } else {
         RateRead(json, method, text);
     }
+}
+
+// The loan's rate and its rate changes' rates as read.
+void RatesRead(Json& json, const PlanPageFields& fields)
+{
+    json.Begin('{').Key("rate");
+    BorrowersRateRead(json, fields.method, fields.rate);
+    json.Key("rateChanges").Begin('[');
+    for (const PlanPageRow& change : fields.rateChanges) {
+        if (change.shift) {
+            json.Null();  // points are read whole or not at all
+        } else {
+            RateRead(json, fields.method, change.figure);
+        }
+    }
+    json.End(']').End('}');
 }
 
 // The errors of the required fields of one figure, given as each field and
@@ -396,14 +414,20 @@ std::optional<std::variant<FinishByQuestion, InputError>> QuestionOf(const PlanP
     return question;
 }
 
-// The plan of the fields by the given method, with the answer to their
-// question when asked and answered, or every term it cannot take and every
-// option it cannot read; what makes the plan impossible shows once they are
-// right.
-std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
-                                                   const PlanPageFields& fields,
-                                                   PlanComputer compute = ComputePlan,
-                                                   bool answered = true)
+// A loan of the fields as the given method takes it: its terms, its
+// options and, when asked, the question of the prepayment that finishes it
+// by a month.
+struct LoanRead {
+    LoanTerms terms;
+    PlanOptions options;
+    std::optional<FinishByQuestion> question;
+};
+
+// The loan of the fields, or every term it cannot take and every option it
+// cannot read.
+std::variant<LoanRead, std::vector<FieldError>> LoanOf(RepaymentMethod method,
+                                                       const PlanPageFields& fields,
+                                                       const OptionTexts& texts, bool answered)
 {
     const std::string count = fields.countInYears ? PaymentCountFromYears(fields.count) : fields.count;
     const LoanTerms terms =
@@ -415,7 +439,6 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
          {InputField::Rate, fields.rate},
          {fields.countInYears ? InputField::CountYears : InputField::Count, fields.count}},
         TermsErrors(terms));
-    const OptionTexts texts = TextsOf(fields, method);
     auto options = PlanOptionsFromTexts(method, texts.texts);
     if (const auto* unreadable = std::get_if<std::vector<InputError>>(&options)) {
         for (const InputError& error : *unreadable) {
@@ -434,12 +457,33 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
     if (!errors.empty()) {
         return errors;
     }
-    const PlanOptions& read = std::get<PlanOptions>(options);
+    LoanRead read{terms, std::get<PlanOptions>(std::move(options)), std::nullopt};
+    if (question) {
+        read.question = std::get<FinishByQuestion>(*question);
+    }
+    return read;
+}
+
+// The plan of the fields by the given method, with the answer to their
+// question when asked and answered, or every term it cannot take and every
+// option it cannot read; what makes the plan impossible shows once they are
+// right.
+std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
+                                                   const PlanPageFields& fields,
+                                                   PlanComputer compute = ComputePlan,
+                                                   bool answered = true)
+{
+    const OptionTexts texts = TextsOf(fields, method);
+    auto loan = LoanOf(method, fields, texts, answered);
+    if (auto* errors = std::get_if<std::vector<FieldError>>(&loan)) {
+        return std::move(*errors);
+    }
+    const LoanRead& read = std::get<LoanRead>(loan);
     const auto planned = [&]() -> std::variant<Plan, InputError> {
-        if (!question) {
-            return compute(method, terms, read);
+        if (!read.question) {
+            return compute(method, read.terms, read.options);
         }
-        auto answer = FinishBy(method, terms, read, std::get<FinishByQuestion>(*question), compute);
+        auto answer = FinishBy(method, read.terms, read.options, *read.question, compute);
         if (const auto* error = std::get_if<InputError>(&answer)) {
             return *error;
         }
@@ -600,13 +644,18 @@ std::string FeePercent(uint32_t millionths)
 }
 
 // Each offer's own terms, one row a term above its figures, so that the
-// offers can be told apart.
-void OfferTermRows(Json& json, const std::vector<Plan>& plans)
+// offers can be told apart; an offer of loans taken together gives each
+// loan's in turn.
+void OfferTermRows(Json& json, const std::vector<std::vector<Plan>>& offers)
 {
     const auto row = [&](const char* label, std::string (*cell)(const Plan&)) {
         json.Begin('{').Key("label").Value(label).Key("cells").Begin('[');
-        for (const Plan& plan : plans) {
-            json.Begin('{').Key("value").Value(cell(plan)).Key("difference").Value("").End('}');
+        for (const std::vector<Plan>& loans : offers) {
+            std::string value;
+            for (const Plan& plan : loans) {
+                value += (value.empty() ? "" : "／") + cell(plan);
+            }
+            json.Begin('{').Key("value").Value(value).Key("difference").Value("").End('}');
         }
         json.End(']').End('}');
     };
@@ -704,6 +753,7 @@ void Errors(Json& json, const std::vector<FieldError>& errors)
     json.Key("errors").Begin('[');
     for (const FieldError& error : errors) {
         json.Begin('{')
+            .Key("loan").Value(static_cast<int64_t>(error.loan))
             .Key("field").Value(error.field)
             .Key("row").Value(int64_t{error.row})
             .Key("part").Value(error.part)
@@ -759,6 +809,110 @@ void RiseScenarios(Json& json, const PlanPageFields& fields, const Plan& plan)
     json.End('}');
 }
 
+// ---- Loans taken together ------------------------------------------------------
+
+// The loans of the fields as the core takes them together, or every input
+// that one of them cannot take, placed at its loan.
+std::variant<std::vector<LoanGiven>, std::vector<FieldError>> LoansOf(const TogetherPageFields& fields)
+{
+    std::vector<LoanGiven> loans;
+    std::vector<FieldError> errors;
+    for (std::size_t i = 0; i < fields.loans.size(); ++i) {
+        const TogetherLoanPageFields& loan = fields.loans[i];
+        const RepaymentMethod method = loan.fields.method;
+        auto read = LoanOf(method, loan.fields, TextsOf(loan.fields, method), true);
+        if (auto* failed = std::get_if<std::vector<FieldError>>(&read)) {
+            for (FieldError& error : *failed) {
+                error.loan = i;
+                errors.push_back(std::move(error));
+            }
+            continue;
+        }
+        LoanRead& terms = std::get<LoanRead>(read);
+        loans.push_back({loan.label, loan.borrower, method, terms.terms, std::move(terms.options),
+                         terms.question});
+    }
+    if (!errors.empty()) {
+        return errors;
+    }
+    return loans;
+}
+
+// The loans together, or each error placed at its loan and field.
+std::variant<Together, std::vector<FieldError>> TogetherOf(const TogetherPageFields& fields)
+{
+    auto loans = LoansOf(fields);
+    if (auto* errors = std::get_if<std::vector<FieldError>>(&loans)) {
+        return std::move(*errors);
+    }
+    auto together = ComputeTogether(std::get<std::vector<LoanGiven>>(loans));
+    if (const auto* failed = std::get_if<TogetherError>(&together)) {
+        if (failed->loan >= fields.loans.size()) {
+            return std::vector<FieldError>{Placed(failed->error)};
+        }
+        const PlanPageFields& loan = fields.loans[failed->loan].fields;
+        FieldError error = PlacedInPlan(failed->error, TextsOf(loan, loan.method));
+        error.loan = failed->loan;
+        return std::vector<FieldError>{error};
+    }
+    return std::get<Together>(std::move(together));
+}
+
+// The combined summary: the household's figures and each borrower's credit.
+void CombinedCards(Json& json, const CombinedSummary& summary)
+{
+    json.Begin('[');
+    Card(json, "初回返済額", ManYen(summary.firstPayment));
+    Card(json, "最大返済額", ManYen(summary.largestPayment));
+    Card(json, "総返済額", ManYen(summary.totalPayment));
+    Card(json, "うち利息", ManYen(summary.totalInterest));
+    if (summary.fees) {
+        Card(json, "諸費用", ManYen(*summary.fees));
+        Card(json, "総負担額", ManYen(summary.totalCost));
+    }
+    for (const BorrowerCredit& borrower : summary.credits) {
+        Card(json, "控除合計（" + borrower.borrower + "）", ManYen(borrower.credit.deducted));
+    }
+    if (summary.netCost) {
+        Card(json, "実質負担", ManYen(*summary.netCost));
+    }
+    Card(json, "完済年月", JapaneseMonth(summary.lastDate));
+    json.End(']');
+}
+
+// The combined rows: each loan's payment of the month, then the sums.
+void CombinedRows(Json& json, const Together& together)
+{
+    json.Begin('[');
+    for (const CombinedRow& row : together.rows) {
+        json.Begin('[').Value(JapaneseMonth({row.year, row.month}));
+        for (std::size_t i = 0; i < together.loans.size(); ++i) {
+            json.Value(ManYen(row.loanPayments[i]));
+        }
+        json.Value(ManYen(row.payment))
+            .Value(ManYen(row.principal))
+            .Value(ManYen(row.interest))
+            .Value(ManYen(row.balance))
+            .End(']');
+    }
+    json.End(']');
+}
+
+// A document as the page proposes to save it.
+std::optional<PageDownload> DownloadOf(PlanDocument document, std::string text)
+{
+    switch (document) {
+    case PlanDocument::Csv: return PageDownload{"返済予定表.csv", "text/csv", std::move(text)};
+    case PlanDocument::Json: return PageDownload{"返済予定表.json", "application/json", std::move(text)};
+    case PlanDocument::Chart: return PageDownload{"返済グラフ.svg", "image/svg+xml", std::move(text)};
+    case PlanDocument::Export: return PageDownload{"返済予定表.txt", "text/plain", std::move(text), true};
+    case PlanDocument::Listing: break;  // the page shows it, and downloads the export
+    }
+    return std::nullopt;
+}
+
+constexpr const char* kChangedNote = "入力が変わりました。計算を押すと更新されます";
+
 }  // namespace
 
 std::string CalculatorView(const CalculatorPageFields& fields)
@@ -805,17 +959,8 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
 {
     Json json;
     json.Begin('{');
-    json.Key("rateRead").Begin('{').Key("rate");
-    BorrowersRateRead(json, fields.method, fields.rate);
-    json.Key("rateChanges").Begin('[');
-    for (const PlanPageRow& change : fields.rateChanges) {
-        if (change.shift) {
-            json.Null();  // points are read whole or not at all
-        } else {
-            RateRead(json, fields.method, change.figure);
-        }
-    }
-    json.End(']').End('}');
+    json.Key("rateRead");
+    RatesRead(json, fields);
 
     auto computed = PlanOf(fields.method, fields, compute);
     if (const auto* errors = std::get_if<std::vector<FieldError>>(&computed)) {
@@ -834,7 +979,7 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
     SummaryCards(json, plan);
     json.Key("announcement")
         .Value("総返済額 " + ManYen(plan.summary.totalPayment) + "、完済 " + JapaneseMonth(plan.summary.lastDate));
-    json.Key("changed").Value("入力が変わりました。計算を押すと更新されます");
+    json.Key("changed").Value(kChangedNote);
     json.Key("rows");
     ScheduleRows(json, plan);
     json.Key("yearly");
@@ -855,7 +1000,8 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute)
 
 std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
 {
-    std::vector<Plan> plans;
+    std::vector<std::vector<Plan>> offers;  // each offer's loans' plans
+    std::vector<OfferFigures> figures;
     std::vector<std::string> names;
     std::vector<int64_t> indices;  // of the scenarios in the table
     std::vector<std::string> errors;
@@ -864,14 +1010,30 @@ std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
         ++number;
         const std::string name =
             scenario.name.empty() ? "シナリオ" + std::to_string(number) : scenario.name;
-        auto computed = PlanOf(scenario.fields.method, scenario.fields);
-        if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
-            errors.push_back(name + "：" + failed->front().message);
-            continue;
+        if (scenario.together.loans.size() > 1) {
+            auto computed = TogetherOf(scenario.together);
+            if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
+                const FieldError& error = failed->front();
+                errors.push_back(name + "：ローン" + std::to_string(error.loan + 1) + "：" + error.message);
+                continue;
+            }
+            Together& together = std::get<Together>(computed);
+            figures.push_back(OfferOf(together));
+            offers.emplace_back();
+            for (LoanTogether& loan : together.loans) {
+                offers.back().push_back(std::move(loan.plan));
+            }
+        } else {
+            auto computed = PlanOf(scenario.fields.method, scenario.fields);
+            if (const auto* failed = std::get_if<std::vector<FieldError>>(&computed)) {
+                errors.push_back(name + "：" + failed->front().message);
+                continue;
+            }
+            figures.push_back(OfferOf(std::get<Plan>(computed)));
+            offers.push_back({std::get<Plan>(std::move(computed))});
         }
         names.push_back(name);
         indices.push_back(number - 1);
-        plans.push_back(std::get<Plan>(std::move(computed)));
     }
     Json json;
     json.Begin('{');
@@ -891,9 +1053,9 @@ std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios)
     }
     json.End(']');
     json.Key("terms");
-    OfferTermRows(json, plans);
+    OfferTermRows(json, offers);
     json.Key("rows");
-    ScenarioRows(json, plans);
+    ScenarioRowsJson(json, ScenarioTable(figures));
     return json.End('}').Text();
 }
 
@@ -967,19 +1129,72 @@ std::optional<PageDownload> CalculatorDownload(const CalculatorPageFields& field
 std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocument document)
 {
     auto computed = PlanOf(fields.method, fields);
-    if (!std::holds_alternative<Plan>(computed)) {
+    if (!std::holds_alternative<Plan>(computed) || document == PlanDocument::Listing) {
         return std::nullopt;
     }
-    const Plan& plan = std::get<Plan>(computed);
-    const std::string text = PlanDocumentText(plan, document);
-    switch (document) {
-    case PlanDocument::Csv: return PageDownload{"返済予定表.csv", "text/csv", text};
-    case PlanDocument::Json: return PageDownload{"返済予定表.json", "application/json", text};
-    case PlanDocument::Chart: return PageDownload{"返済グラフ.svg", "image/svg+xml", text};
-    case PlanDocument::Export: return PageDownload{"返済予定表.txt", "text/plain", text, true};
-    case PlanDocument::Listing: break;  // the page shows it, and downloads the export
+    return DownloadOf(document, PlanDocumentText(std::get<Plan>(computed), document));
+}
+
+std::string TogetherView(const TogetherPageFields& fields)
+{
+    Json json;
+    json.Begin('{');
+    json.Key("rateRead").Begin('[');
+    for (const TogetherLoanPageFields& loan : fields.loans) {
+        RatesRead(json, loan.fields);
     }
-    return std::nullopt;
+    json.End(']');
+    auto computed = TogetherOf(fields);
+    if (const auto* errors = std::get_if<std::vector<FieldError>>(&computed)) {
+        Errors(json, *errors);
+        return json.End('}').Text();
+    }
+    const Together& together = std::get<Together>(computed);
+    const CombinedSummary& summary = together.summary;
+    Errors(json, {});
+    json.Key("warning");
+    if (summary.allSound) {
+        json.Null();
+    } else {
+        json.Value(std::string(kCautionCaption) + "：" + kUnsoundRowWarning);
+    }
+    json.Key("summary");
+    CombinedCards(json, summary);
+    json.Key("announcement")
+        .Value("総返済額 " + ManYen(summary.totalPayment) + "、完済 " + JapaneseMonth(summary.lastDate));
+    json.Key("changed").Value(kChangedNote);
+    json.Key("loans").Begin('[');
+    for (std::size_t i = 0; i < together.loans.size(); ++i) {
+        const LoanTogether& loan = together.loans[i];
+        json.Begin('{')
+            .Key("heading")
+            .Value("ローン" + std::to_string(i + 1) + "：" + loan.label + "（" + loan.borrower + "）")
+            .Key("summary");
+        SummaryCards(json, loan.plan);
+        json.End('}');
+    }
+    json.End(']');
+    json.Key("columns").Begin('[').Value("年月");
+    for (const LoanTogether& loan : together.loans) {
+        json.Value(loan.label);
+    }
+    for (const char* column : {"返済額", "元金", "利息", "残高"}) {
+        json.Value(column);
+    }
+    json.End(']');
+    json.Key("rows");
+    CombinedRows(json, together);
+    json.Key("chart").Value(TogetherDocumentText(together, PlanDocument::Chart));
+    return json.End('}').Text();
+}
+
+std::optional<PageDownload> TogetherDownload(const TogetherPageFields& fields, PlanDocument document)
+{
+    auto computed = TogetherOf(fields);
+    if (!std::holds_alternative<Together>(computed) || document == PlanDocument::Listing) {
+        return std::nullopt;
+    }
+    return DownloadOf(document, TogetherDocumentText(std::get<Together>(computed), document));
 }
 
 PlanPageFields ReadablePlanFields(PlanPageFields fields)

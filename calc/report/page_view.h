@@ -55,11 +55,26 @@ struct PlanPageFields {
     std::string finishBy, prepayAt, prepayAtRepeat, prepayAtTo;
 };
 
-// An offer of the offers' table: its name (empty for "シナリオN") and its plan.
+// A loan of loans taken together: its label and borrower as typed (empty
+// for ローンN and 本人) and its plan's fields.
+struct TogetherLoanPageFields {
+    std::string label, borrower;
+    PlanPageFields fields;
+};
+
+// Two to four loans taken together, a mix loan or a pair loan.
+struct TogetherPageFields {
+    std::vector<TogetherLoanPageFields> loans;
+};
+
+// An offer of the offers' table: its name (empty for "シナリオN") and its
+// plan, or with two loans or more those loans taken together.
 struct ScenarioPageFields {
     std::string name;
     PlanPageFields fields;
+    TogetherPageFields together{};
 };
+
 
 struct BorrowablePageFields {
     bool byIncome = false;  // else by the budget typed
@@ -92,9 +107,19 @@ std::string PlanView(const PlanPageFields& fields, PlanComputer compute = Comput
 
 // The offers side by side: {"names", "indices" of the offers in the table,
 // "errors" of the others, "terms" (each offer's own: 借入額, 金利 with its
-// changes, 返済期間, 返済方法, ボーナス払い, 繰上げ返済, 事務手数料) and
-// "rows" of figures}, each row a "label" and its "cells".
+// changes, 返済期間, 返済方法, ボーナス払い, 繰上げ返済, 事務手数料; of
+// loans taken together each loan's, in order, between "／") and "rows" of
+// figures (of loans together, the combined summary's)}, each row a "label"
+// and its "cells".
 std::string ScenariosView(const std::vector<ScenarioPageFields>& scenarios);
+
+// Everything the page shows of loans taken together: {"rateRead" (each
+// loan's, as a plan's), "errors" (each with its "loan", from 0, and placed
+// as a plan's), then "warning", "summary" (the combined cards, each
+// borrower's credit among them), "announcement", "changed", "loans" (each
+// loan's "heading" and "summary" cards), the "columns" and "rows" of the
+// combined schedule with each loan's payment, and "chart"}.
+std::string TogetherView(const TogetherPageFields& fields);
 
 // How much can be borrowed: {"rateRead", "errors", "cards"}.
 std::string BorrowableView(const BorrowablePageFields& fields);
@@ -116,6 +141,11 @@ std::optional<PageDownload> CalculatorDownload(const CalculatorPageFields& field
 // writes for the same inputs; none when the plan cannot be, and for the
 // listing, which the page shows rather than downloads.
 std::optional<PageDownload> PlanDownload(const PlanPageFields& fields, PlanDocument document);
+
+// The loans' CSV, JSON, chart or export, byte for byte what the command
+// line's together writes for the same loans; none when they cannot be
+// taken together, and for the listing.
+std::optional<PageDownload> TogetherDownload(const TogetherPageFields& fields, PlanDocument document);
 
 // The fields with their numbers and months as the core reads them, for the
 // page to show and keep in the address: full-width forms in ASCII in every

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/engine/plan.h"
+#include "calc/engine/together.h"
 
 struct ScenarioCell {
     std::string value;       // "3,857万9,007円", "2059年12月"
@@ -20,6 +21,25 @@ struct ScenarioRow {
     std::vector<ScenarioCell> cells;  // one per plan, in the order given
 };
 
+// An offer's figures: a plan's (its first and largest payments those of
+// its rows that are no prepayment), or the combined summary of loans
+// taken together (its credit the sum of every borrower's).
+struct OfferFigures {
+    int64_t firstPayment = 0;
+    int64_t largestPayment = 0;
+    int64_t totalPayment = 0;
+    int64_t totalInterest = 0;
+    std::optional<int64_t> fees{};
+    int64_t totalCost = 0;
+    std::optional<int64_t> taxCredit{};  // what it deducts
+    int64_t netCost = 0;
+    YearMonth lastDate;
+};
+
+OfferFigures OfferOf(const Plan& plan);
+OfferFigures OfferOf(const Together& together);
+
 // The rows of the table, amounts in lenders' words (ManYen); a difference
-// is the plan's figure less the first plan's.
+// is the offer's figure less the first offer's.
+std::vector<ScenarioRow> ScenarioTable(const std::vector<OfferFigures>& offers);
 std::vector<ScenarioRow> ScenarioTable(const std::vector<Plan>& plans);

@@ -79,29 +79,43 @@ const PRINCIPAL_PLAN = {
     '--count', '300', '--interest', 'twelfths', '--prepay', '2029.3:150:reduce', '--fee-rate', '2.2'],
 };
 
-async function fillPlan(page, fields) {
-  await page.click(`#plan-method-${fields.method === 'equal-principal' ? 'epr' : 'ep'}`);
+// A loan's parts are the first loan's with their ids prefixed: loan2-plan-amount.
+function loanPrefix(loan) {
+  return loan ? `loan${loan + 1}-` : '';
+}
+
+// The first loan's fields, or with loan those of a loan taken with it, and
+// once loans are taken together its label and borrower.
+async function fillPlan(page, fields, loan = 0) {
+  const p = loanPrefix(loan);
+  await page.click(`#${p}plan-method-${fields.method === 'equal-principal' ? 'epr' : 'ep'}`);
+  // A loan's label and borrower show once loans are taken together.
+  const named = await page.$eval(`#${p}plan-loan-name`, (part) => part.hidden) ? [] : ['label', 'borrower'];
+  // The rise scenarios are a single loan's.
+  const alone = !loan && !(await page.$eval('#rise', (part) => part.hidden));
+  const rise = !alone ? [] : [['rise', 'rise'], ['riseFrom', 'rise-from'], ['riseStep', 'rise-step'],
+    ['riseEvery', 'rise-every'], ['riseTimes', 'rise-times']];
   for (const [name, id] of [['amount', 'amount'], ['year', 'year'], ['month', 'month'], ['rate', 'rate'],
-    ['count', 'count'], ['bonus', 'bonus'], ['bonusMonths', 'bonus-months'], ['rise', 'rise'],
-    ['riseFrom', 'rise-from'], ['riseStep', 'rise-step'], ['riseEvery', 'rise-every'], ['riseTimes', 'rise-times']]) {
-    await type(page, `#plan-${id}`, fields[name] || '');
+    ['count', 'count'], ['bonus', 'bonus'], ['bonusMonths', 'bonus-months'], ...rise,
+    ...named.map((name) => [name, name])]) {
+    await type(page, `#${p}plan-${id}`, fields[name] || '');
   }
-  await page.select('#plan-count-unit', fields.countUnit || 'payments');
-  await type(page, '#plan-fee', fields.fee || '');
-  await page.select('#plan-fee-unit', fields.feeUnit || 'yen');
+  await page.select(`#${p}plan-count-unit`, fields.countUnit || 'payments');
+  await type(page, `#${p}plan-fee`, fields.fee || '');
+  await page.select(`#${p}plan-fee-unit`, fields.feeUnit || 'yen');
   if (fields.method === 'equal-principal') {
-    await page.select('#plan-interest', fields.interest || 'days');
+    await page.select(`#${p}plan-interest`, fields.interest || 'days');
   } else {
-    await page.select('#plan-review', fields.review || 'each');
+    await page.select(`#${p}plan-review`, fields.review || 'each');
   }
   for (const [kind, rows] of [['prepayment', fields.prepayments || []], ['rate-change', fields.rateChanges || []]]) {
-    while (await page.$(`#${kind}-rows li`)) {
-      await page.click(`#${kind}-rows li button.remove`);
+    while (await page.$(`#${p}${kind}-rows li`)) {
+      await page.click(`#${p}${kind}-rows li button.remove`);
     }
     for (const row of rows) {
-      await page.click(`#add-${kind}`);
+      await page.click(`#${p}add-${kind}`);
       for (const [name, value] of Object.entries(kind === 'prepayment' ? { mode: 'shorten', ...row } : row)) {
-        const selector = `#${kind}-rows li:last-child [name="${name}"]`;
+        const selector = `#${p}${kind}-rows li:last-child [name="${name}"]`;
         if (name === 'mode' || name === 'kind' || name === 'repeat') {
           await page.select(selector, value);
         } else {
@@ -940,6 +954,220 @@ describe('the mortgage tax credit', () => {
   });
 });
 
+// A mix loan: a fixed and a variable part of 1500万円 each, as typed into
+// the form and as the command line's together takes it.
+const MIX = {
+  loans: [
+    { label: '固定', amount: '1500', year: '2025', month: '4', rate: '1.4', count: '420' },
+    { label: '変動', amount: '1500', year: '2025', month: '4', rate: '0.6', count: '420',
+      rateChanges: [{ date: '2031.4', rate: '2.6' }] },
+  ],
+  args: ['--', 'equal-payment', '--label', '固定', '--amount', '1500', '--year', '2025', '--month', '4',
+    '--rate', '1.4', '--count', '420',
+    '--', 'equal-payment', '--label', '変動', '--amount', '1500', '--year', '2025', '--month', '4',
+    '--rate', '0.6', '--count', '420', '--rate-change', '2031.4:2.6'],
+};
+
+// A pair loan of two methods and two borrowers, borrowed months apart,
+// one with a prepayment and fees.
+const PAIR = {
+  loans: [
+    { borrower: '夫', amount: '2500', year: '2025', month: '1', rate: '1', count: '35', countUnit: 'years',
+      prepayments: [{ date: '2030.6', amount: '200' }], fee: '2.2', feeUnit: 'percent' },
+    { borrower: '妻', method: 'equal-principal', amount: '1200', year: '2025', month: '6', rate: '0.8',
+      count: '300' },
+  ],
+  args: ['--', 'equal-payment', '--borrower', '夫', '--amount', '2500', '--year', '2025', '--month', '1',
+    '--rate', '1', '--count', '420', '--prepay', '2030.6:200:shorten', '--fee-rate', '2.2',
+    '--', 'equal-principal', '--borrower', '妻', '--amount', '1200', '--year', '2025', '--month', '6',
+    '--rate', '0.8', '--count', '300'],
+};
+
+function together(loans, options = []) {
+  return ['together', ...options, ...loans.args];
+}
+
+// As many loans as given, each filled in; a loan's label and borrower show
+// once a second loan is added.
+async function fillTogether(page, loans) {
+  while ((await page.$$('#more-loans > .loan')).length > loans.length - 1) {
+    await page.click('#more-loans > .loan:last-child .remove-loan');
+  }
+  while ((await page.$$('#more-loans > .loan')).length < loans.length - 1) {
+    await page.click('#add-loan');
+  }
+  for (const [loan, fields] of loans.entries()) {
+    await fillPlan(page, fields, loan);
+  }
+}
+
+// A list of cards as label → figure.
+function cardsOf(page, selector) {
+  return page.$eval(selector, (list) => Object.fromEntries(Array.from(list.children,
+    (card) => [card.querySelector('dt').textContent, card.querySelector('dd').textContent])));
+}
+
+describe('loans taken together', () => {
+  it('adds a loan and shows the combined summary, each loan\'s, the combined schedule and the chart', async () => {
+    const page = await openPage(browser, server.url);
+    await page.click('#add-loan');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'loan2-plan-amount');
+    assert.equal(await page.$eval('#plan-loan-name', (part) => part.hidden), false);
+    assert.equal(await page.$eval('#rise', (part) => part.hidden), true, 'the rise scenarios are one loan\'s');
+    await fillTogether(page, MIX.loans);
+    await calculatePlan(page);
+    const cards = await cardsOf(page, '#plan-summary');
+    // 45,196 + 39,604, as lenders' pages give the two parts.
+    assert.equal(cards['初回返済額'], '8万4,800円');
+    const json = JSON.parse(cli(together(MIX, ['--format', 'json'])));
+    assert.equal(yenOf(cards['総返済額']), json.combined.summary.total_payment);
+    assert.equal(yenOf(cards['うち利息']), json.combined.summary.total_interest);
+    assert.deepEqual(await page.$$eval('#together-loans h5', (headings) => headings.map((h) => h.textContent)),
+      ['ローン1：固定（本人）', 'ローン2：変動（本人）']);
+    const firstPayments = await page.$$eval('#together-loans dl.cards', (lists) => lists.map((list) =>
+      list.querySelector('dd').textContent));
+    assert.deepEqual(firstPayments, ['4万5,196円', '3万9,604円']);
+    assert.deepEqual(await page.$$eval('#together-schedule thead th', (cells) => cells.map((c) => c.textContent)),
+      ['年月', '固定', '変動', '返済額', '元金', '利息', '残高']);
+    const rows = await tableCells(page, '#together-schedule');
+    assert.deepEqual(rows.map((row) => row.slice(3).map(yenOf)), json.combined.rows.map((row) =>
+      [row.payment, row.principal, row.interest, row.balance]));
+    // Each loan's column is its own payment of the month.
+    for (const [loan, document] of json.loans.entries()) {
+      const paid = new Map(document.rows.map((row) => [row.date, 0]));
+      document.rows.forEach((row) => paid.set(row.date, paid.get(row.date) + row.payment));
+      assert.deepEqual(rows.map((row) => yenOf(row[1 + loan])), json.combined.rows.map((row) =>
+        paid.get(row.date) || 0), `loan ${loan + 1}`);
+    }
+    assert.ok(await page.$('#together-chart svg'));
+    assert.equal(await page.$eval('#plan-alone', (part) => part.hidden), true);
+
+    // Without its second loan the plan is the first loan's alone again.
+    await page.click('#more-loans .remove-loan');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'add-loan');
+    assert.equal(await page.$eval('#plan-loan-name', (part) => part.hidden), true);
+    await calculatePlan(page);
+    assert.equal(await page.$eval('#plan-together', (part) => part.hidden), true);
+    const alone = JSON.parse(cli(['equal-payment', '--amount', '1500', '--year', '2025', '--month', '4',
+      '--rate', '1.4', '--count', '420', '--format', 'json']));
+    assert.equal((await tableCells(page, '#plan-schedule')).length, alone.rows.length);
+    assert.doesNotMatch(page.url(), /loan2\./);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('keeps every loan in the address: a reload and Back land on the same loans and figures', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, MIX.loans[0]);
+    await calculatePlan(page);
+    const alone = { url: page.url(), summary: await summaryOf(page) };
+    await fillTogether(page, MIX.loans);
+    await calculatePlan(page);
+    assert.match(page.url(), /loan2\.amount=1500/);
+    assert.match(page.url(), /loan2\.rate-change-date=2031\.4/);
+    const both = { url: page.url(), summary: await summaryOf(page), rows: await tableCells(page, '#together-schedule') };
+
+    const reloaded = await openPage(browser, both.url);
+    assert.equal(await summaryOf(reloaded), both.summary);
+    assert.deepEqual(await tableCells(reloaded, '#together-schedule'), both.rows);
+    assert.deepEqual(await reloaded.$$eval('#plan-label, #loan2-plan-label, #loan2-plan-rate',
+      (inputs) => inputs.map((input) => input.value)), ['固定', '変動', '0.6']);
+    assert.deepEqual(await reloaded.$$eval('#loan2-rate-change-rows [name="date"]',
+      (inputs) => inputs.map((input) => input.value)), ['2031.4']);
+    await reloaded.close();
+
+    await page.goBack();
+    await page.waitForFunction((url) => location.href === url, {}, alone.url);
+    assert.equal(await summaryOf(page), alone.summary);
+    assert.equal(await page.$('#loan2-plan-amount'), null);
+    await page.goForward();
+    await page.waitForFunction((url) => location.href === url, {}, both.url);
+    assert.equal(await summaryOf(page), both.summary);
+    assert.equal(await page.$eval('#loan2-plan-amount', (input) => input.value), '1500');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('places an error of the second loan at that loan\'s field and row', async () => {
+    const page = await openPage(browser, server.url);
+    const second = { ...MIX.loans[1], amount: '', prepayments: [{ date: '2099.1', amount: '100' }] };
+    await fillTogether(page, [MIX.loans[0], second]);
+    await calculatePlan(page);
+    const amount = await describedField(page, '#loan2-plan-amount');
+    assert.ok(amount.invalid);
+    assert.ok(amount.text.includes('借入額'), amount.text);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'loan2-plan-amount');
+    assert.equal((await describedField(page, '#plan-amount')).invalid, false, 'the first loan is right');
+    assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true);
+
+    // Once its terms are right, its prepayment dated after its last payment.
+    await type(page, '#loan2-plan-amount', '1500');
+    await calculatePlan(page);
+    const date = await describedField(page, '#loan2-prepayment-rows li:nth-child(1) [name="date"]');
+    assert.ok(date.invalid);
+    assert.ok(date.text.includes('繰上げ返済（1件目）2099年1月'), date.text);
+    assert.equal(await page.$eval('#plan-results', (results) => results.hidden), true);
+
+    // And what the loans cannot be together: a label the first loan has.
+    await fillPlan(page, { ...MIX.loans[1], label: '固定' }, 1);
+    await calculatePlan(page);
+    assert.deepEqual(await describedField(page, '#loan2-plan-label'),
+      { invalid: true, text: '10文字まで（空欄ならローンと番号）ラベル「固定」: ローン1と同じ名前です' });
+    assert.equal((await describedField(page, '#plan-label')).invalid, false);
+    await page.close();
+  });
+
+  it('makes the loans together one offer beside a single plan, kept in the address', async () => {
+    const page = await openPage(browser, server.url);
+    await fillPlan(page, { ...MIX.loans[0], amount: '3000' });
+    await calculatePlan(page);
+    await type(page, '#scenario-name', '固定だけ');
+    await page.click('#scenario-add');
+    await fillTogether(page, MIX.loans);
+    await calculatePlan(page);
+    await type(page, '#scenario-name', 'ミックス');
+    await page.click('#scenario-add');
+    await page.waitForFunction(() => document.querySelectorAll('#scenario-table thead th').length === 3);
+    const offers = (target) => target.$$eval('#scenario-table tr', (rows) => Object.fromEntries(rows.map((row) =>
+      [row.cells[0].textContent, Array.from(row.cells).slice(1).map((cell) => cell.firstChild.textContent)])));
+    const table = await offers(page);
+    assert.deepEqual(table['借入額'], ['3,000万円', '1,500万円／1,500万円']);
+    assert.deepEqual(table['金利'], ['1.4%', '1.4%／0.6%（2031年4月から2.6%）']);
+    assert.equal(table['初回返済額'][1], '8万4,800円');
+    assert.equal(table['総返済額'][1], await page.$eval('#plan-summary', (list) =>
+      Array.from(list.children).find((card) => card.querySelector('dt').textContent === '総返済額')
+        .querySelector('dd').textContent));
+    const reloaded = await openPage(browser, page.url());
+    assert.deepEqual(await offers(reloaded), table);
+    await reloaded.close();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('downloads CSV, JSON, the chart and the export as the command line\'s together writes them', async () => {
+    const page = await openPage(browser, server.url);
+    for (const loans of [MIX, PAIR]) {
+      await fillTogether(page, loans.loans);
+      await calculatePlan(page);
+      for (const [kind, name, options] of [
+        ['csv', '返済予定表.csv', ['--format', 'csv']],
+        ['json', '返済予定表.json', ['--format', 'json']],
+        ['svg', '返済グラフ.svg', ['--chart', '-']],
+        ['export', '返済予定表.txt', ['--export', '-']],
+      ]) {
+        const file = await download(page, `[data-download="${kind}"]`);
+        assert.equal(file.name, name);
+        assert.ok(file.bytes.equals(cli(together(loans, options))), `${loans.args[5]} ${kind}`);
+      }
+    }
+    // Each borrower's own figures of the pair loan.
+    assert.deepEqual(await page.$$eval('#together-loans h5', (headings) => headings.map((h) => h.textContent)),
+      ['ローン1：ローン1（夫）', 'ローン2：ローン2（妻）']);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 describe('the page', () => {
   // Every section calculated, a plan with every kind of row, two scenarios.
   async function everything(page) {
@@ -1023,65 +1251,84 @@ describe('the page', () => {
   // The long tables skip laying out rows out of view; a print lays out
   // every row, so each body is as tall as its rows.
   it('prints every row of the long tables', async () => {
-    const page = await openPage(browser, server.url);
-    await everything(page);
-    await page.emulateMediaType('print');
-    for (const table of ['#plan-schedule', '#calc-ep table', '#calc-epr table']) {
-      const gaps = await page.$$eval(`${table} tbody`, (bodies) => bodies.map((body) =>
-        Math.round(body.getBoundingClientRect().height -
-          Array.from(body.rows).reduce((sum, row) => sum + row.getBoundingClientRect().height, 0))));
-      assert.ok(gaps.length > 0, table);
-      assert.deepEqual(gaps, gaps.map(() => 0), table);
+    for (const [fill, tables] of [[everything, ['#plan-schedule', '#calc-ep table', '#calc-epr table']],
+      [everythingTogether, ['#together-schedule']]]) {
+      const page = await openPage(browser, server.url);
+      await fill(page);
+      await page.emulateMediaType('print');
+      for (const table of tables) {
+        const gaps = await page.$$eval(`${table} tbody`, (bodies) => bodies.map((body) =>
+          Math.round(body.getBoundingClientRect().height -
+            Array.from(body.rows).reduce((sum, row) => sum + row.getBoundingClientRect().height, 0))));
+        assert.ok(gaps.length > 0, table);
+        assert.deepEqual(gaps, gaps.map(() => 0), table);
+      }
+      await page.close();
     }
-    await page.close();
   });
+
+  // The same with the most loans taken together, each with every kind of row.
+  async function everythingTogether(page) {
+    await everything(page);
+    await fillTogether(page, [PLAN.fields, ...PAIR.loans, { ...MIX.loans[1], label: '１０文字のラベルです' }]);
+    await calculatePlan(page);
+  }
 
   it('never scrolls sideways on a 375-pixel screen', async () => {
     const page = await openPage(browser, server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
-    await everything(page);
-    const widths = await page.evaluate(() => ({
-      page: document.documentElement.scrollWidth,
-      view: document.documentElement.clientWidth,
-      schedule: document.querySelector('#plan-schedule').parentElement.clientWidth,
-    }));
-    assert.ok(widths.page <= widths.view, `page ${widths.page} px wide in ${widths.view}`);
-    assert.ok(widths.schedule <= widths.view);
+    for (const [fill, schedule] of [[everything, '#plan-schedule'], [everythingTogether, '#together-schedule']]) {
+      await fill(page);
+      const widths = await page.evaluate((table) => ({
+        page: document.documentElement.scrollWidth,
+        view: document.documentElement.clientWidth,
+        schedule: document.querySelector(table).parentElement.clientWidth,
+      }), schedule);
+      assert.ok(widths.page <= widths.view, `${schedule}: page ${widths.page} px wide in ${widths.view}`);
+      assert.ok(widths.schedule <= widths.view, schedule);
+      assert.ok(widths.schedule > 0, `${schedule} is shown`);
+    }
     await page.close();
   });
 
   it('keeps every field label on one line, on the desktop and on a phone', async () => {
     for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 667, isMobile: true, hasTouch: true }]) {
-      const page = await openPage(browser, server.url, viewport);
-      await everything(page);
-      await page.$eval('#plan-credit', (credit) => { credit.open = true; });
-      const broken = await page.evaluate(() => Array.from(document.querySelectorAll('.field > label, .field > .label'))
-        .filter((label) => label.offsetParent !== null)
-        .map((label) => {
-          const range = document.createRange();
-          range.selectNodeContents(label);
-          const lines = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.bottom)));
-          return [label.textContent, lines.size];
-        })
-        .filter(([, lines]) => lines !== 1));
-      assert.deepEqual(broken, [], `${viewport.width} px`);
-      // A unit menu is no wider than the figure it qualifies.
-      const fee = await page.evaluate(() => ({
-        field: document.getElementById('plan-fee').getBoundingClientRect().width,
-        unit: document.getElementById('plan-fee-unit').getBoundingClientRect().width,
-      }));
-      assert.ok(fee.unit < fee.field, `${viewport.width} px: a unit menu ${fee.unit} px wide beside ${fee.field}`);
-      await page.close();
+      for (const fill of [everything, everythingTogether]) {
+        const page = await openPage(browser, server.url, viewport);
+        await fill(page);
+        await page.$$eval('details.credit', (parts) => parts.forEach((credit) => { credit.open = true; }));
+        const broken = await page.evaluate(() => Array.from(document.querySelectorAll('.field > label, .field > .label'))
+          .filter((label) => label.offsetParent !== null)
+          .map((label) => {
+            const range = document.createRange();
+            range.selectNodeContents(label);
+            const lines = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.bottom)));
+            return [label.textContent, lines.size];
+          })
+          .filter(([, lines]) => lines !== 1));
+        assert.deepEqual(broken, [], `${viewport.width} px, ${fill.name}`);
+        // A unit menu is no wider than the figure it qualifies.
+        const fees = await page.evaluate(() => Array.from(document.querySelectorAll('[id$="plan-fee"]'), (field) => ({
+          field: field.getBoundingClientRect().width,
+          unit: document.getElementById(`${field.id}-unit`).getBoundingClientRect().width,
+        })));
+        for (const fee of fees) {
+          assert.ok(fee.unit < fee.field, `${viewport.width} px: a unit menu ${fee.unit} px wide beside ${fee.field}`);
+        }
+        await page.close();
+      }
     }
   });
 
   it('passes an accessibility audit without a serious or critical finding', async () => {
-    const page = await openPage(browser, server.url, undefined, { bypassCsp: true });
-    await everything(page);
-    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
-    const results = await page.evaluate(() => window.axe.run(document));
-    const findings = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
-    assert.deepEqual(findings, []);
-    await page.close();
+    for (const fill of [everything, everythingTogether]) {
+      const page = await openPage(browser, server.url, undefined, { bypassCsp: true });
+      await fill(page);
+      await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+      const results = await page.evaluate(() => window.axe.run(document));
+      const findings = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+      assert.deepEqual(findings, [], fill.name);
+      await page.close();
+    }
   });
 });

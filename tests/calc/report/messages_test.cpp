@@ -184,15 +184,15 @@ const Case kPlanCases[] = {
      "返済の周期: 年に一回返済するローンは毎月返済するローン2と組み合わせられません"},
     {Expected(F::Label, R::LabelTooLong).Text("固定金利のローン一二三").Range(0, 10), "--label",
      "--label 固定金利のローン一二三: a label can be at most 10 characters",
-     "ローンの名前「固定金利のローン一二三」: 10文字までにしてください"},
+     "ラベル「固定金利のローン一二三」: 10文字までにしてください"},
     {Expected(F::Label, R::LabelRepeated).Text("固定").Figure(1), "--label",
-     "--label 固定: loan 1 has this label already", "ローンの名前「固定」: ローン1と同じ名前です"},
+     "--label 固定: loan 1 has this label already", "ラベル「固定」: ローン1と同じ名前です"},
     {Expected(F::MoveInYear, R::CreditOnLaterLoan).Figure(2), "--move-in",
      "--move-in is given once for each borrower, on the borrower's first loan (loan 2)",
      "入居年: 住宅ローン控除は借り手ごとに最初のローン（ローン2）で入力してください"},
     {Expected(F::Label, R::ControlCharacter).Text("固定\n"), "--label",
      "--label 固定\n: holds a control character (a line break, a tab or the like)",
-     "ローンの名前「固定\\x0a」: 改行・タブなどの制御文字は使えません"},
+     "ラベル「固定\\x0a」: 改行・タブなどの制御文字は使えません"},
     {Expected(F::Borrower, R::ControlCharacter).Text("妻\t"), "--borrower",
      "--borrower 妻\t: holds a control character (a line break, a tab or the like)",
      "借り手「妻\\x09」: 改行・タブなどの制御文字は使えません"},
@@ -315,7 +315,7 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Income, "年収"},           {F::Ratio, "返済負担率"},
         {F::Rise, "金利の上昇幅"},     {F::RiseFrom, "上昇の開始"},   {F::RiseStep, "1回の上昇幅"},
         {F::RiseEvery, "上昇の間隔"},  {F::RiseTimes, "上昇の回数"},
-        {F::Loan, "ローン"},           {F::Label, "ローンの名前"},   {F::Borrower, "借り手"},
+        {F::Loan, "ローン"},           {F::Label, "ラベル"},         {F::Borrower, "借り手"},
     };
     static_assert(std::size(labels) == static_cast<std::size_t>(F::Borrower) + 1, "every field");
     for (const auto& l : labels) {

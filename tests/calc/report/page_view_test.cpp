@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/engine/finish_by.h"
+#include "calc/engine/together.h"
+#include "calc/report/documents.h"
 #include "calc/report/messages.h"
 #include "calc/report/plan_listing.h"
 #include "calc/report/text_format.h"
@@ -543,6 +545,173 @@ TEST(PlanView, ARequiredTermSaysWhatToType)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0]["message"], "年収を入力してください");
     EXPECT_EQ(errors[1]["message"], "返済負担率を入力してください");
+}
+
+namespace {
+
+// A mix loan: 1500万円 fixed at 1.4 % and 1500万円 variable at 0.6 %,
+// rising to 2.6 % in April 2031, both over 420 payments from April 2025.
+TogetherPageFields MixLoanFields()
+{
+    TogetherLoanPageFields fixed{"固定", "", {}};
+    fixed.fields.amount = "1500";
+    fixed.fields.year = "2025";
+    fixed.fields.month = "4";
+    fixed.fields.rate = "1.4";
+    fixed.fields.count = "420";
+    TogetherLoanPageFields variable{"変動", "", fixed.fields};
+    variable.fields.rate = "0.6";
+    variable.fields.rateChanges = {{"2031.4", "2.6", ""}};
+    return {{fixed, variable}};
+}
+
+// The same loans as the core takes them, for the figures to compare with.
+Together MixLoan()
+{
+    std::vector<LoanGiven> loans(2);
+    for (LoanGiven& loan : loans) {
+        loan.terms = TermsFromFields(RepaymentMethod::EqualPayment, {"1500", "2025", "4", "1.4", "420"});
+    }
+    loans[0].label = "固定";
+    loans[1].label = "変動";
+    PlanTexts texts;
+    texts.rateChanges = {{"2031.4", "2.6"}};
+    loans[1].terms = TermsFromFields(RepaymentMethod::EqualPayment, {"1500", "2025", "4", "0.6", "420"});
+    loans[1].options = std::get<PlanOptions>(PlanOptionsFromTexts(RepaymentMethod::EqualPayment, texts));
+    return std::get<Together>(ComputeTogether(loans));
+}
+
+// Each error of loans together as "loan: field row part message".
+std::vector<std::string> PlacedAtLoans(const json& errors)
+{
+    std::vector<std::string> placed = PlacedErrors(errors);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        placed[i] = std::to_string(errors[i]["loan"].get<int>()) + ": " + placed[i];
+    }
+    return placed;
+}
+
+}  // namespace
+
+TEST(TogetherView, TheCombinedSummaryEachLoansSummaryTheCombinedRowsAndTheChart)
+{
+    const json view = json::parse(TogetherView(MixLoanFields()));
+    ASSERT_TRUE(view["errors"].empty()) << view["errors"];
+    EXPECT_TRUE(view["warning"].is_null());
+    EXPECT_EQ(view["rateRead"].size(), 2u);
+    EXPECT_EQ(view["rateRead"][1]["rateChanges"], json::array({nullptr}));
+
+    const Together together = MixLoan();
+    // 45,196 + 39,604 yen, the first payments of the two parts.
+    EXPECT_EQ(view["summary"][0], json::array({"初回返済額", "8万4,800円"}));
+    EXPECT_EQ(view["summary"][2], json::array({"総返済額", ManYen(together.summary.totalPayment)}));
+    EXPECT_EQ(view["summary"].back(), json::array({"完済年月", JapaneseMonth(together.summary.lastDate)}));
+    ASSERT_EQ(view["loans"].size(), 2u);
+    EXPECT_EQ(view["loans"][0]["heading"], "ローン1：固定（本人）");
+    EXPECT_EQ(view["loans"][1]["heading"], "ローン2：変動（本人）");
+    EXPECT_EQ(view["loans"][0]["summary"][0], json::array({"初回返済額", "4万5,196円"}));
+    EXPECT_EQ(view["loans"][1]["summary"][0], json::array({"初回返済額", "3万9,604円"}));
+
+    EXPECT_EQ(view["columns"], json::array({"年月", "固定", "変動", "返済額", "元金", "利息", "残高"}));
+    ASSERT_EQ(view["rows"].size(), together.rows.size());
+    for (std::size_t i = 0; i < together.rows.size(); ++i) {
+        const CombinedRow& row = together.rows[i];
+        EXPECT_EQ(view["rows"][i], json::array({JapaneseMonth({row.year, row.month}), ManYen(row.loanPayments[0]),
+                                                ManYen(row.loanPayments[1]), ManYen(row.payment),
+                                                ManYen(row.principal), ManYen(row.interest),
+                                                ManYen(row.balance)}));
+    }
+    EXPECT_EQ(view["chart"], TogetherDocumentText(together, PlanDocument::Chart));
+}
+
+TEST(TogetherView, EachBorrowersCreditIsACardOfTheCombinedSummary)
+{
+    TogetherPageFields fields = MixLoanFields();
+    fields.loans[0].borrower = "夫";
+    fields.loans[1].borrower = "妻";
+    for (TogetherLoanPageFields& loan : fields.loans) {
+        loan.fields.moveIn = "2025";
+        loan.fields.standard = "zeh";
+    }
+    const json view = json::parse(TogetherView(fields));
+    ASSERT_TRUE(view["errors"].empty()) << view["errors"];
+    std::vector<std::string> labels;
+    for (const json& card : view["summary"]) {
+        labels.push_back(card[0]);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"初回返済額", "最大返済額", "総返済額", "うち利息",
+                                                "控除合計（夫）", "控除合計（妻）", "実質負担", "完済年月"}));
+    EXPECT_EQ(view["loans"][1]["heading"], "ローン2：変動（妻）");
+}
+
+TEST(TogetherView, EachErrorIsPlacedAtItsLoanFieldRowAndPart)
+{
+    TogetherPageFields fields = MixLoanFields();
+    fields.loans[1].fields.amount = "";
+    fields.loans[1].fields.prepayments = {{"2030.4", "x", "shorten"}};
+    EXPECT_EQ(PlacedAtLoans(json::parse(TogetherView(fields))["errors"]),
+              (std::vector<std::string>{"1: amount -1  借入額を入力してください",
+                                        "1: prepay 0 amount 繰上げ返済（1件目）「x」: 金額を読み取れません"}));
+
+    // What only the loans' own plans can tell: a prepayment after the last
+    // payment, at its row.
+    fields.loans[1].fields.amount = "1500";
+    fields.loans[1].fields.prepayments = {{"2030.4", "100", "shorten"}, {"2099.1", "100", "shorten"}};
+    EXPECT_EQ(PlacedAtLoans(json::parse(TogetherView(fields))["errors"]),
+              (std::vector<std::string>{"1: prepay 1 date 繰上げ返済（2件目）2099年1月: その月の返済はありません"}));
+
+    // And what the loans cannot be together: a label given twice.
+    fields.loans[1].fields.prepayments.clear();
+    fields.loans[1].label = "固定";
+    const json repeated = json::parse(TogetherView(fields));
+    EXPECT_EQ(PlacedAtLoans(repeated["errors"]), (std::vector<std::string>{"1: label -1  ラベル「固定」: ローン1と同じ名前です"}));
+    EXPECT_FALSE(repeated.contains("rows"));
+}
+
+TEST(TogetherDownload, EachFileIsTheTogethersDocumentUnderThePlansName)
+{
+    const Together together = MixLoan();
+    for (const auto& [document, name] : {std::pair{PlanDocument::Csv, "返済予定表.csv"},
+                                         {PlanDocument::Json, "返済予定表.json"},
+                                         {PlanDocument::Chart, "返済グラフ.svg"},
+                                         {PlanDocument::Export, "返済予定表.txt"}}) {
+        const auto file = TogetherDownload(MixLoanFields(), document);
+        ASSERT_TRUE(file) << name;
+        EXPECT_EQ(file->name, name);
+        EXPECT_EQ(file->text, TogetherDocumentText(together, document));
+        EXPECT_EQ(file->shiftJis, document == PlanDocument::Export);
+    }
+    EXPECT_FALSE(TogetherDownload(MixLoanFields(), PlanDocument::Listing));
+    TogetherPageFields invalid = MixLoanFields();
+    invalid.loans[0].fields.rate = "";
+    EXPECT_FALSE(TogetherDownload(invalid, PlanDocument::Csv));
+}
+
+TEST(ScenariosView, LoansTakenTogetherAreOneOfferOfTheirCombinedFigures)
+{
+    const TogetherPageFields mix = MixLoanFields();
+    ScenarioPageFields together{"ミックス", mix.loans[0].fields, mix};
+    ScenarioPageFields alone{"固定だけ", mix.loans[0].fields};
+    alone.fields.amount = "3000";
+    TogetherPageFields broken = mix;
+    broken.loans[1].fields.rate = "";
+    const json view = json::parse(ScenariosView({alone, together, {"", mix.loans[0].fields, broken}}));
+    EXPECT_EQ(view["names"], json::array({"固定だけ", "ミックス"}));
+    ASSERT_EQ(view["errors"].size(), 1u);
+    EXPECT_EQ(view["errors"][0].get<std::string>().rfind("シナリオ3：ローン2：", 0), 0u) << view["errors"][0];
+
+    const auto cell = [&](const json& rows, const char* label) {
+        for (const json& row : rows) {
+            if (row["label"] == label) {
+                return row["cells"][1]["value"].get<std::string>();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(cell(view["terms"], "借入額"), "1,500万円／1,500万円");
+    EXPECT_EQ(cell(view["terms"], "金利"), "1.4%／0.6%（2031年4月から2.6%）");
+    EXPECT_EQ(cell(view["rows"], "初回返済額"), "8万4,800円");
+    EXPECT_EQ(cell(view["rows"], "総返済額"), ManYen(MixLoan().summary.totalPayment));
 }
 
 TEST(PlanView, ARowWithEveryCellEmptyIsIgnored)
