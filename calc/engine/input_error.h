@@ -111,6 +111,7 @@ enum class InputReason {
     LabelRepeated,            // figure: the loan (from 1) that has the label already
     CreditOnLaterLoan,        // figure: the borrower's first loan (from 1), which gives the credit
     ControlCharacter,         // a label or borrower holding a line break, a tab, ESC...
+    LabelOfTheCombined,       // a label that is the combined plan's name
 };
 
 struct InputError {

@@ -74,6 +74,10 @@ std::variant<std::string, InputError> LabelOf(const LoanGiven& loan, std::size_t
         error.reason = InputReason::ControlCharacter;
         return error;
     }
+    if (label == kCombinedName) {
+        error.reason = InputReason::LabelOfTheCombined;
+        return error;
+    }
     if (CharacterCount(label) > kMostLabelCharacters) {
         error.most = static_cast<int64_t>(kMostLabelCharacters);
         return error;

@@ -273,6 +273,8 @@ std::string EnglishProblem(const InputError& e)
                          {e.figure});
     case InputReason::ControlCharacter:
         return "holds a control character (a line break, a tab or the like)";
+    case InputReason::LabelOfTheCombined:
+        return "names the combined rows in the CSV: give the loan another label";
     }
     return {};
 }
@@ -374,6 +376,8 @@ std::string PageProblem(const InputError& e)
                          {e.figure});
     case InputReason::ControlCharacter:
         return "改行・タブなどの制御文字は使えません";
+    case InputReason::LabelOfTheCombined:
+        return "CSVで合計の行を表す名前です。別の名前にしてください";
     }
     return {};
 }

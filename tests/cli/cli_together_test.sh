@@ -157,6 +157,7 @@ invalid=(
   "together -- equal-payment $loan --label 固定 -- equal-payment $loan --label 固定|1|pelmaro-cli: loan 2 (固定): --label 固定: loan 1 has this label already"
   "together -- equal-payment $loan -- equal-principal $loan --yearly|1|pelmaro-cli: loan 2: --yearly: a loan repaid once a year cannot go together with loan 1, repaid every month"
   "together -- equal-principal $loan --yearly -- equal-payment $loan|1|pelmaro-cli: loan 1: --yearly: a loan repaid once a year cannot go together with loan 2, repaid every month"
+  "together -- equal-payment $loan --label combined|1|pelmaro-cli: loan 1 (combined): --label combined: names the combined rows in the CSV: give the loan another label"
   # A control character would reach the listing's lines and the terminal raw.
   "together -- equal-payment $loan -- equal-payment $loan --label 固定"$'\e'"[2J|1|pelmaro-cli: loan 2 (固定\\x1b[2J): --label 固定\\x1b[2J: holds a control character (a line break, a tab or the like)"
   "together -- equal-payment $loan --borrower 妻"$'\e'"]0;x|1|pelmaro-cli: loan 1: --borrower 妻\\x1b]0;x: holds a control character (a line break, a tab or the like)"

@@ -314,6 +314,8 @@ TEST(Together, ErrorsNameTheirLoan)
          Expected(InputField::Yearly, InputReason::YearlyWithMonthly).Figure(1)},
         {"monthly after yearly: the yearly loan is named", {yearly, yearly, plain}, 0,
          Expected(InputField::Yearly, InputReason::YearlyWithMonthly).Figure(3)},
+        {"the combined plan's name as a label", {plain, labelled("combined")}, 1,
+         Expected(InputField::Label, InputReason::LabelOfTheCombined).Text("combined")},
         // Control characters would reach the listing's lines and a terminal raw.
         {"a line break in a label", {plain, labelled("固定\n変動")}, 1,
          Expected(InputField::Label, InputReason::ControlCharacter).Text("固定\n変動")},
