@@ -200,8 +200,8 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "may be repeated");
     AddRepeatable(command, "--prepay-every", request.recurringPrepayments,
                   "MONTHS:FROM:TO:AMOUNT[:shorten|:reduce]",
-                  "repay AMOUNT early after the payment of FROM and again every MONTHS\n"
-                  "months (1 to 600) up to TO, as --prepay written for each; an occurrence\n"
+                  "repay AMOUNT early after the payment of FROM and again every MONTHS "
+                  "months (1 to 600) up to TO, as --prepay written for each; an occurrence "
                   "after the loan has ended is not made; may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
@@ -311,11 +311,11 @@ void AddLoanOptions(CLI::App& command, Request& request)
 void AddFinishByOptions(CLI::App& command, Request& request)
 {
     command.add_option("--finish-by", request.finishBy,
-                       "find the least prepayment (10,000 yen, shortening the term) with\n"
+                       "find the least prepayment (10,000 yen, shortening the term) with "
                        "which the last payment is dated no later than DATE")
         ->type_name("DATE");
     command.add_option("--prepay-at", request.prepayAt,
-                       "that prepayment follows the payment of DATE, once, or again every\n"
+                       "that prepayment follows the payment of DATE, once, or again every "
                        "MONTHS months up to TO")
         ->type_name("DATE[:every:MONTHS:TO]");
 }
