@@ -200,8 +200,8 @@ void AddPlanOptions(CLI::App& command, Request& request)
                   "may be repeated");
     AddRepeatable(command, "--prepay-every", request.recurringPrepayments,
                   "MONTHS:FROM:TO:AMOUNT[:shorten|:reduce]",
-                  "repay AMOUNT early after the payment of FROM and again every MONTHS\n"
-                  "months (1 to 600) up to TO, as --prepay written for each; an occurrence\n"
+                  "repay AMOUNT early after the payment of FROM and again every MONTHS "
+                  "months (1 to 600) up to TO, as --prepay written for each; an occurrence "
                   "after the loan has ended is not made; may be repeated");
     AddRepeatable(command, "--rate-change", request.rateChanges, "DATE:RATE",
                   "charge RATE percent from the payment of DATE on; may be repeated");
@@ -311,11 +311,11 @@ void AddLoanOptions(CLI::App& command, Request& request)
 void AddFinishByOptions(CLI::App& command, Request& request)
 {
     command.add_option("--finish-by", request.finishBy,
-                       "find the least prepayment (10,000 yen, shortening the term) with\n"
+                       "find the least prepayment (10,000 yen, shortening the term) with "
                        "which the last payment is dated no later than DATE")
         ->type_name("DATE");
     command.add_option("--prepay-at", request.prepayAt,
-                       "that prepayment follows the payment of DATE, once, or again every\n"
+                       "that prepayment follows the payment of DATE, once, or again every "
                        "MONTHS months up to TO")
         ->type_name("DATE[:every:MONTHS:TO]");
 }
@@ -473,6 +473,7 @@ const char* FlagOf(InputField field)
     case InputField::RiseTimes: return "--rise-times";
     case InputField::Loan: return "--";
     case InputField::Label: return "--label";
+    case InputField::Borrower: return "--borrower";
     }
     return "";
 }
@@ -795,6 +796,26 @@ PlanDetail DetailOf(const Request& request)
                                                    : PlanDetail::Rows;
 }
 
+// Writes the export, in Shift-JIS, and the chart when the request asks for
+// them, each as document gives it of what was computed; or says that the
+// export cannot be written, naming what it holds ("the schedule").
+template <typename Document>
+std::optional<CliOutcome> AddFiles(CliOutcome& outcome, const Request& request,
+                                   const Document& document, const char* what)
+{
+    if (request.exportPath) {
+        std::optional<std::string> text = Utf8ToCp932(document(PlanDocument::Export));
+        if (!text) {
+            return Failed(1, std::string(what) + " cannot be written in Shift-JIS");
+        }
+        outcome.files.push_back({*request.exportPath, std::move(*text)});
+    }
+    if (request.chartPath) {
+        outcome.files.push_back({*request.chartPath, document(PlanDocument::Chart)});
+    }
+    return std::nullopt;
+}
+
 RiseTexts RiseTextsOf(const Request& request)
 {
     return {request.rise, request.riseFrom, request.riseStep, request.riseEvery, request.riseTimes};
@@ -828,17 +849,11 @@ CliOutcome ListRiseScenarios(RepaymentMethod method, const Request& request, std
         const std::string warning = Warnings(scenario.plan);
         outcome.err += warning.empty() ? "" : RiseHeading(scenario) + "　" + warning;
     }
-    if (request.exportPath) {
-        const std::optional<std::string> document = Utf8ToCp932(
-            RiseDocumentText(riseRequest, scenarios, terms, PlanDocument::Export));
-        if (!document) {
-            return Failed(1, "the scenarios cannot be written in Shift-JIS");
-        }
-        outcome.files.push_back({*request.exportPath, std::move(*document)});
-    }
-    if (request.chartPath) {
-        outcome.files.push_back(
-            {*request.chartPath, RiseDocumentText(riseRequest, scenarios, terms, PlanDocument::Chart)});
+    const auto document = [&](PlanDocument form) {
+        return RiseDocumentText(riseRequest, scenarios, terms, form);
+    };
+    if (std::optional<CliOutcome> failed = AddFiles(outcome, request, document, "the scenarios")) {
+        return std::move(*failed);
     }
     outcome.out = RiseDocumentText(riseRequest, scenarios, terms, FormOf(request), DetailOf(request));
     return outcome;
@@ -918,16 +933,9 @@ CliOutcome ListMethod(RepaymentMethod method, const Request& request)
     const bool planned = MakesPlan(plan.options) || plan.finishBy;
     CliOutcome outcome;
     outcome.err = notes + Warnings(plan) + InterestSavedNote(plan);
-    if (request.exportPath) {
-        const std::optional<std::string> document =
-            Utf8ToCp932(PlanDocumentText(plan, PlanDocument::Export));
-        if (!document) {
-            return Failed(1, "the schedule cannot be written in Shift-JIS");
-        }
-        outcome.files.push_back({*request.exportPath, std::move(*document)});
-    }
-    if (request.chartPath) {
-        outcome.files.push_back({*request.chartPath, PlanDocumentText(plan, PlanDocument::Chart)});
+    const auto document = [&](PlanDocument form) { return PlanDocumentText(plan, form); };
+    if (std::optional<CliOutcome> failed = AddFiles(outcome, request, document, "the schedule")) {
+        return std::move(*failed);
     }
     // The calculators' own listing gives way to their export on standard
     // output; a plan's listing, or another form, is printed in any case.
@@ -1435,17 +1443,9 @@ CliOutcome ListTogether(const Request& request)
         outcome.err += warning.empty() ? "" : PrintableText(together.loans[i].label) + "　" + warning;
         outcome.err += InterestSavedNote(plan, " for " + LoanName(i, loans[i].request));
     }
-    if (request.exportPath) {
-        const std::optional<std::string> document =
-            Utf8ToCp932(TogetherDocumentText(together, PlanDocument::Export, PlanDetail::Rows));
-        if (!document) {
-            return Failed(1, "the loans cannot be written in Shift-JIS");
-        }
-        outcome.files.push_back({*request.exportPath, std::move(*document)});
-    }
-    if (request.chartPath) {
-        outcome.files.push_back(
-            {*request.chartPath, TogetherDocumentText(together, PlanDocument::Chart, PlanDetail::Rows)});
+    const auto document = [&](PlanDocument form) { return TogetherDocumentText(together, form); };
+    if (std::optional<CliOutcome> failed = AddFiles(outcome, request, document, "the loans")) {
+        return std::move(*failed);
     }
     outcome.out = TogetherDocumentText(together, FormOf(request), DetailOf(request));
     return outcome;

@@ -57,9 +57,10 @@ enum class InputField {
     RiseStep,
     RiseEvery,
     RiseTimes,
-    // Loans taken together: a loan as a whole, and its label.
+    // Loans taken together: a loan as a whole, its label and its borrower.
     Loan,
     Label,
+    Borrower,
 };
 
 constexpr bool IsLoanTerm(InputField field) { return field <= InputField::CountYears; }
@@ -105,10 +106,12 @@ enum class InputReason {
     TaxesGoTogether,          // one tax given without the other, which is the field
     NeedsMoveInYear,          // a credit's input given without the move-in year
     TooManyLoans,             // most: the loans that go together
-    YearlyWithMonthly,        // a loan's period is not the first loan's
+    YearlyWithMonthly,        // a yearly loan; figure: a loan (from 1) repaid every month
     LabelTooLong,             // most: the characters a label keeps
     LabelRepeated,            // figure: the loan (from 1) that has the label already
     CreditOnLaterLoan,        // figure: the borrower's first loan (from 1), which gives the credit
+    ControlCharacter,         // a label or borrower holding a line break, a tab, ESC...
+    LabelOfTheCombined,       // a label that is the combined plan's name
 };
 
 struct InputError {

@@ -16,6 +16,21 @@ std::size_t CharacterCount(const std::string& text)
     }));
 }
 
+// Whether the text holds a control character of C0 (a line break, a tab,
+// ESC...), DEL or C1, which would reach a listing or a terminal raw.
+bool HoldsControlCharacter(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool YearlyRows(const Plan& plan)
 {
     return plan.method == RepaymentMethod::EqualPrincipal &&
@@ -55,6 +70,14 @@ std::variant<std::string, InputError> LabelOf(const LoanGiven& loan, std::size_t
         loan.label.empty() ? "ローン" + std::to_string(position + 1) : loan.label;
     InputError error{InputField::Label, InputReason::LabelTooLong};
     error.text = label;
+    if (HoldsControlCharacter(label)) {
+        error.reason = InputReason::ControlCharacter;
+        return error;
+    }
+    if (label == kCombinedName) {
+        error.reason = InputReason::LabelOfTheCombined;
+        return error;
+    }
     if (CharacterCount(label) > kMostLabelCharacters) {
         error.most = static_cast<int64_t>(kMostLabelCharacters);
         return error;
@@ -194,6 +217,11 @@ std::variant<Together, TogetherError> ComputeTogether(const std::vector<LoanGive
             return TogetherError{i, std::move(*error)};
         }
         std::string borrower = loan.borrower.empty() ? kDefaultBorrower : loan.borrower;
+        if (HoldsControlCharacter(borrower)) {
+            InputError error{InputField::Borrower, InputReason::ControlCharacter};
+            error.text = borrower;
+            return TogetherError{i, error};
+        }
         if (const auto first = FirstLoanOf(borrower, together.loans);
             first && loan.options.taxCredit) {
             InputError error{InputField::MoveInYear, InputReason::CreditOnLaterLoan};
@@ -204,8 +232,12 @@ std::variant<Together, TogetherError> ComputeTogether(const std::vector<LoanGive
         if (auto* error = std::get_if<InputError>(&plan)) {
             return TogetherError{i, std::move(*error)};
         }
+        // Named is the loan repaid once a year, with a loan repaid every month.
         if (i > 0 && YearlyRows(std::get<Plan>(plan)) != YearlyRows(together.loans.front().plan)) {
-            return TogetherError{i, {InputField::Yearly, InputReason::YearlyWithMonthly}};
+            const bool firstYearly = YearlyRows(together.loans.front().plan);
+            InputError error{InputField::Yearly, InputReason::YearlyWithMonthly};
+            error.figure = static_cast<int64_t>(firstYearly ? i + 1 : 1);
+            return TogetherError{firstYearly ? 0 : i, error};
         }
         together.loans.push_back({std::get<std::string>(std::move(label)), std::move(borrower),
                                   std::get<Plan>(std::move(plan))});

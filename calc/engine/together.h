@@ -21,6 +21,9 @@
 
 constexpr std::size_t kMostLoansTogether = 4;
 constexpr std::size_t kMostLabelCharacters = 10;
+// What the combined plan is called where loans are named by their labels
+// (the CSV's loan column), and so no loan's label.
+constexpr char kCombinedName[] = "combined";
 
 // One loan as given to its own method command: its method, terms and
 // options (its tax credit's terms, when given, are its borrower's), and

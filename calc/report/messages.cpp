@@ -77,6 +77,7 @@ constexpr FieldWords kFields[] = {
     {InputField::RiseTimes, "上昇の回数", "回", "number of steps", "", "a number of steps"},
     {InputField::Loan, "ローン", "件", "loan", "", "a loan"},
     {InputField::Label, "ラベル", "文字", "label", " characters", "a label"},
+    {InputField::Borrower, "借り手", "", "borrower", "", "a borrower"},
 };
 
 constexpr bool FieldsInOrder()
@@ -86,18 +87,11 @@ constexpr bool FieldsInOrder()
             return false;
         }
     }
-    return std::size(kFields) == static_cast<std::size_t>(InputField::Label) + 1;
+    return std::size(kFields) == static_cast<std::size_t>(InputField::Borrower) + 1;
 }
 static_assert(FieldsInOrder(), "one entry per field, in the enumeration's order");
 
 const FieldWords& WordsOf(InputField field) { return kFields[static_cast<std::size_t>(field)]; }
-
-std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
-{
-    std::string text;
-    AppendFormatted(text, format, args);
-    return text;
-}
 
 // The number the page shows as an example of what to type in a field that
 // takes one figure, or nullptr for a field that takes none or more.
@@ -268,7 +262,8 @@ std::string EnglishProblem(const InputError& e)
     case InputReason::TooManyLoans:
         return Formatted("at most %d loans go together", {e.most});
     case InputReason::YearlyWithMonthly:
-        return "a loan repaid once a year cannot go together with loans repaid every month";
+        return Formatted("a loan repaid once a year cannot go together with loan %d, repaid every month",
+                         {e.figure});
     case InputReason::LabelTooLong:
         return Formatted("a label can be at most %d characters", {e.most});
     case InputReason::LabelRepeated:
@@ -276,6 +271,10 @@ std::string EnglishProblem(const InputError& e)
     case InputReason::CreditOnLaterLoan:
         return Formatted("is given once for each borrower, on the borrower's first loan (loan %d)",
                          {e.figure});
+    case InputReason::ControlCharacter:
+        return "holds a control character (a line break, a tab or the like)";
+    case InputReason::LabelOfTheCombined:
+        return "names the combined rows in the CSV: give the loan another label";
     }
     return {};
 }
@@ -366,7 +365,8 @@ std::string PageProblem(const InputError& e)
     case InputReason::TooManyLoans:
         return Formatted("組み合わせられるローンは%d件までです", {e.most});
     case InputReason::YearlyWithMonthly:
-        return "年に一回返済するローンは毎月返済するローンと組み合わせられません";
+        return Formatted("年に一回返済するローンは毎月返済するローン%dと組み合わせられません",
+                         {e.figure});
     case InputReason::LabelTooLong:
         return Formatted("%d文字までにしてください", {e.most});
     case InputReason::LabelRepeated:
@@ -374,6 +374,10 @@ std::string PageProblem(const InputError& e)
     case InputReason::CreditOnLaterLoan:
         return Formatted("住宅ローン控除は借り手ごとに最初のローン（ローン%d）で入力してください",
                          {e.figure});
+    case InputReason::ControlCharacter:
+        return "改行・タブなどの制御文字は使えません";
+    case InputReason::LabelOfTheCombined:
+        return "CSVで合計の行を表す名前です。別の名前にしてください";
     }
     return {};
 }

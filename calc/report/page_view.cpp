@@ -258,6 +258,7 @@ const char* FieldKey(InputField field)
     case InputField::RiseTimes: return "rise-times";
     case InputField::Loan: return "loan";
     case InputField::Label: return "label";
+    case InputField::Borrower: return "borrower";
     }
     return "";
 }

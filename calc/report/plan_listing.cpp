@@ -18,13 +18,6 @@ namespace {
 // "2004.4 " and "2004.12": the calculators' date column, a date and its pads.
 constexpr int kDateWidth = 7;
 
-std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
-{
-    std::string text;
-    AppendFormatted(text, format, args);
-    return text;
-}
-
 int DateLength(const ScheduleRow& row)
 {
     if (row.year >= 1000 && row.year <= 9999) {

@@ -7,13 +7,6 @@ namespace {
 
 constexpr char kByTwelfthsLine[] = "利息の計算：月割り";
 
-std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
-{
-    std::string text;
-    AppendFormatted(text, format, args);
-    return text;
-}
-
 std::string BonusMonths(const std::vector<int32_t>& months)
 {
     std::string text;

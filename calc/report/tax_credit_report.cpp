@@ -5,13 +5,6 @@
 
 namespace {
 
-std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
-{
-    std::string text;
-    AppendFormatted(text, format, args);
-    return text;
-}
-
 // A share in hundredths of a percent as typed: 5000 -> "50", 3333 -> "33.33",
 // 1250 -> "12.5".
 std::string ShareText(int32_t share)

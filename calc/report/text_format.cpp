@@ -144,6 +144,13 @@ void AppendFormatted(std::string& out, std::string_view format,
     }
 }
 
+std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
+{
+    std::string text;
+    AppendFormatted(text, format, args);
+    return text;
+}
+
 std::string SignedMonths(int64_t months)
 {
     return (months > 0 ? "+" : "") + std::to_string(months) + "か月";

@@ -90,6 +90,9 @@ private:
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args);
 
+// AppendFormatted's text alone.
+std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args);
+
 // A text and its width in code page 932 bytes, which the caller knows:
 // nothing here measures a Japanese string.
 struct TableCell {

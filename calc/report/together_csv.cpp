@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char kCombined[] = "combined";
-
 // A CSV document's header line, and its lines after it each led by the
 // field "lead,"; the lines keep their CRLF ends.
 struct LedLines {
@@ -58,7 +56,7 @@ std::string TogetherCsv(const Together& together)
     }
     for (const CombinedRow& row : together.rows) {
         AppendFormatted(csv, "%s,%d,%s,%s,%d,%d,%d,,%d,%d\r\n",
-                        {kCombined, int64_t{row.period}, IsoMonth({row.year, row.month}), kCombined,
+                        {kCombinedName, int64_t{row.period}, IsoMonth({row.year, row.month}), kCombinedName,
                          row.payment, row.principal, row.interest, row.balance,
                          int64_t{row.sound ? 1 : 0}});
     }
@@ -72,5 +70,5 @@ std::string TogetherYearlyCsv(const Together& together)
     for (const LoanTogether& loan : together.loans) {
         csv += Led(CsvField(loan.label), YearlyCsv(YearlySummary(loan.plan.rows))).lines;
     }
-    return csv + Led(kCombined, YearlyCsv(CombinedYearTotals(together.rows))).lines;
+    return csv + Led(kCombinedName, YearlyCsv(CombinedYearTotals(together.rows))).lines;
 }

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string Formatted(std::string_view format, std::initializer_list<FormatArg> args)
-{
-    std::string text;
-    AppendFormatted(text, format, args);
-    return text;
-}
-
 // "ローン1": a loan's position, which heads its column and its summary.
 std::string PositionName(std::size_t loan)
 {

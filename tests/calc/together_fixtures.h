@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "calc/report/plan_csv.h"
 
 #include "calc/engine/together.h"
@@ -55,23 +57,28 @@ inline Together LabelledBillions()
     return together;
 }
 
-inline LoanGiven GivenLoan(RepaymentMethod method, const LoanTerms& terms, PlanOptions options,
-                           std::string label, std::string borrower)
+inline LoanGiven GivenLoan(RepaymentMethod method, const LoanTerms& terms, PlanOptions options = {},
+                           std::string label = "", std::string borrower = "")
 {
     return {std::move(label), std::move(borrower), method, terms, std::move(options), {}};
 }
 
 // A mix loan: 1,500万円 fixed at 1.4 % and 1,500万円 variable at 0.6 %, rising
 // to 2.6 % from April 2031, both from April 2025 over 420 payments; the first
-// combined payment is 45,196 + 39,604 = 84,800 yen.
+// combined payment is 45,196 + 39,604 = 84,800 yen. The rates are read from
+// their texts, as every front end reads them: the double 0.014 is not what
+// "1.4" percent reads as, and its interest differs by a yen.
 inline std::vector<LoanGiven> MixLoan()
 {
-    PlanOptions rising;
-    rising.rateChanges.push_back({{2031, 4}, 0.026});
-    return {GivenLoan(RepaymentMethod::EqualPayment, Terms(15'000'000, 0.014, 420, 2025, 4), {},
-                      "固定", ""),
-            GivenLoan(RepaymentMethod::EqualPayment, Terms(15'000'000, 0.006, 420, 2025, 4),
-                      rising, "変動", "")};
+    constexpr RepaymentMethod kMethod = RepaymentMethod::EqualPayment;
+    const auto part = [](std::string_view rate) {
+        return TermsFromFields(kMethod, {"1500", "2025", "4", rate, "420"});
+    };
+    PlanTexts rising;
+    rising.rateChanges.push_back({"2031.4", "2.6"});
+    return {GivenLoan(kMethod, part("1.4"), {}, "固定", ""),
+            GivenLoan(kMethod, part("0.6"),
+                      std::get<PlanOptions>(PlanOptionsFromTexts(kMethod, rising)), "変動", "")};
 }
 
 // A pair loan of two methods: 本人 by equal payment from April 2025 with a
@@ -117,7 +124,10 @@ inline std::vector<LoansCase> MixAndPairLoans()
 
 inline Together TogetherOf(const std::vector<LoanGiven>& loans)
 {
-    return std::get<Together>(ComputeTogether(loans));
+    auto together = ComputeTogether(loans);
+    const auto* error = std::get_if<TogetherError>(&together);
+    EXPECT_EQ(error, nullptr) << "loan " << (error ? error->loan : 0);
+    return std::get<Together>(std::move(together));
 }
 
 // What a month's combined row is to hold, from the loans' own documents.

@@ -190,4 +190,12 @@ for row in "${quoted[@]}"; do
   check "$name with a line end: forges no line" bash -c "! grep -q '^pelmaro-cli: done' err.txt"
 done
 
+# Each help fills its lines: a description breaks only where the next word
+# would not fit, never at a line end of its own.
+wrapped="python3 $(realpath "$(dirname "$0")")/help_wrapped.py"
+for command in "" equal-payment equal-principal compare borrowable together; do
+  "$cli" $command --help > help.txt
+  check "the help of '${command:-pelmaro-cli}' breaks lines only where they are full" bash -c "$wrapped < help.txt"
+done
+
 finish

@@ -155,7 +155,12 @@ invalid=(
   # What makes the loans impossible together.
   "together -- equal-payment $loan --label 一二三四五六七八九十壱|1|pelmaro-cli: loan 1 (一二三四五六七八九十壱): --label 一二三四五六七八九十壱: a label can be at most 10 characters"
   "together -- equal-payment $loan --label 固定 -- equal-payment $loan --label 固定|1|pelmaro-cli: loan 2 (固定): --label 固定: loan 1 has this label already"
-  "together -- equal-payment $loan -- equal-principal $loan --yearly|1|pelmaro-cli: loan 2: --yearly: a loan repaid once a year cannot go together with loans repaid every month"
+  "together -- equal-payment $loan -- equal-principal $loan --yearly|1|pelmaro-cli: loan 2: --yearly: a loan repaid once a year cannot go together with loan 1, repaid every month"
+  "together -- equal-principal $loan --yearly -- equal-payment $loan|1|pelmaro-cli: loan 1: --yearly: a loan repaid once a year cannot go together with loan 2, repaid every month"
+  "together -- equal-payment $loan --label combined|1|pelmaro-cli: loan 1 (combined): --label combined: names the combined rows in the CSV: give the loan another label"
+  # A control character would reach the listing's lines and the terminal raw.
+  "together -- equal-payment $loan -- equal-payment $loan --label 固定"$'\e'"[2J|1|pelmaro-cli: loan 2 (固定\\x1b[2J): --label 固定\\x1b[2J: holds a control character (a line break, a tab or the like)"
+  "together -- equal-payment $loan --borrower 妻"$'\e'"]0;x|1|pelmaro-cli: loan 1: --borrower 妻\\x1b]0;x: holds a control character (a line break, a tab or the like)"
   "together -- equal-payment $loan -- equal-principal $loan --move-in 2025 --standard zeh|2|pelmaro-cli: loan 2: --move-in is given once for each borrower, on the borrower's first loan (loan 1)"
 )
 for row in "${invalid[@]}"; do
@@ -168,6 +173,16 @@ for row in "${invalid[@]}"; do
     test "$(paste -sd ';' err.txt)" = "$lines"
   check "$arguments: prints nothing" test ! -s out.txt
 done
+
+# A line break or a tab, which the table above cannot hold, is refused too.
+"$cli" together -- equal-payment $loan --label $'固定\n変動' > out.txt 2> err.txt
+check "a line break in a label exits 1" test $? -eq 1
+check "its message shows the line break escaped, on one line" \
+  test "$(cat err.txt)" = 'pelmaro-cli: loan 1 (固定\x0a変動): --label 固定\x0a変動: holds a control character (a line break, a tab or the like)'
+"$cli" together -- equal-payment $loan --borrower $'夫\t妻' > out.txt 2> err.txt
+check "a tab in a borrower exits 1" test $? -eq 1
+check "its message shows the tab escaped" \
+  test "$(cat err.txt)" = 'pelmaro-cli: loan 1: --borrower 夫\x09妻: holds a control character (a line break, a tab or the like)'
 
 # Usage errors: what goes where, how many loans, and words a loan takes.
 failures=(

@@ -12,31 +12,13 @@
 #include "credit_fixtures.h"
 #include "input_error_fixture.h"
 #include "plan_fixtures.h"
+#include "together_fixtures.h"
 
 namespace {
 
 constexpr RepaymentMethod kEqualPayment = RepaymentMethod::EqualPayment;
 constexpr RepaymentMethod kEqualPrincipal = RepaymentMethod::EqualPrincipal;
 constexpr int32_t kMan = 10'000;
-
-LoanGiven Loan(RepaymentMethod method, const LoanTerms& terms, PlanOptions options = {},
-               std::string label = "", std::string borrower = "")
-{
-    return {std::move(label), std::move(borrower), method, terms, std::move(options), {}};
-}
-
-Together TogetherOf(const std::vector<LoanGiven>& loans)
-{
-    auto together = ComputeTogether(loans);
-    const auto* error = std::get_if<TogetherError>(&together);
-    EXPECT_EQ(error, nullptr) << "loan " << (error ? error->loan : 0);
-    return std::get<Together>(std::move(together));
-}
-
-Plan OwnPlan(const LoanGiven& loan)
-{
-    return std::get<Plan>(ComputePlan(loan.method, loan.terms, loan.options));
-}
 
 // The combined rows worked out again from each loan's own plan, month by
 // month from the first borrowing to the last row: a month with any row of
@@ -108,7 +90,7 @@ void ExpectSumsOfOwnPlans(const std::vector<LoanGiven>& loans, const Together& t
     int64_t totalPayment = 0;
     int64_t totalInterest = 0;
     for (const LoanGiven& loan : loans) {
-        plans.push_back(OwnPlan(loan));
+        plans.push_back(OwnPlanOf(loan));
         totalPayment += plans.back().summary.totalPayment;
         totalInterest += plans.back().summary.totalInterest;
     }
@@ -128,16 +110,6 @@ void ExpectSumsOfOwnPlans(const std::vector<LoanGiven>& loans, const Together& t
     EXPECT_EQ(together.summary.firstPayment, together.rows.front().payment);
     EXPECT_EQ(together.summary.lastDate,
               (YearMonth{together.rows.back().year, together.rows.back().month}));
-}
-
-// A mix loan: 1,500万円 fixed at 1.4 % and 1,500万円 variable at 0.6 %, rising
-// to 2.6 % from April 2031, both from April 2025 over 420 payments.
-std::vector<LoanGiven> MixLoan()
-{
-    PlanOptions rising;
-    rising.rateChanges.push_back({{2031, 4}, 0.026});
-    return {Loan(kEqualPayment, Terms(1500 * kMan, 0.014, 420, 2025, 4), {}, "固定"),
-            Loan(kEqualPayment, Terms(1500 * kMan, 0.006, 420, 2025, 4), rising, "変動")};
 }
 
 TEST(Together, MixLoanSumsBothLoansMonthByMonth)
@@ -174,8 +146,8 @@ TEST(Together, PairLoanOfTwoMethodsFromDifferentMonths)
     PlanOptions fees;
     fees.fees = Fees{33'000, 0};
     const std::vector<LoanGiven> loans = {
-        Loan(kEqualPayment, Terms(2000 * kMan, 0.01, 120, 2025, 4), prepaid, "", "夫"),
-        Loan(kEqualPrincipal, Terms(1000 * kMan, 0.008, 180, 2025, 10), fees, "", "妻")};
+        GivenLoan(kEqualPayment, Terms(2000 * kMan, 0.01, 120, 2025, 4), prepaid, "", "夫"),
+        GivenLoan(kEqualPrincipal, Terms(1000 * kMan, 0.008, 180, 2025, 10), fees, "", "妻")};
     const Together together = TogetherOf(loans);
     ExpectSumsOfOwnPlans(loans, together);
 
@@ -211,8 +183,8 @@ TEST(Together, YearlyLoansGoTogether)
 {
     LoanTerms first = Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly);
     LoanTerms second = Terms(500 * kMan, 0.02, 5, 2026, 4, PeriodMode::Yearly);
-    const std::vector<LoanGiven> loans = {Loan(kEqualPrincipal, first),
-                                          Loan(kEqualPrincipal, second)};
+    const std::vector<LoanGiven> loans = {GivenLoan(kEqualPrincipal, first),
+                                          GivenLoan(kEqualPrincipal, second)};
     const Together together = TogetherOf(loans);
     ExpectSumsOfOwnPlans(loans, together);
     EXPECT_EQ(together.rows[1].period, 13);
@@ -220,7 +192,7 @@ TEST(Together, YearlyLoansGoTogether)
 
 TEST(Together, FourLargestLoansOweBeyondThirtyTwoBits)
 {
-    const LoanGiven loan = Loan(kEqualPayment, Terms(1'000'000'000, 0.03, 420, 2025, 4));
+    const LoanGiven loan = GivenLoan(kEqualPayment, Terms(1'000'000'000, 0.03, 420, 2025, 4));
     const std::vector<LoanGiven> loans(4, loan);
     std::vector<LoanGiven> labelled = loans;
     for (std::size_t i = 0; i < labelled.size(); ++i) {
@@ -228,7 +200,7 @@ TEST(Together, FourLargestLoansOweBeyondThirtyTwoBits)
     }
     const Together together = TogetherOf(labelled);
     ExpectSumsOfOwnPlans(labelled, together);
-    const Plan own = OwnPlan(loan);
+    const Plan own = OwnPlanOf(loan);
     const int64_t twoToThe31 = int64_t{std::numeric_limits<int32_t>::max()} + 1;
     EXPECT_EQ(together.rows[0].balance, 4 * int64_t{own.rows[0].balance});
     EXPECT_GT(together.rows[0].balance, twoToThe31);
@@ -242,9 +214,9 @@ TEST(Together, OneLoanGivesItsOwnPlansFigures)
     options.bonusYen = 500 * kMan;
     options.fees = Fees{0, 22'000};
     options.taxCredit = CreditTerms(2025, HomeStandard::Zeh);
-    const LoanGiven loan = Loan(kEqualPrincipal, Terms(4000 * kMan, 0.012, 420, 2025, 4), options);
+    const LoanGiven loan = GivenLoan(kEqualPrincipal, Terms(4000 * kMan, 0.012, 420, 2025, 4), options);
     const Together together = TogetherOf({loan});
-    const Plan own = OwnPlan(loan);
+    const Plan own = OwnPlanOf(loan);
 
     ASSERT_EQ(together.rows.size(), own.rows.size());  // no month has two rows here
     for (std::size_t i = 0; i < own.rows.size(); ++i) {
@@ -271,7 +243,7 @@ TEST(Together, OneLoanGivesItsOwnPlansFigures)
 
 TEST(Together, FinishByAnswersForItsLoan)
 {
-    LoanGiven loan = Loan(kEqualPayment, Terms(2000 * kMan, 0.01, 420, 2025, 4));
+    LoanGiven loan = GivenLoan(kEqualPayment, Terms(2000 * kMan, 0.01, 420, 2025, 4));
     loan.finishBy = FinishByQuestion{{2045, 3}, {2030, 1}, 0, {}};
     const Together together = TogetherOf({loan, MixLoan()[0]});
     const Plan& plan = together.loans[0].plan;
@@ -284,9 +256,19 @@ TEST(Together, FinishByAnswersForItsLoan)
     EXPECT_FALSE((YearMonth{2045, 3} < plan.summary.lastDate));
 }
 
+TEST(Together, TakesLabelsAndBorrowersOfAnyPrintableCharacter)
+{
+    LoanGiven loan = GivenLoan(kEqualPayment, Terms(1000 * kMan, 0.01, 120, 2025, 4));
+    loan.label = "固定　¢<&>\"";  // a full-width space, and U+00A2 after the C1 block
+    loan.borrower = "夫 (A)";
+    const Together together = TogetherOf({loan});
+    EXPECT_EQ(together.loans[0].label, loan.label);
+    EXPECT_EQ(together.loans[0].borrower, loan.borrower);
+}
+
 TEST(Together, ErrorsNameTheirLoan)
 {
-    const LoanGiven plain = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 120, 2025, 4));
+    const LoanGiven plain = GivenLoan(kEqualPayment, Terms(1000 * kMan, 0.01, 120, 2025, 4));
     const auto labelled = [&](std::string label) {
         LoanGiven loan = plain;
         loan.label = std::move(label);
@@ -301,7 +283,7 @@ TEST(Together, ErrorsNameTheirLoan)
         return loan;
     };
     const LoanGiven yearly =
-        Loan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
+        GivenLoan(kEqualPrincipal, Terms(1000 * kMan, 0.01, 10, 2025, 4, PeriodMode::Yearly));
     LoanGiven badRate = plain;
     badRate.terms.annualRate = 0.0;
     LoanGiven unreachable = plain;
@@ -329,9 +311,24 @@ TEST(Together, ErrorsNameTheirLoan)
         {"a label that is another's by position", {labelled("ローン2"), plain}, 1,
          Expected(InputField::Label, InputReason::LabelRepeated).Text("ローン2").Figure(1)},
         {"yearly after monthly", {plain, yearly}, 1,
-         Expected(InputField::Yearly, InputReason::YearlyWithMonthly)},
-        {"monthly after yearly", {yearly, plain}, 1,
-         Expected(InputField::Yearly, InputReason::YearlyWithMonthly)},
+         Expected(InputField::Yearly, InputReason::YearlyWithMonthly).Figure(1)},
+        {"monthly after yearly: the yearly loan is named", {yearly, yearly, plain}, 0,
+         Expected(InputField::Yearly, InputReason::YearlyWithMonthly).Figure(3)},
+        {"the combined plan's name as a label", {plain, labelled("combined")}, 1,
+         Expected(InputField::Label, InputReason::LabelOfTheCombined).Text("combined")},
+        // Control characters would reach the listing's lines and a terminal raw.
+        {"a line break in a label", {plain, labelled("固定\n変動")}, 1,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("固定\n変動")},
+        {"a tab in a label", {labelled("a\tb")}, 0,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("a\tb")},
+        {"DEL in a label", {labelled("a\x7f")}, 0,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("a\x7f")},
+        {"a C1 control (U+009B) in a label", {labelled("a\xc2\x9b")}, 0,
+         Expected(InputField::Label, InputReason::ControlCharacter).Text("a\xc2\x9b")},
+        {"ESC in a borrower", {plain, ofBorrower("妻\x1b[31m", false)}, 1,
+         Expected(InputField::Borrower, InputReason::ControlCharacter).Text("妻\x1b[31m")},
+        {"a carriage return in a borrower", {ofBorrower("夫\r", false)}, 0,
+         Expected(InputField::Borrower, InputReason::ControlCharacter).Text("夫\r")},
         {"the credit on a borrower's second loan",
          {ofBorrower("夫", false), ofBorrower("妻", true), ofBorrower("夫", true)},
          2,
@@ -380,8 +377,8 @@ TEST(TogetherCredit, APairLoanHasEachBorrowersOwnCredit)
     wifes.taxCredit->ownershipShare = 4'000;
     wifes.taxCredit->priceYen = 6000 * kMan;
     const std::vector<LoanGiven> loans = {
-        Loan(kEqualPayment, Terms(3500 * kMan, 0.008, 420, 2025, 4), husbands, "", "夫"),
-        Loan(kEqualPrincipal, Terms(2500 * kMan, 0.008, 420, 2025, 4), wifes, "", "妻")};
+        GivenLoan(kEqualPayment, Terms(3500 * kMan, 0.008, 420, 2025, 4), husbands, "", "夫"),
+        GivenLoan(kEqualPrincipal, Terms(2500 * kMan, 0.008, 420, 2025, 4), wifes, "", "妻")};
     const Together together = TogetherOf(loans);
 
     ASSERT_EQ(together.summary.credits.size(), 2u);
@@ -389,7 +386,7 @@ TEST(TogetherCredit, APairLoanHasEachBorrowersOwnCredit)
     for (std::size_t i = 0; i < loans.size(); ++i) {
         SCOPED_TRACE(i);
         const BorrowerCredit& credit = together.summary.credits[i];
-        const Plan own = OwnPlan(loans[i]);
+        const Plan own = OwnPlanOf(loans[i]);
         EXPECT_EQ(credit.borrower, together.loans[i].borrower);
         ExpectYears(credit.credit.years, own.taxCredit->years);
         EXPECT_EQ(credit.credit.total.fromIncomeTax, own.taxCredit->total.fromIncomeTax);
@@ -406,8 +403,8 @@ TEST(TogetherCredit, AMixLoanHasOneCreditOfTheSummedBalancesCappedOnce)
     PlanOptions credited;
     credited.taxCredit = CreditTerms(2025, HomeStandard::EnergySaving);  // capped at 3,000万円
     const std::vector<LoanGiven> loans = {
-        Loan(kEqualPayment, Terms(2500 * kMan, 0.015, 420, 2025, 4), credited, "固定"),
-        Loan(kEqualPayment, Terms(2500 * kMan, 0.005, 420, 2025, 4), {}, "変動")};
+        GivenLoan(kEqualPayment, Terms(2500 * kMan, 0.015, 420, 2025, 4), credited, "固定"),
+        GivenLoan(kEqualPayment, Terms(2500 * kMan, 0.005, 420, 2025, 4), {}, "変動")};
     const Together together = TogetherOf(loans);
 
     ASSERT_EQ(together.summary.credits.size(), 1u);
@@ -427,9 +424,9 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
     PlanOptions credited;
     credited.taxCredit = CreditTerms(2025, HomeStandard::Certified);
     const LoanGiven longLoan =
-        Loan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
-    const LoanGiven shortLoan = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 96, 2025, 4));
-    LoanGiven shortened = Loan(kEqualPayment, Terms(1000 * kMan, 0.01, 180, 2025, 4));
+        GivenLoan(kEqualPayment, Terms(3000 * kMan, 0.01, 420, 2025, 4), credited);
+    const LoanGiven shortLoan = GivenLoan(kEqualPayment, Terms(1000 * kMan, 0.01, 96, 2025, 4));
+    LoanGiven shortened = GivenLoan(kEqualPayment, Terms(1000 * kMan, 0.01, 180, 2025, 4));
     shortened.options.prepayments.push_back({{2028, 6}, 500 * kMan, PrepaymentMode::Shorten});
 
     {
@@ -437,7 +434,7 @@ TEST(TogetherCredit, EachLoanRunsItsOwnTenYears)
         const Together together = TogetherOf({longLoan, shortLoan});
         const TaxCredit& credit = together.summary.credits[0].credit;
         EXPECT_EQ(credit.end, TaxCreditEnd::None);
-        ExpectYears(credit.years, OwnPlan(longLoan).taxCredit->years);
+        ExpectYears(credit.years, OwnPlanOf(longLoan).taxCredit->years);
         ASSERT_EQ(credit.loanEnds.size(), 2u);
         EXPECT_EQ(credit.loanEnds[0].end, TaxCreditEnd::None);
         EXPECT_EQ(credit.loanEnds[1].end, TaxCreditEnd::TermUnderTenYears);

@@ -179,9 +179,9 @@ const Case kPlanCases[] = {
      "ローンを入力してください"},
     {Expected(F::Loan, R::TooManyLoans).Range(0, 4), "together",
      "together: at most 4 loans go together", "ローン: 組み合わせられるローンは4件までです"},
-    {Expected(F::Yearly, R::YearlyWithMonthly), "--yearly",
-     "--yearly: a loan repaid once a year cannot go together with loans repaid every month",
-     "返済の周期: 年に一回返済するローンは毎月返済するローンと組み合わせられません"},
+    {Expected(F::Yearly, R::YearlyWithMonthly).Figure(2), "--yearly",
+     "--yearly: a loan repaid once a year cannot go together with loan 2, repaid every month",
+     "返済の周期: 年に一回返済するローンは毎月返済するローン2と組み合わせられません"},
     {Expected(F::Label, R::LabelTooLong).Text("固定金利のローン一二三").Range(0, 10), "--label",
      "--label 固定金利のローン一二三: a label can be at most 10 characters",
      "ラベル「固定金利のローン一二三」: 10文字までにしてください"},
@@ -190,6 +190,15 @@ const Case kPlanCases[] = {
     {Expected(F::MoveInYear, R::CreditOnLaterLoan).Figure(2), "--move-in",
      "--move-in is given once for each borrower, on the borrower's first loan (loan 2)",
      "入居年: 住宅ローン控除は借り手ごとに最初のローン（ローン2）で入力してください"},
+    {Expected(F::Label, R::ControlCharacter).Text("固定\n"), "--label",
+     "--label 固定\n: holds a control character (a line break, a tab or the like)",
+     "ラベル「固定\\x0a」: 改行・タブなどの制御文字は使えません"},
+    {Expected(F::Label, R::LabelOfTheCombined).Text("combined"), "--label",
+     "--label combined: names the combined rows in the CSV: give the loan another label",
+     "ラベル「combined」: CSVで合計の行を表す名前です。別の名前にしてください"},
+    {Expected(F::Borrower, R::ControlCharacter).Text("妻\t"), "--borrower",
+     "--borrower 妻\t: holds a control character (a line break, a tab or the like)",
+     "借り手「妻\\x09」: 改行・タブなどの制御文字は使えません"},
 };
 
 }  // namespace
@@ -309,9 +318,9 @@ TEST(Messages, EveryFieldHasItsPagesLabel)
         {F::Income, "年収"},           {F::Ratio, "返済負担率"},
         {F::Rise, "金利の上昇幅"},     {F::RiseFrom, "上昇の開始"},   {F::RiseStep, "1回の上昇幅"},
         {F::RiseEvery, "上昇の間隔"},  {F::RiseTimes, "上昇の回数"},
-        {F::Loan, "ローン"},           {F::Label, "ラベル"},
+        {F::Loan, "ローン"},           {F::Label, "ラベル"},         {F::Borrower, "借り手"},
     };
-    static_assert(std::size(labels) == static_cast<std::size_t>(F::Label) + 1, "every field");
+    static_assert(std::size(labels) == static_cast<std::size_t>(F::Borrower) + 1, "every field");
     for (const auto& l : labels) {
         EXPECT_STREQ(FieldLabel(l.field), l.label);
     }

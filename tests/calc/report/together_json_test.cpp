@@ -17,11 +17,13 @@
 
 namespace {
 
-// Four loans of 10億円, the first labelled with characters JSON escapes.
+// Four loans of 10億円, the first labelled and borrowed by characters JSON
+// escapes.
 Together EscapedBillions()
 {
     Together together = LabelledBillions();
     together.loans[0].label = "固\"定\\\n";
+    together.loans[0].borrower = "本\"人\\";
     return together;
 }
 

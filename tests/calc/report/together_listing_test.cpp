@@ -149,7 +149,7 @@ TEST(CombinedSummaryLines, OfABorrowersSeveralLoansOneThatCountsForNothingSaysWh
         "　借入限度額：4,500万円",
         "　控除期間　：2025年から13年",
         "　ローン2：控除なし：返済期間が10年未満です（初回返済2025年4月、最終返済2033年3月）",
-        "実質負担　：3328,2109円",
+        "実質負担　：3328,2108円",  // as the command line gives it
         "合計所得金額（2,000万円以下、床面積40～50㎡は1,000万円以下）と床面積は確かめていません",
     };
     EXPECT_EQ(credit, expected);
@@ -246,6 +246,21 @@ TEST(TogetherListing, EachLineIsTheSumsOfTheLoansOwnRowsOfItsMonth)
     }
     const std::vector<std::vector<std::string>> mix = TableCells(TogetherListing(TogetherOf(MixLoan()), "\n"));
     EXPECT_EQ(mix[0][1] + "|" + mix[0][2] + "|" + mix[0][3], "　4,5196　|　3,9604　|　8,4800　");
+}
+
+TEST(TogetherListing, TheMixLoanAsTheReadmeListsIt)
+{
+    // The README's example of together, its rates typed as 1.4, 0.6 and 2.6.
+    const std::string listing = TogetherListing(TogetherOf(MixLoan()), "\n");
+    for (const char* line : {
+             "　 2025.4　|　4,5196　|　3,9604　|　8,4800　|　5,9801　|　2,4999　|　2994,0199　|\n",
+             "　 2060.3　|　4,5157　|　5,2004　|　9,7161　|　9,6997　|　   164　|　        0　|\n",
+             "\n［ローン1］\n支払合計　：1898,2281円\n",
+             "\n［合計］\n初回返済額：8,4800円\n最大返済額：9,7161円\n総返済額　：3985,5168円\n"
+             "うち利息　：985,5168円\n総負担額　：3985,5168円\n完済年月　：2060年3月\n",
+         }) {
+        EXPECT_NE(listing.find(line), std::string::npos) << line;
+    }
 }
 
 TEST(TogetherListing, APairLoanShowsEachBorrowersCreditAndTheHouseholdsNetCost)
