@@ -737,20 +737,11 @@ std::variant<Plan, CliOutcome> PlanOf(RepaymentMethod method, const Request& req
         return std::move(*failed);
     }
     const LoanGiven& loan = std::get<LoanGiven>(read);
-    // Asked how much to prepay to be done by a month, the plan is the one
-    // made with the answer, which it carries.
-    if (!loan.finishBy) {
-        auto plan = ComputePlan(method, loan.terms, loan.options);
-        if (const auto* error = std::get_if<InputError>(&plan)) {
-            return InvalidInput(*error, request);
-        }
-        return std::get<Plan>(std::move(plan));
-    }
-    auto answer = FinishBy(method, loan.terms, loan.options, *loan.finishBy);
-    if (const auto* error = std::get_if<InputError>(&answer)) {
+    auto plan = ComputeLoanPlan(method, loan.terms, loan.options, loan.finishBy);
+    if (const auto* error = std::get_if<InputError>(&plan)) {
         return InvalidInput(*error, request);
     }
-    return std::get<FinishByAnswer>(std::move(answer)).plan;
+    return std::get<Plan>(std::move(plan));
 }
 
 // The calculators' warning, once, when any row makes no sense.

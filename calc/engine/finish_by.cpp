@@ -196,3 +196,18 @@ std::variant<FinishByAnswer, InputError> FinishBy(RepaymentMethod method, const 
     answer.plan.finishBy = FinishByAnswered{question, high};
     return answer;
 }
+
+std::variant<Plan, InputError> ComputeLoanPlan(RepaymentMethod method, const LoanTerms& terms,
+                                               const PlanOptions& options,
+                                               const std::optional<FinishByQuestion>& question,
+                                               PlanComputer compute)
+{
+    if (!question) {
+        return compute(method, terms, options);
+    }
+    auto answer = FinishBy(method, terms, options, *question, compute);
+    if (auto* error = std::get_if<InputError>(&answer)) {
+        return std::move(*error);
+    }
+    return std::get<FinishByAnswer>(std::move(answer)).plan;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -37,3 +38,10 @@ std::variant<FinishByAnswer, InputError> FinishBy(RepaymentMethod method, const 
                                                   const PlanOptions& options,
                                                   const FinishByQuestion& question,
                                                   PlanComputer compute = ComputePlan);
+
+// A loan's plan as given: computed as it stands or, asked the question, the
+// plan made with its answer, which it carries.
+std::variant<Plan, InputError> ComputeLoanPlan(RepaymentMethod method, const LoanTerms& terms,
+                                               const PlanOptions& options,
+                                               const std::optional<FinishByQuestion>& question,
+                                               PlanComputer compute = ComputePlan);

@@ -41,20 +41,11 @@ bool YearlyRows(const Plan& plan)
 // credit is its borrower's and leaves the plan.
 std::variant<Plan, InputError> LoanPlan(const LoanGiven& loan)
 {
-    Plan plan;
-    if (loan.finishBy) {
-        auto answer = FinishBy(loan.method, loan.terms, loan.options, *loan.finishBy);
-        if (auto* error = std::get_if<InputError>(&answer)) {
-            return std::move(*error);
-        }
-        plan = std::move(std::get<FinishByAnswer>(answer).plan);
-    } else {
-        auto computed = ComputePlan(loan.method, loan.terms, loan.options);
-        if (auto* error = std::get_if<InputError>(&computed)) {
-            return std::move(*error);
-        }
-        plan = std::move(std::get<Plan>(computed));
+    auto computed = ComputeLoanPlan(loan.method, loan.terms, loan.options, loan.finishBy);
+    if (auto* error = std::get_if<InputError>(&computed)) {
+        return std::move(*error);
     }
+    Plan plan = std::get<Plan>(std::move(computed));
     plan.options.taxCredit.reset();
     plan.taxCredit.reset();
     plan.summary.taxCredit.reset();

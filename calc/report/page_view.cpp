@@ -476,21 +476,11 @@ std::variant<Plan, std::vector<FieldError>> PlanOf(RepaymentMethod method,
         return std::move(*errors);
     }
     const LoanRead& read = std::get<LoanRead>(loan);
-    const auto planned = [&]() -> std::variant<Plan, InputError> {
-        if (!read.question) {
-            return compute(method, read.terms, read.options);
-        }
-        auto answer = FinishBy(method, read.terms, read.options, *read.question, compute);
-        if (const auto* error = std::get_if<InputError>(&answer)) {
-            return *error;
-        }
-        return std::get<FinishByAnswer>(std::move(answer)).plan;
-    };
-    const auto plan = planned();
+    auto plan = ComputeLoanPlan(method, read.terms, read.options, read.question, compute);
     if (const auto* error = std::get_if<InputError>(&plan)) {
         return std::vector<FieldError>{PlacedInPlan(*error, texts)};
     }
-    return std::get<Plan>(plan);
+    return std::get<Plan>(std::move(plan));
 }
 
 void Card(Json& json, std::string_view label, const std::string& value)
