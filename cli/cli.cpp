@@ -1375,7 +1375,8 @@ std::variant<std::vector<LoanGiven>, CliOutcome> LoansGiven(const std::vector<Lo
         notes += OfLoan(RateNotes(loan, {method}), name);
         if (loan.label && !Utf8ToCp932(*loan.label)) {
             CliOutcome failed =
-                Failed(1, name + ": --label '" + *loan.label + "': Shift-JIS lacks a character of it");
+                Failed(1, name + ": --label '" + PrintableText(*loan.label) +
+                           "': Shift-JIS lacks a character of it");
             failed.err.insert(0, notes);
             return failed;
         }

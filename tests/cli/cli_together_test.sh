@@ -150,6 +150,7 @@ invalid=(
   "together -- equal-payment --amount 1,000 --year 2025 --month 4 --rate 1 --count 12|1|「不正な入力」または「入力されていない項目」があります！;pelmaro-cli: loan 1: --amount '1,000': whole 10,000-yen units from 1 to 100000"
   "together -- equal-payment --amount 1000 --year 2025 --month 4 --rate 1,5 --count 12 -- equal-principal --label B $loan --bonus 600|1|pelmaro-cli: loan 1: --rate '1,5': read as 1 % (',5' ignored);pelmaro-cli: loan 2 (B): --bonus: the bonus part can be at most half the amount borrowed, 5000000 yen"
   "together -- equal-payment $loan --label ☃☃|1|pelmaro-cli: loan 1 (☃☃): --label '☃☃': Shift-JIS lacks a character of it"
+  "together -- equal-payment $loan --label 固定"$'\xff'"|1|pelmaro-cli: loan 1 (固定\\xff): --label '固定\\xff': Shift-JIS lacks a character of it"
   "together --export e.txt -- equal-payment $loan --borrower ☃|1|pelmaro-cli: the loans cannot be written in Shift-JIS"
   "together -- equal-payment $loan --finish-by 2025.10|2|pelmaro-cli: loan 1: --finish-by and --prepay-at go together"
   # What makes the loans impossible together.
